@@ -1,0 +1,34 @@
+// The local clock and calendar, behind an interface so that tests can set the time.
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+struct LocalDateTime {
+    int year = 2000;
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalDateTime now() const = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    LocalDateTime now() const override;
+};
+
+// The time of day as "hh:mm:ss" (24-hour clock, as in 14:03:22).
+std::string formatTimeOfDay(const LocalDateTime& time);
+
+// The same moment `minutes` minutes later, across days, months and years.
+LocalDateTime addMinutes(const LocalDateTime& time, long long minutes);
+
+} // namespace velmora

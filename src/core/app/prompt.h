@@ -1,0 +1,23 @@
+// Questions and notices for the user, behind an interface: the GUI shows message and input
+// boxes, tests answer from a script.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    // A message box with an OK button; returns when it is closed.
+    virtual void showMessage(const std::string& text) = 0;
+    // A Yes/No box; true for Yes.
+    virtual bool askYesNo(const std::string& text) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<std::string> askText(const std::string& text,
+                                               const std::string& title,
+                                               const std::string& initial) = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,26 @@
+// The station's settings as read from the configuration file, owned by the main window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+inline constexpr const char* kNoMap = "<NONE>";
+
+struct Settings {
+    std::string ownCallsign;
+    std::uint16_t unprotoPort = 0;
+    std::string unprotoAddress = "CQ,RELAY,WIDE";
+    std::string agwWinsockIP = "127.0.0.1";
+    std::string agwPort = "8000";
+    std::string beaconInterval;
+    std::string beaconComment;
+    std::string lastWayPointMap = kNoMap;
+    std::string lastMonitor1Map = kNoMap;
+    std::string lastMonitor2Map = kNoMap;
+    std::string lastMonitor3Map = kNoMap;
+    std::string mapDir;
+};
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+// The APRS decoder: the monitor text of one frame in, a report kind and its fields out.
+#pragma once
+
+#include <string>
+
+#include "core/app/error_log.h"
+
+namespace velmora {
+
+// Report kinds returned by decodeRX.
+inline constexpr char kKindPosition = 'B';
+inline constexpr char kKindObject = 'O';
+inline constexpr char kKindStatus = 'S';
+inline constexpr char kKindMessage = 'M';
+inline constexpr char kKindBulletin = 'U';
+
+// Texts are bytes, one character per byte. Out-values are written only by the stages that
+// produce them and otherwise keep what the caller handed in. Failing steps are recorded in
+// `errors` and decoding goes on; every call returns one of the five kinds.
+char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std::string& from,
+              std::string& digi, std::string& other, std::string& toStation, ErrorLog& errors);
+
+} // namespace velmora
