@@ -1,0 +1,71 @@
+// Scriptable stand-ins for the core's outside interfaces, shared by the tests.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/clock.h"
+#include "core/app/error_log.h"
+#include "core/app/prompt.h"
+#include "core/link/agw_sender.h"
+
+namespace velmora::testing {
+
+class FakeClock : public Clock {
+public:
+    LocalDateTime time{2026, 12, 12, 14, 3, 22};
+    LocalDateTime now() const override { return time; }
+};
+
+class RecordingErrorLog : public ErrorLog {
+public:
+    std::vector<std::string> records;
+    void append(const std::string& record) override { records.push_back(record); }
+};
+
+class RecordingSender : public AgwSender {
+public:
+    std::vector<std::string> sent;
+    bool accept = true; // false: every send fails, as with the link closed
+    bool SendAGW(const std::string& strData) override {
+        if (accept) {
+            sent.push_back(strData);
+        }
+        return accept;
+    }
+};
+
+// Records every notice and answers questions from queues (Yes and an empty input when the
+// queues run dry).
+class ScriptedPrompt : public Prompt {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<std::string>> textAnswers;
+
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return pop(yesNoAnswers, true);
+    }
+    std::optional<std::string> askText(const std::string& text, const std::string&,
+                                       const std::string&) override {
+        questions.push_back(text);
+        return pop(textAnswers, std::optional<std::string>{});
+    }
+
+private:
+    template <typename T> static T pop(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) {
+            return fallback;
+        }
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+} // namespace velmora::testing
