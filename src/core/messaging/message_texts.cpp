@@ -1,0 +1,33 @@
+// APRS message and ack texts.
+#include "core/messaging/message_texts.h"
+
+namespace velmora {
+
+namespace {
+
+// The addressee field that every APRS message starts with.
+std::string addresseeField(const std::string& tocall) {
+    return ":" + padr(tocall, 9) + ":";
+}
+
+} // namespace
+
+std::string padr(const std::string& parseString, std::uint16_t length) {
+    std::string padded = parseString.substr(0, length);
+    padded.resize(length, ' ');
+    return padded;
+}
+
+std::string MessageComposer::constructAck(const std::string& tocall, const std::string& message) {
+    const auto brace = message.find('{');
+    lastMessageNumber_ = brace == std::string::npos ? message : message.substr(brace + 1);
+    return addresseeField(tocall) + "ack" + lastMessageNumber_;
+}
+
+std::string MessageComposer::constructMessage(const std::string& tocall,
+                                              const std::string& message) const {
+    return addresseeField(tocall) + message + " " + formatTimeOfDay(clock_.now()) + "{" +
+           lastMessageNumber_;
+}
+
+} // namespace velmora
