@@ -1,0 +1,35 @@
+// The frames the program sends: requests after connecting, and SendAGW's choice of "M" or "V".
+#include "core/link/agw_requests.h"
+
+#include "core/link/agw_frame.h"
+#include "core/link/agw_via.h"
+
+namespace velmora {
+
+std::vector<std::string> connectRequests(unsigned port) {
+    std::vector<std::string> frames;
+    for (const char kind : {'R', 'G', 'm'}) {
+        if (auto frame = writeAgwFrame(port, kind, "", "", "")) {
+            frames.push_back(std::move(*frame));
+        } else {
+            return {};
+        }
+    }
+    return frames;
+}
+
+std::optional<std::string> unprotoFrame(const Settings& settings, const std::string& strData) {
+    const std::size_t comma = settings.unprotoAddress.find(',');
+    if (comma == std::string::npos) {
+        return writeAgwFrame(settings.unprotoPort, 'M', settings.ownCallsign, kUnprotoDestination,
+                             strData);
+    }
+    const auto via = buildViaList(settings.unprotoAddress.substr(comma + 1));
+    if (!via) {
+        return std::nullopt;
+    }
+    return writeAgwFrame(settings.unprotoPort, 'V', settings.ownCallsign, kUnprotoDestination,
+                         *via + strData);
+}
+
+} // namespace velmora

@@ -1,0 +1,24 @@
+// The frames the program sends to the AGW engine: the requests after connecting and the
+// unproto frames of SendAGW.
+#pragma once
+
+#include "core/app/settings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+inline constexpr const char* kUnprotoDestination = "CQ";
+
+// The frames of kinds "R" (version), "G" (ports) and "m" (monitoring on), in that order, each a
+// bare 36-byte header on the given port. Empty when the port is over 255.
+std::vector<std::string> connectRequests(unsigned port);
+
+// SendAGW's frame for strData: from the own callsign to CQ on the unproto port, as "V" through
+// the digipeaters after the first "," of the unproto address, or as "M" when it has no ",".
+// Nothing when the frame would break a limit of the format.
+std::optional<std::string> unprotoFrame(const Settings& settings, const std::string& strData);
+
+} // namespace velmora
