@@ -1,0 +1,19 @@
+// Where the program keeps its files (configuration, error log, routes): applicationDir.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+// --home DIR, else $VELMORA_HOME, else $HOME/.local/share/velmora; absolute and without a trailing
+// separator. Empty environment values count as unset. Nullopt when none of them is given.
+std::optional<std::filesystem::path> resolveApplicationDir(const std::optional<std::string>& home,
+                                                           const char* velmoraHomeVariable,
+                                                           const char* homeVariable);
+
+// The holder's text: the directory without a trailing separator.
+std::string applicationDirText(const std::filesystem::path& dir);
+
+} // namespace velmora

@@ -1,0 +1,330 @@
+// The configuration file velmora.ini: the default file, the reader and the one-key writer.
+#include "core/app/config_file.h"
+
+#include "core/app/file_names.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The keys of the file and where each value goes.
+enum class Key {
+    Callsign,
+    TxOnPort,
+    Unproto,
+    AgwIp,
+    AgwPort,
+    BeaconInterval,
+    BeaconComment,
+    LastWayPointMap,
+    LastMonitor1Map,
+    LastMonitor2Map,
+    LastMonitor3Map,
+    MapsDir,
+    UseAgwWinsock,
+};
+
+struct KeyText {
+    Key key;
+    std::string_view text;
+};
+
+constexpr std::array<KeyText, 13> kKeys{{
+    {Key::Callsign, "CALLSIGN="},
+    {Key::TxOnPort, "TX_ON_PORT="},
+    {Key::Unproto, "UNPROTO="},
+    {Key::AgwIp, "AGW_WINSOCK_IP="},
+    {Key::AgwPort, "AGW_WINSOCK_PORT="},
+    {Key::BeaconInterval, "BEACON_INTERVAL="},
+    {Key::BeaconComment, "BEACON_COMMENT="},
+    {Key::LastWayPointMap, "LAST_WAYPOINT_MAP="},
+    {Key::LastMonitor1Map, "LAST_MONITOR1_MAP="},
+    {Key::LastMonitor2Map, "LAST_MONITOR2_MAP="},
+    {Key::LastMonitor3Map, "LAST_MONITOR3_MAP="},
+    {Key::MapsDir, "MAPS_DIR="},
+    {Key::UseAgwWinsock, "USE_AGW_WINSOCK="},
+}};
+
+void applyValue(Key key, const std::string& value, Settings& settings) {
+    switch (key) {
+    case Key::Callsign:
+        settings.ownCallsign = value;
+        break;
+    case Key::TxOnPort:
+        settings.unprotoPort = parseUnprotoPort(value);
+        break;
+    case Key::Unproto:
+        settings.unprotoAddress = value;
+        break;
+    case Key::AgwIp:
+        settings.agwWinsockIP = value;
+        break;
+    case Key::AgwPort:
+        settings.agwPort = value;
+        break;
+    case Key::BeaconInterval:
+        settings.beaconInterval = value;
+        break;
+    case Key::BeaconComment:
+        settings.beaconComment = value;
+        break;
+    case Key::LastWayPointMap:
+        settings.lastWayPointMap = value;
+        break;
+    case Key::LastMonitor1Map:
+        settings.lastMonitor1Map = value;
+        break;
+    case Key::LastMonitor2Map:
+        settings.lastMonitor2Map = value;
+        break;
+    case Key::LastMonitor3Map:
+        settings.lastMonitor3Map = value;
+        break;
+    case Key::MapsDir:
+        settings.mapDir = value;
+        break;
+    case Key::UseAgwWinsock:
+        break; // still accepted from old files; it has no effect
+    }
+}
+
+// A key anywhere in the line selects it; its value is the line less as many characters as the
+// key is long, wherever the key stood.
+void applyLine(std::string line, Settings& settings) {
+    for (char& c : line) {
+        if (c == '|') {
+            c = ',';
+        }
+    }
+    for (const KeyText& key : kKeys) {
+        if (line.find(key.text) != std::string::npos) {
+            applyValue(key.key, line.substr(key.text.size()), settings);
+        }
+    }
+}
+
+std::string describeErrno(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error) {
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = describeErrno("Cannot open", path);
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = describeErrno("Cannot read", path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+ConfigFileResult writeWholeFile(const std::filesystem::path& path, std::string_view text) {
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return {false, describeErrno("Cannot create", path)};
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+        return {false, describeErrno("Cannot write", path)};
+    }
+    out.close();
+    if (!out) {
+        return {false, describeErrno("Cannot write", path)};
+    }
+    return {};
+}
+
+// The file's current text, made from the defaults first when it is missing.
+std::optional<std::filesystem::path> existingConfigFile(const std::filesystem::path& appDir,
+                                                        const std::string& mapsDir,
+                                                        ConfigFileResult& result) {
+    if (auto found = findConfigFile(appDir)) {
+        return found;
+    }
+    result = writeDefaultConfig(appDir, mapsDir);
+    if (!result.ok) {
+        return std::nullopt;
+    }
+    return appDir / kDefaultConfigFileName;
+}
+
+} // namespace
+
+std::vector<std::string_view> splitConfigLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+    return lines;
+}
+
+std::string defaultConfigText(const std::string& mapsDir) {
+    std::string value = mapsDir;
+    prepareConfigValue(value, false);
+    const std::array<std::string, 12> lines{
+        "CALLSIGN=NOCALL-9",
+        "TX_ON_PORT=0",
+        "UNPROTO=CQ|RELAY|WIDE|WIDE",
+        "AGW_WINSOCK_IP=127.0.0.1",
+        "AGW_WINSOCK_PORT=8000",
+        "BEACON_INTERVAL=2",
+        "BEACON_COMMENT=Tracking Without a GPS",
+        "LAST_WAYPOINT_MAP=<NONE>",
+        "LAST_MONITOR1_MAP=<NONE>",
+        "LAST_MONITOR2_MAP=<NONE>",
+        "LAST_MONITOR3_MAP=<NONE>",
+        "MAPS_DIR=" + value,
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += kLineEnd;
+    }
+    return text;
+}
+
+std::optional<std::filesystem::path> findConfigFile(const std::filesystem::path& appDir) {
+    auto found = findFileNoCase(appDir, kConfigFileName);
+    std::error_code error;
+    if (found && std::filesystem::is_directory(*found, error)) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+ConfigFileResult writeDefaultConfig(const std::filesystem::path& appDir,
+                                    const std::string& mapsDir) {
+    return writeWholeFile(appDir / kDefaultConfigFileName, defaultConfigText(mapsDir));
+}
+
+std::uint16_t parseUnprotoPort(std::string_view value) {
+    const auto first = value.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
+    unsigned port = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+    if (error != std::errc() || end != value.data() + value.size() || port > 255) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(port);
+}
+
+void readConfigText(std::string_view text, Settings& settings) {
+    settings.unprotoAddress = "CQ,RELAY,WIDE";
+    settings.agwWinsockIP = "127.0.0.1";
+    settings.agwPort = "8000";
+    settings.lastWayPointMap = kNoMap;
+    settings.lastMonitor1Map = kNoMap;
+    settings.lastMonitor2Map = kNoMap;
+    settings.lastMonitor3Map = kNoMap;
+    for (std::string_view line : splitConfigLines(text)) {
+        applyLine(std::string(line), settings);
+    }
+}
+
+ReadConfigResult readConfig(const std::filesystem::path& appDir, Settings& settings) {
+    ReadConfigResult result;
+    std::string text;
+    if (const auto path = findConfigFile(appDir)) {
+        if (auto content = readWholeFile(*path, result.file.error)) {
+            text = std::move(*content);
+        } else {
+            result.file.ok = false;
+        }
+    } else {
+        result.file = {false, "Cannot find " + (appDir / kConfigFileName).string()};
+    }
+    readConfigText(text, settings);
+    result.hasCallsign = !settings.ownCallsign.empty();
+    return result;
+}
+
+void prepareConfigValue(std::string& Value, bool upCase) {
+    for (char& c : Value) {
+        if (c == ',') {
+            c = '|';
+        } else if (upCase && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
+std::string replaceConfigKey(std::string_view text, std::string_view Key, std::string_view Value) {
+    std::string out;
+    out.reserve(text.size() + Key.size() + Value.size() + kLineEnd.size());
+    bool found = false;
+    for (std::string_view line : splitConfigLines(text)) {
+        // No setting has an empty key: it matches no line rather than every line.
+        if (!Key.empty() && line.find(Key) != std::string_view::npos) {
+            found = true;
+            out.append(Key).append(Value);
+        } else {
+            out.append(line);
+        }
+        out.append(kLineEnd);
+    }
+    if (!found) {
+        out.append(Key).append(Value).append(kLineEnd);
+    }
+    return out;
+}
+
+ConfigFileResult changeConfig(const std::filesystem::path& appDir, const std::string& Key,
+                              std::string& Value, bool upCase, const std::string& mapsDir) {
+    prepareConfigValue(Value, upCase);
+    ConfigFileResult result;
+    const auto target = existingConfigFile(appDir, mapsDir, result);
+    if (!target) {
+        return result;
+    }
+    std::string error;
+    const auto text = readWholeFile(*target, error);
+    if (!text) {
+        return {false, error};
+    }
+    const std::filesystem::path temp = appDir / kConfigTempFileName;
+    std::error_code fsError;
+    // A stale temporary file may be a link left by anyone: never write through it.
+    std::filesystem::remove(temp, fsError);
+    result = writeWholeFile(temp, replaceConfigKey(*text, Key, Value));
+    if (result.ok) {
+        std::filesystem::rename(temp, *target, fsError);
+        if (fsError) {
+            result = {false, "Cannot replace " + target->string() + ": " + fsError.message()};
+        }
+    }
+    if (!result.ok) {
+        std::filesystem::remove(temp, fsError); // a failed attempt leaves nothing behind
+    }
+    return result;
+}
+
+} // namespace velmora

@@ -1,0 +1,69 @@
+// The configuration file velmora.ini: the default file, the reader and the one-key writer.
+#pragma once
+
+#include "core/app/settings.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+inline constexpr const char* kConfigFileName = "velmora.ini";
+// The name a newly created file gets; every case variant of it is the same file.
+inline constexpr const char* kDefaultConfigFileName = "VELMORA.INI";
+inline constexpr const char* kConfigTempFileName = "velmora.tmp";
+inline constexpr const char* kNoCallsignMessage = "Error: Callsign not found in ini file";
+
+// Outcome of an operation on the file; `error` says what went wrong for the user to read.
+struct ConfigFileResult {
+    bool ok = true;
+    std::string error;
+};
+
+// The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
+std::vector<std::string_view> splitConfigLines(std::string_view text);
+
+// The twelve default lines, each ended by CR LF; `mapsDir` is the value of MAPS_DIR=.
+std::string defaultConfigText(const std::string& mapsDir);
+
+// The configuration file of `appDir` under any case of its name, or nullopt when there is none.
+std::optional<std::filesystem::path> findConfigFile(const std::filesystem::path& appDir);
+
+// Creates (or overwrites) the default file in `appDir`.
+ConfigFileResult writeDefaultConfig(const std::filesystem::path& appDir,
+                                    const std::string& mapsDir);
+
+// Whole number of TX_ON_PORT=: the engine's frames carry the port in one byte, so anything that
+// is not a number from 0 to 255 gives port 0.
+std::uint16_t parseUnprotoPort(std::string_view value);
+
+// Applies the lines of `text` to `settings`: first the fixed values of the keys that fall back to
+// them, then every line in order. Keys whose value is missing keep the previous value.
+void readConfigText(std::string_view text, Settings& settings);
+
+struct ReadConfigResult {
+    ConfigFileResult file;    // whether the file could be read
+    bool hasCallsign = false; // false: the program must end with kNoCallsignMessage
+};
+
+// Reads the configuration file of `appDir` into `settings`. A file that cannot be read leaves the
+// settings as after the fixed values, and the callsign check still applies.
+ReadConfigResult readConfig(const std::filesystem::path& appDir, Settings& settings);
+
+// The value as the file stores it: commas as "|", upper-cased (ASCII letters) when asked.
+void prepareConfigValue(std::string& Value, bool upCase);
+
+// The file's text with every line that contains `Key` replaced by Key + Value, or that line
+// appended when no line contains it. Every line comes out ended by CR LF.
+std::string replaceConfigKey(std::string_view text, std::string_view Key, std::string_view Value);
+
+// Replaces one key in the configuration file of `appDir`. Prepares `Value` in place, writes
+// velmora.tmp and renames it over the file, so a failure leaves the old file whole. A missing
+// file is first made from the defaults (`mapsDir`), as start-up would.
+ConfigFileResult changeConfig(const std::filesystem::path& appDir, const std::string& Key,
+                              std::string& Value, bool upCase, const std::string& mapsDir);
+
+} // namespace velmora
