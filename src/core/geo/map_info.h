@@ -1,0 +1,42 @@
+// The calibration file of a map picture: its two corners and its title.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// One calibration file: the top-left corner (lat1, lon1), the bottom-right corner (lat2,
+// lon2), in dotted form, and the map's title.
+struct MapInfo {
+    std::string lat1;
+    std::string lon1;
+    std::string lat2;
+    std::string lon2;
+    std::string title;
+
+    friend bool operator==(const MapInfo&, const MapInfo&) = default;
+};
+
+struct MapInfoParse {
+    enum class Status { complete, bad };
+    Status status = Status::bad;
+    MapInfo info; // meaningful when complete
+};
+
+// Reads the five fields of a calibration file's bytes; bad when fewer than five are found.
+MapInfoParse parseMapCalibration(std::string_view bytes);
+
+// The calibration file's name for a picture: its name up to and including the first ".",
+// then "inf" (london.bmp -> london.inf, south.coast.jpg -> south.inf; a name without a point
+// gets ".inf" appended).
+std::string calibrationFileName(const std::string& pictureFileName);
+
+// The file part of loadMapCalibration: finds the calibration file beside the picture (its
+// name matched without regard to letter case) and reads it. nullopt when the file is
+// missing, cannot be read or holds fewer than five fields.
+std::optional<MapInfo> readMapCalibration(const std::filesystem::path& picture);
+
+} // namespace velmora
