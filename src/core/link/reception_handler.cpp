@@ -1,0 +1,213 @@
+// The reception handler of the engine's frames.
+#include "core/link/reception_handler.h"
+
+#include "core/aprs/decoder.h"
+#include "core/messaging/remote_command.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+bool isMonitorKind(char kind) {
+    return kind == 'U' || kind == 'T';
+}
+
+bool beginsWithAck(std::string_view text) {
+    static constexpr std::string_view kAck = "ACK";
+    if (text.size() < kAck.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kAck.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != kAck[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view baseCallsign(std::string_view call) {
+    return trimBlanks(call.substr(0, call.find('-')));
+}
+
+void clearRecord(StationRecord& record) {
+    for (std::string* field : {&record.callsign, &record.Lat, &record.Lon, &record.status,
+                               &record.path, &record.comment}) {
+        field->clear();
+    }
+}
+
+// Lets a later frame be handled even if the current one ends in an unexpected exception.
+class Busy {
+public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+bool isOwnBaseCallsign(std::string_view call, std::string_view ownCallsign) {
+    return baseCallsign(call) == baseCallsign(ownCallsign);
+}
+
+ReceptionHandler::ReceptionHandler(StationTable& stations, MessageTable& messages,
+                                   ReceptionServices services)
+    : stations_(stations), messages_(messages), services_(std::move(services)),
+      composer_(services_.clock) {}
+
+void ReceptionHandler::setPlayRemote(bool play, PlaybackControl* playback) {
+    playRemote_ = play;
+    playback_ = playback;
+}
+
+void ReceptionHandler::handleFrame(const AgwFrame& frame) {
+    if (handling_) {
+        waiting_.push_back(frame);
+        return;
+    }
+    Busy busy(handling_);
+    handleOne(frame);
+    while (!waiting_.empty()) {
+        const AgwFrame next = std::move(waiting_.front());
+        waiting_.pop_front();
+        handleOne(next);
+    }
+}
+
+template <typename Step> void ReceptionHandler::runStep(const std::string& data, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        fail(failure.what(), data);
+    } catch (...) {
+        fail("Unknown failure", data);
+    }
+}
+
+void ReceptionHandler::fail(const std::string& description, const std::string& data) {
+    try {
+        services_.errors.append(formatErrorRecord(description, ErrorSource::Reception, data));
+    } catch (...) {
+        // A log that cannot be written must not stop reception.
+    }
+}
+
+void ReceptionHandler::handleOne(const AgwFrame& frame) {
+    const std::string& data = frame.data;
+    runStep(data, [&] { services_.showStatus(data); });
+    if (!isMonitorKind(frame.kind) || trimBlanks(data).empty()) {
+        return;
+    }
+    runStep(data, [&] { decode(data); });
+
+    fullNote_.clear();
+    runStep(data, [&] {
+        const StationSlot slot = stations_.findStation(report_.from);
+        StationRecord* station = nullptr;
+        if (slot.found || !stations_.isFull()) {
+            station = &stations_.slot(slot.index);
+        } else {
+            fullNote_ = kStationTableFull;
+        }
+        if (station && !slot.found) {
+            // A slot may hold what a frame with a blank source left there; a new station
+            // must not inherit it.
+            clearRecord(*station);
+        }
+        recordReport(station);
+        if (report_.kind == kKindMessage && report_.toStation == services_.settings.ownCallsign) {
+            answerMessage(data);
+        }
+        if (station) {
+            updateHeardPath(station->path, report_.digi);
+        }
+        if (station && !slot.found) {
+            stations_.addStation(report_.from);
+        }
+    });
+    if (!fullNote_.empty()) {
+        runStep(data, [&] { services_.showStatus(fullNote_); });
+    }
+}
+
+void ReceptionHandler::decode(const std::string& data) {
+    report_.kind = 0;
+    for (std::string* field : {&report_.Lat, &report_.Lon, &report_.from, &report_.digi,
+                               &report_.other, &report_.toStation}) {
+        field->clear();
+    }
+    report_.kind = decodeRX(data, report_.Lat, report_.Lon, report_.from, report_.digi,
+                            report_.other, report_.toStation, services_.errors);
+}
+
+void ReceptionHandler::recordReport(StationRecord* station) {
+    switch (report_.kind) {
+    case kKindPosition:
+    case kKindObject:
+        if (station) {
+            station->Lat = report_.Lat;
+            station->Lon = report_.Lon;
+            station->comment = report_.other;
+        }
+        break;
+    case kKindStatus:
+        if (station) {
+            station->status = report_.other;
+        }
+        break;
+    case kKindBulletin:
+        storeMessage(report_.other);
+        break;
+    case kKindMessage:
+        storeMessage(std::string_view(report_.other).substr(0, report_.other.find('{')));
+        break;
+    default:
+        return; // nothing decoded: the station is only heard
+    }
+    if (station) {
+        station->callsign = report_.from;
+    }
+}
+
+void ReceptionHandler::storeMessage(std::string_view text) {
+    if (messages_.append(report_.from, report_.toStation, text) == MessageAppend::Full) {
+        fullNote_ = fullNote_.empty() ? kMessageTableFull
+                                      : "Station and message tables full: new ones are not "
+                                        "recorded";
+    }
+}
+
+void ReceptionHandler::answerMessage(const std::string& data) {
+    if (beginsWithAck(report_.other)) {
+        return;
+    }
+    previousMessageNumber_ = composer_.lastMessageNumber();
+    const std::string ack = composer_.constructAck(report_.from, report_.other);
+    runStep(data, [&] {
+        if (!services_.link.SendAGW(ack)) {
+            throw std::runtime_error("Ack not sent");
+        }
+    });
+    const bool obey = playRemote_ &&
+                      isOwnBaseCallsign(report_.from, services_.settings.ownCallsign) &&
+                      composer_.lastMessageNumber() != previousMessageNumber_;
+    if (!obey) {
+        return;
+    }
+    runStep(data, [&] {
+        if (playback_ == nullptr) {
+            throw RemoteCommandError("No route window to obey the command");
+        }
+        obeyRemoteCommand(report_.from, report_.other, *playback_, composer_, services_.link);
+    });
+}
+
+} // namespace velmora

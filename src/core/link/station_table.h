@@ -1,0 +1,75 @@
+// The table of heard stations: fixed slots taken in the order stations are first heard.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+struct StationRecord {
+    std::string callsign; // as decoded (may end in a blank), or an object's name
+    std::string Lat;      // APRS form, empty when no position
+    std::string Lon;
+    std::string status;
+    std::string path; // "Heard Direct", a heard path up to its first "*", or empty
+    std::string comment;
+};
+
+inline constexpr std::size_t kStationSlots = 1001;
+
+// Where a report of a station goes: its slot and whether that slot already belongs to it.
+struct StationSlot {
+    std::size_t index = 0;
+    bool found = false;
+};
+
+class StationTable {
+public:
+    StationTable() : stationTable_(kStationSlots) {}
+
+    std::uint16_t stationCount() const { return stationCount_; }
+    bool isFull() const { return stationCount_ >= kStationSlots; }
+    const StationRecord& operator[](std::size_t index) const { return stationTable_.at(index); }
+    StationRecord& slot(std::size_t index) { return stationTable_.at(index); }
+
+    // The first used slot whose callsign equals `from`, both without surrounding blanks (exact
+    // case). Otherwise the free slot at stationCount, which a blank `from` matches since its
+    // callsign is empty; a full table has no free slot to match.
+    StationSlot findStation(std::string_view from) const;
+
+    // Counts the free slot at stationCount as the station `from`'s. Not for a full table.
+    void addStation(std::string_view from);
+
+    // The five fields the map windows plot, left unchanged for an index outside the table.
+    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                       std::string& status, std::string& path, std::uint16_t index) const;
+    std::uint16_t getBeaconCount() const { return stationCount_; }
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+
+    std::vector<StationRecord> stationTable_;
+    std::uint16_t stationCount_ = 0;
+    // Trimmed callsign of each used slot; the search must stay fast with every slot taken.
+    std::unordered_map<std::string, std::uint16_t, KeyHash, std::equal_to<>> slotOfCallsign_;
+};
+
+// The callsign as the tables compare it: leading and trailing blanks removed.
+std::string_view trimBlanks(std::string_view text);
+
+// Records how the station was heard this time (`digi` as decoded): "Heard Direct" stays for
+// good; a path without "*" is heard direct; otherwise the heard path up to its first "*"
+// replaces an internet path, a longer path or an empty one.
+void updateHeardPath(std::string& path, const std::string& digi);
+
+} // namespace velmora

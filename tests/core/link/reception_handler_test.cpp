@@ -1,0 +1,364 @@
+// The reception handler over sequences of monitored frames: tables, acks, remote commands.
+#include "core/link/reception_handler.h"
+#include "support/fake_playback.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+// The monitor text of a UI frame as the engine reports it.
+AgwFrame monitorFrame(const std::string& from, const std::string& path, const std::string& info,
+                      char kind = 'U') {
+    std::string header = " 1:Fm " + from + " To APRS";
+    if (!path.empty()) {
+        header += " Via " + path;
+    }
+    header += " <UI pid=F0 Len=" + std::to_string(info.size()) + " PF=0 >[20:51:59]\r";
+    AgwFrame frame;
+    frame.kind = kind;
+    frame.data = header + info + "\r" + std::string(1, '\0');
+    return frame;
+}
+
+AgwFrame engineFrame(char kind, const std::string& data) {
+    AgwFrame frame;
+    frame.kind = kind;
+    frame.data = data;
+    return frame;
+}
+
+std::string line(const StationRecord& s) {
+    return s.callsign + "|" + s.Lat + "|" + s.Lon + "|" + s.status + "|" + s.path + "|" + s.comment;
+}
+
+std::string line(const MessageRecord& m) {
+    return m.from + "|" + m.to + "|" + m.message;
+}
+
+// A main window around the handler: own callsign NOCALL-9, the route window open and stopped.
+struct Station {
+    Settings settings;
+    testing::RecordingSender link;
+    testing::RecordingErrorLog errors;
+    testing::FakeClock clock;
+    testing::FakePlayback playback;
+    std::vector<std::string> statusLines;
+    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
+    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
+    ReceptionHandler handler{
+        *stations, *messages,
+        ReceptionServices{settings, link, errors, clock,
+                          [this](const std::string& text) { statusLines.push_back(text); }}};
+
+    Station() {
+        settings.ownCallsign = "NOCALL-9";
+        handler.setPlayRemote(true, &playback);
+    }
+
+    void receive(const std::vector<AgwFrame>& frames) {
+        for (const auto& frame : frames) {
+            handler.handleFrame(frame);
+        }
+    }
+    std::vector<std::string> stationLines() const {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < stations->stationCount(); ++i) {
+            lines.push_back(line((*stations)[i]));
+        }
+        return lines;
+    }
+    std::vector<std::string> messageLines() const {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < messages->messageCount(); ++i) {
+            lines.push_back(line((*messages)[i]));
+        }
+        return lines;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+struct SequenceCase {
+    const char* name;
+    std::vector<AgwFrame> frames;
+    Lines stations;
+    Lines messages;
+    Lines sent;
+    Lines actions;
+};
+
+const std::string kPosition = "!5130.12N/00007.45W-Test";
+
+TEST(ReceptionHandler, RecordsFrameSequences) {
+    const SequenceCase cases[] = {
+        {"first position through a digipeater",
+         {monitorFrame("AB1CD-9", "WIDE1-1*", kPosition)},
+         {"AB1CD-9 |5130.12N|00007.45W||WIDE1-1*|Test"},
+         {},
+         {},
+         {}},
+        {"heard direct stays",
+         {monitorFrame("AB1CD-9", "WIDE1-1*", kPosition), monitorFrame("AB1CD-9", "", kPosition),
+          monitorFrame("AB1CD-9", "RELAY*", kPosition)},
+         {"AB1CD-9 |5130.12N|00007.45W||Heard Direct|Test"},
+         {},
+         {},
+         {}},
+        {"internet path replaced by a digipeated one",
+         {monitorFrame("AB1CD", "TCPIP,WIDE2-1*", kPosition),
+          monitorFrame("AB1CD", "RELAY*", kPosition)},
+         {"AB1CD |5130.12N|00007.45W||RELAY*|Test"},
+         {},
+         {},
+         {}},
+        {"longer path does not replace a shorter one",
+         {monitorFrame("AB1CD", "RELAY*", kPosition),
+          monitorFrame("AB1CD", "WIDE1-1*,WIDE2-1*", kPosition)},
+         {"AB1CD |5130.12N|00007.45W||RELAY*|Test"},
+         {},
+         {},
+         {}},
+        {"status-only station",
+         {monitorFrame("EF2GH", "WIDE1-1*", ">101500zNet open tonight")},
+         {"EF2GH |||Net open tonight|WIDE1-1*|"},
+         {},
+         {},
+         {}},
+        {"report without a position empties the position",
+         {monitorFrame("AB1CD", "", kPosition), monitorFrame("AB1CD", "", "just words")},
+         {"AB1CD ||||Heard Direct|"},
+         {},
+         {},
+         {}},
+        {"object recorded under its name",
+         {monitorFrame("AB1CD", "WIDE1-1*", ";MEETING  *101500z5130.12N/00007.45W-Club meeting")},
+         {"MEETING|5130.12N|00007.45W||WIDE1-1*|Club meeting"},
+         {},
+         {},
+         {}},
+        {"transmitted frames are recorded too",
+         {monitorFrame("NOCALL-9", "RELAY,WIDE,WIDE", kPosition, 'T')},
+         {"NOCALL-9 |5130.12N|00007.45W||Heard Direct|Test"},
+         {},
+         {},
+         {}},
+        {"message to own callsign stored and acked, not obeyed from another base",
+         {monitorFrame("AB1CD-9", "", ":NOCALL-9 :Hello{12")},
+         {"AB1CD-9 ||||Heard Direct|"},
+         {"AB1CD-9 |NOCALL-9|Hello"},
+         {":AB1CD-9  :ack12"},
+         {}},
+        {"repeat stored once and acked twice",
+         {monitorFrame("AB1CD-9", "", ":NOCALL-9 :Hello{12"),
+          monitorFrame("AB1CD-9", "", ":NOCALL-9 :Hello{12")},
+         {"AB1CD-9 ||||Heard Direct|"},
+         {"AB1CD-9 |NOCALL-9|Hello"},
+         {":AB1CD-9  :ack12", ":AB1CD-9  :ack12"},
+         {}},
+        {"remote command obeyed once per number",
+         {monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{3"),
+          monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{3"),
+          monitorFrame("NOCALL-7", "", ":NOCALL-9 :WHERE{4")},
+         {"NOCALL-7 ||||Heard Direct|"},
+         {"NOCALL-7 |NOCALL-9|PLAY", "NOCALL-7 |NOCALL-9|WHERE"},
+         {":NOCALL-7 :ack3", ":NOCALL-7 :Playback Started  14:03:22{3", ":NOCALL-7 :ack3",
+          ":NOCALL-7 :ack4", ":NOCALL-7 :Home 14:03:22{4"},
+         {"play"}},
+        {"addressee differing in case neither acked nor obeyed",
+         {monitorFrame("NOCALL-7", "", ":nocall-9 :PLAY{3")},
+         {"NOCALL-7 ||||Heard Direct|"},
+         {"NOCALL-7 |nocall-9|PLAY"},
+         {},
+         {}},
+        {"text beginning with ack neither acked nor obeyed",
+         {monitorFrame("NOCALL-7", "", ":NOCALL-9 :Ack{5")},
+         {"NOCALL-7 ||||Heard Direct|"},
+         {"NOCALL-7 |NOCALL-9|Ack"},
+         {},
+         {}},
+        {"unknown command from own base acked without reply",
+         {monitorFrame("NOCALL", "", ":NOCALL-9 :HELLO{7")},
+         {"NOCALL ||||Heard Direct|"},
+         {"NOCALL |NOCALL-9|HELLO"},
+         {":NOCALL   :ack7"},
+         {}},
+        {"bulletins stored, never acked",
+         {monitorFrame("AB1CD", "", ":BLN1     :Club meeting tonight"),
+          monitorFrame("AB1CD", "", ":BLN1     :Update{7")},
+         {"AB1CD ||||Heard Direct|"},
+         {"AB1CD |BLN1|Club meeting tonight", "AB1CD |BLN1|Update"},
+         {},
+         {}},
+        {"engine answers and blank data only reach the status line",
+         {engineFrame('R', std::string(8, '\0')), engineFrame('G', "1;Port1 stdin;"),
+          engineFrame('U', "   "), engineFrame('T', "")},
+         {},
+         {},
+         {},
+         {}},
+        {"a blank source is neither counted nor inherited",
+         {monitorFrame("", "WIDE1-1*", kPosition),
+          monitorFrame("EF2GH", "", ">101500zNet open tonight")},
+         {"EF2GH |||Net open tonight|Heard Direct|"},
+         {},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        Station station;
+        station.receive(c.frames);
+        EXPECT_EQ(station.stationLines(), c.stations) << c.name;
+        EXPECT_EQ(station.messageLines(), c.messages) << c.name;
+        EXPECT_EQ(station.link.sent, c.sent) << c.name;
+        EXPECT_EQ(station.playback.actions, c.actions) << c.name;
+        EXPECT_EQ(station.statusLines.size(), c.frames.size()) << c.name;
+        EXPECT_TRUE(station.errors.records.empty()) << c.name;
+    }
+}
+
+TEST(ReceptionHandler, ShowsEveryFrameOnTheStatusLine) {
+    Station station;
+    const AgwFrame version = engineFrame('R', std::string("\x02\0\0\0", 4));
+    const AgwFrame heard = monitorFrame("AB1CD-9", "", kPosition);
+    station.receive({version, heard});
+    EXPECT_EQ(station.statusLines, (Lines{version.data, heard.data}));
+}
+
+TEST(ReceptionHandler, RemoteCommandsNeedTheRouteWindowOpen) {
+    Station station;
+    station.handler.setPlayRemote(false, nullptr);
+    station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{3")});
+    EXPECT_EQ(station.link.sent, Lines{":NOCALL-7 :ack3"});
+    EXPECT_TRUE(station.playback.actions.empty());
+
+    station.handler.setPlayRemote(true, &station.playback);
+    station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{4")});
+    EXPECT_EQ(station.playback.actions, Lines{"play"});
+}
+
+TEST(ReceptionHandler, FailingStepsAreLoggedAndTheFrameGoesOn) {
+    Station station;
+    station.link.accept = false;
+    const AgwFrame message = monitorFrame("AB1CD-9", "WIDE1-1*", ":NOCALL-9 :Hello{12");
+    station.receive({message});
+    ASSERT_EQ(station.errors.records.size(), 1u);
+    EXPECT_EQ(station.errors.records[0], "\"Ack not sent error:" + message.data + "\"\r\n");
+    EXPECT_EQ(station.stationLines(), Lines{"AB1CD-9 ||||WIDE1-1*|"});
+    EXPECT_EQ(station.messageLines(), Lines{"AB1CD-9 |NOCALL-9|Hello"});
+    EXPECT_EQ(station.handler.composer().lastMessageNumber(), "12");
+}
+
+TEST(ReceptionHandler, FailingRemoteCommandIsLoggedWithoutReply) {
+    Station station;
+    station.playback.play();
+    station.playback.selected = -1;
+    station.playback.actions.clear();
+    station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :WHERE{3")});
+    EXPECT_EQ(station.link.sent, Lines{":NOCALL-7 :ack3"});
+    ASSERT_EQ(station.errors.records.size(), 1u);
+    EXPECT_EQ(station.errors.records[0].rfind("\"No waypoint at index -1 error:", 0), 0u);
+
+    Station closed;
+    closed.handler.setPlayRemote(true, nullptr);
+    closed.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :STOP{3")});
+    EXPECT_EQ(closed.link.sent, Lines{":NOCALL-7 :ack3"});
+    EXPECT_EQ(closed.errors.records.size(), 1u);
+}
+
+TEST(ReceptionHandler, FullStationTableKeepsKnownStationsOnly) {
+    Station station;
+    for (std::size_t i = 0; i < kStationSlots; ++i) {
+        station.receive({monitorFrame("S" + std::to_string(i), "", kPosition)});
+    }
+    ASSERT_EQ(station.stations->stationCount(), kStationSlots);
+    station.statusLines.clear();
+
+    const AgwFrame newcomer = monitorFrame("NEW1", "", ":NOCALL-9 :Hi{1");
+    const AgwFrame known = monitorFrame("S1000", "", ">101500zStill here");
+    station.receive({newcomer, known});
+
+    EXPECT_EQ(station.stations->stationCount(), kStationSlots);
+    EXPECT_EQ(line((*station.stations)[1000]),
+              "S1000 |5130.12N|00007.45W|Still here|Heard Direct|Test");
+    EXPECT_EQ(station.messageLines(), Lines{"NEW1 |NOCALL-9|Hi"});
+    EXPECT_EQ(station.link.sent, Lines{":NEW1     :ack1"});
+    EXPECT_EQ(station.statusLines,
+              (Lines{newcomer.data, ReceptionHandler::kStationTableFull, known.data}));
+    EXPECT_TRUE(station.errors.records.empty());
+}
+
+TEST(ReceptionHandler, FullMessageTableStoresNoMore) {
+    Station station;
+    for (std::size_t i = 0; i < kMessageSlots; ++i) {
+        station.receive({monitorFrame("AB1CD", "", ":BLN1     :" + std::to_string(i))});
+    }
+    ASSERT_EQ(station.messages->messageCount(), kMessageSlots);
+    station.statusLines.clear();
+
+    station.receive({monitorFrame("EF2GH", "", ":NOCALL-9 :Late{9")});
+    EXPECT_EQ(station.messages->messageCount(), kMessageSlots);
+    EXPECT_EQ(station.statusLines.back(), ReceptionHandler::kMessageTableFull);
+    EXPECT_EQ(station.link.sent, Lines{":EF2GH    :ack9"});
+    EXPECT_EQ(station.stations->stationCount(), 2);
+}
+
+// A link that lets the next frame arrive while it sends, as a socket can.
+class EventfulSender : public AgwSender {
+public:
+    ReceptionHandler* handler = nullptr;
+    AgwFrame arriving;
+    const StationTable* stations = nullptr;
+    int stationsSeenDuringSend = -1;
+    bool SendAGW(const std::string&) override {
+        if (handler != nullptr) {
+            handler->handleFrame(arriving);
+            stationsSeenDuringSend = stations->stationCount();
+            handler = nullptr;
+        }
+        return true;
+    }
+};
+
+TEST(ReceptionHandler, FrameArrivingDuringASendWaitsForTheCurrentOne) {
+    Settings settings;
+    settings.ownCallsign = "NOCALL-9";
+    EventfulSender link;
+    testing::RecordingErrorLog errors;
+    testing::FakeClock clock;
+    auto stations = std::make_unique<StationTable>();
+    auto messages = std::make_unique<MessageTable>();
+    ReceptionHandler handler(*stations, *messages,
+                             {settings, link, errors, clock, [](const std::string&) {}});
+    link.handler = &handler;
+    link.stations = stations.get();
+    link.arriving = monitorFrame("EF2GH", "", kPosition);
+
+    handler.handleFrame(monitorFrame("AB1CD-9", "", ":NOCALL-9 :Hello{1"));
+
+    EXPECT_EQ(link.stationsSeenDuringSend, 0);
+    ASSERT_EQ(stations->stationCount(), 2);
+    EXPECT_EQ((*stations)[0].callsign, "AB1CD-9 ");
+    EXPECT_EQ((*stations)[1].callsign, "EF2GH ");
+}
+
+TEST(IsOwnBaseCallsign, ComparesUpToTheFirstDash) {
+    struct Case {
+        std::string call, own;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"AB1CD-7", "AB1CD-9", true},   {"AB1CD", "AB1CD-9", true},
+        {"AB1CD-9 ", "AB1CD", true},    {" AB1CD-1", "AB1CD-9", true},
+        {"ab1cd-7", "AB1CD-9", false},  {"AB1CDE-7", "AB1CD-9", false},
+        {"AB1C-D-7", "AB1CD-9", false}, {"", "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isOwnBaseCallsign(c.call, c.own), c.expected) << c.call << " / " << c.own;
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,98 @@
+// The station table: the station search, capacity, beacon reads and the heard-path rule.
+#include "core/link/station_table.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+StationTable tableOf(std::initializer_list<const char*> callsigns) {
+    StationTable table;
+    for (const char* call : callsigns) {
+        const StationSlot slot = table.findStation(call);
+        table.slot(slot.index).callsign = call;
+        table.addStation(call);
+    }
+    return table;
+}
+
+struct SearchCase {
+    std::string from;
+    StationSlot expected;
+};
+
+TEST(StationTable, FindsFirstEqualSlotWithoutBlanksAndWithCase) {
+    const StationTable table = tableOf({"AB1CD-9 ", "EF2GH", "MEETING"});
+    const SearchCase cases[] = {
+        {"AB1CD-9 ", {0, true}}, {"AB1CD-9", {0, true}},   {"  EF2GH  ", {1, true}},
+        {"MEETING", {2, true}},  {"ab1cd-9 ", {3, false}}, {"AB1CD", {3, false}},
+        {"", {3, true}},         {"   ", {3, true}},
+    };
+    for (const auto& c : cases) {
+        const StationSlot slot = table.findStation(c.from);
+        EXPECT_EQ(slot.index, c.expected.index) << '"' << c.from << '"';
+        EXPECT_EQ(slot.found, c.expected.found) << '"' << c.from << '"';
+    }
+    EXPECT_EQ(table.stationCount(), 3);
+}
+
+TEST(StationTable, FullTableHasNoFreeSlotButKeepsItsStations) {
+    StationTable table;
+    for (std::size_t i = 0; i < kStationSlots + 5; ++i) {
+        table.addStation("S" + std::to_string(i));
+    }
+    EXPECT_EQ(table.stationCount(), kStationSlots);
+    EXPECT_TRUE(table.isFull());
+    EXPECT_FALSE(table.findStation("NEW").found);
+    EXPECT_FALSE(table.findStation(" ").found);
+    const StationSlot last = table.findStation("S1000");
+    EXPECT_TRUE(last.found);
+    EXPECT_EQ(last.index, 1000u);
+}
+
+TEST(StationTable, GetBeaconItemCopiesAllButTheComment) {
+    StationTable table;
+    table.slot(0) = {"AB1CD-9 ", "5130.12N", "00007.45W", "On air", "WIDE1-1*", "Test"};
+    table.addStation("AB1CD-9 ");
+    std::string lat, lon, call, status, path = "unchanged";
+    table.getBeaconItem(lat, lon, call, status, path, 0);
+    EXPECT_EQ(lat + "|" + lon + "|" + call + "|" + status + "|" + path,
+              "5130.12N|00007.45W|AB1CD-9 |On air|WIDE1-1*");
+    EXPECT_EQ(table.getBeaconCount(), 1);
+
+    std::string untouched = "kept";
+    table.getBeaconItem(untouched, untouched, untouched, untouched, untouched, 5000);
+    EXPECT_EQ(untouched, "kept");
+}
+
+struct PathCase {
+    std::string path;
+    std::string digi;
+    std::string expected;
+};
+
+TEST(UpdateHeardPath, KeepsDirectPrefersRadioAndShorterPaths) {
+    const PathCase cases[] = {
+        {"", "WIDE1-1*", "WIDE1-1*"},
+        {"", "", "Heard Direct"},
+        {"", "WIDE1-1,WIDE2-2", "Heard Direct"},
+        {"WIDE1-1*", "", "Heard Direct"},
+        {"Heard Direct", "RELAY*", "Heard Direct"},
+        {"TCPIP,WIDE2-1*", "RELAY*", "RELAY*"},
+        {"TCPIP*", "WIDE1-1*,WIDE2-1*", "WIDE1-1*"},
+        {"RELAY*", "WIDE1-1*,WIDE2-1*", "RELAY*"},
+        {"WIDE1-1*", "RELAY*", "RELAY*"},
+        {"RELAY*", "WIDE2*", "WIDE2*"},
+        {"RELAY*", "AB1CD-1*,WIDE2-1*", "RELAY*"},
+        {"   ", "N0DIG-3*", "N0DIG-3*"},
+        {"WIDE1-1*", " *", " *"},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        updateHeardPath(path, c.digi);
+        EXPECT_EQ(path, c.expected) << c.path << " heard via " << c.digi;
+    }
+}
+
+} // namespace
+} // namespace velmora
