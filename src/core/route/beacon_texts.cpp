@@ -1,0 +1,61 @@
+// The texts that playback puts on the air: the $GPGGA position sentence and the status text.
+#include "core/route/beacon_texts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+// The text without its hemisphere letter, and that letter.
+std::pair<std::string, std::string> splitHemisphere(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    return {text.substr(0, text.size() - 1), text.substr(text.size() - 1)};
+}
+
+} // namespace
+
+std::string convertLatANDLontoGPGGA(const std::string& Lat, const std::string& Lon,
+                                    const LocalDateTime& now) {
+    const auto [latDigits, latLetter] = splitHemisphere(Lat);
+    const auto [lonDigits, lonLetter] = splitHemisphere(Lon);
+    return "$GPGGA," + twoDigits(now.hour) + twoDigits(now.minute) + twoDigits(now.day) + "," +
+           latDigits + "0," + latLetter + "," + lonDigits + "," + lonLetter;
+}
+
+std::string playbackStatusText(const LocalDateTime& now, const std::string& beaconComment) {
+    return ">" + twoDigits(now.day) + twoDigits(now.hour) + twoDigits(now.minute) + " " +
+           beaconComment;
+}
+
+std::int16_t beaconIntervalMinutes(const std::string& beaconInterval) {
+    std::size_t at = beaconInterval.find_first_not_of(" \t");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    const bool negative = beaconInterval[at] == '-';
+    if (beaconInterval[at] == '-' || beaconInterval[at] == '+') {
+        ++at;
+    }
+    long long value = 0;
+    constexpr long long kLimit = std::numeric_limits<std::int16_t>::max() + 1LL;
+    for (; at < beaconInterval.size() && beaconInterval[at] >= '0' && beaconInterval[at] <= '9';
+         ++at) {
+        value = std::min(kLimit, value * 10 + (beaconInterval[at] - '0'));
+    }
+    value = negative ? -value : value;
+    return static_cast<std::int16_t>(std::clamp<long long>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+} // namespace velmora

@@ -1,0 +1,51 @@
+// The .WAY route file: one line per waypoint, written and read back.
+#pragma once
+
+#include "core/route/waypoint.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+inline constexpr const char* kWayFileExtension = ".WAY";
+inline constexpr const char* kWayFileLoadProblem =
+    "There was a problem in loading this waypoint file, try recreating the file";
+
+// Both layouts read back alike: values separated by their own blanks only, or the first
+// three values each padded so that the next one starts at a column 1 + 14k.
+enum class WayLineLayout { compact, printZones };
+
+// A number as the file holds it: a blank in place of the sign when it is not negative, 15
+// significant digits, no leading zero before the point, exponent form only for very small or
+// large magnitudes, and a trailing blank (" 51.4817512 ", "-.1234567 ", " 1E-05 ").
+std::string formatWayNumber(double value);
+
+// One line of the file, ending in CR LF.
+std::string formatWayLine(const WayPointRecord& waypoint, WayLineLayout layout);
+
+// The whole file for the entries in use.
+std::string formatWayFile(const Route& route, WayLineLayout layout);
+
+struct WayFileParse {
+    enum class Status { complete, bad };
+    Status status = Status::bad;
+    // The complete lines read, also when reading failed later on. latText and lonText stay
+    // empty.
+    Route route;
+};
+
+// Reads a file's bytes. Bad when a line lacks a value or holds a text where a number
+// belongs, when a time does not fit 16 bits, when a 102nd line follows, or when there is no
+// line at all. Lines may end in CR LF, LF or CR; blank lines at the very end are ignored.
+WayFileParse parseWayFile(std::string_view bytes);
+
+// Reads the file at `path`; bad when it cannot be opened.
+WayFileParse readWayFile(const std::filesystem::path& path);
+
+// "from A to B using N waypoints" for a route of N + 1 entries; nullopt for an empty route.
+std::optional<std::string> routeSummary(const Route& route);
+
+} // namespace velmora
