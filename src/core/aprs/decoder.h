@@ -1,9 +1,9 @@
 // The APRS decoder: the monitor text of one frame in, a report kind and its fields out.
 #pragma once
 
-#include <string>
-
 #include "core/app/error_log.h"
+
+#include <string>
 
 namespace velmora {
 

@@ -1,0 +1,109 @@
+// The working values of one decodeRX call and the stages that run on them (decoder-private).
+#pragma once
+
+#include "core/app/error_log.h"
+#include "core/aprs/decoder.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora::aprs_detail {
+
+inline constexpr char CR = '\r';
+
+// A text built by a stage (NMEA or Mic-E result). The longest such text is 26 characters, so it
+// lives on the stack: the decoder runs on every frame and must not allocate for it.
+class ShortText {
+public:
+    static constexpr std::size_t kCapacity = 40;
+    void clear() { size_ = 0; }
+    void append(std::string_view text);
+    void append(char c) { append(std::string_view(&c, 1)); }
+    std::string_view view() const { return {chars_.data(), size_}; }
+
+private:
+    std::array<char, kCapacity> chars_{};
+    std::size_t size_ = 0;
+};
+
+// Everything one call works on. Views point into DataIN or into the buffers below, which live
+// as long as the context does.
+struct DecodeContext {
+    DecodeContext(const std::string& dataIn, std::string& lat, std::string& lon,
+                  std::string& fromOut, std::string& digiOut, std::string& otherOut,
+                  std::string& toStationOut, ErrorLog& log)
+        : DataIN(dataIn), Lat(lat), Lon(lon), from(fromOut), digi(digiOut), other(otherOut),
+          toStation(toStationOut), errors(log) {}
+
+    const std::string& DataIN;
+    std::string& Lat;
+    std::string& Lon;
+    std::string& from;
+    std::string& digi;
+    std::string& other;
+    std::string& toStation;
+    ErrorLog& errors;
+
+    std::string_view headerLine;
+    std::string_view infoField;
+    bool isWrapped = false;
+    std::string_view payload;
+    std::string_view destination;
+    std::string_view pathText;
+    std::string_view positionText;
+    std::string_view savedText;
+    char kind = 0;
+
+    std::string objectPayload; // backs `payload` once the object stage has rewritten it
+    ShortText nmeaText;
+    ShortText micEText;
+
+    // A step met an invalid argument: it changes nothing, one record is written, decoding goes on.
+    void fail();
+};
+
+// Stages, in the order decodeRX runs them. Those that may end the call return the kind, or 0
+// to go on.
+void splitMonitorText(DecodeContext& ctx);
+void readSourceAndWrapper(DecodeContext& ctx);
+void readPath(DecodeContext& ctx);
+void readDestination(DecodeContext& ctx);
+void normalisePath(DecodeContext& ctx);
+char tildeMessageStage(DecodeContext& ctx);
+char colonMessageStage(DecodeContext& ctx);
+void objectStage(DecodeContext& ctx);
+void nmeaStage(DecodeContext& ctx);
+void micEStage(DecodeContext& ctx);
+char statusStage(DecodeContext& ctx);
+void positionStage(DecodeContext& ctx);
+char finalStage(DecodeContext& ctx);
+
+// Mic-E conversion; false when the information field is too short (nothing is written then).
+bool decodeMicE(std::string_view info, std::string_view destination, ShortText& result);
+
+// The first Maidenhead sub-square in `text` ("[A-Z][A-Z]##[A-Z][A-Z]", any case), or empty.
+std::string_view findGridLocator(std::string_view text);
+// Writes the centre of a six-character locator as APRS latitude and longitude texts.
+void gridLocatorToAprs(std::string_view locator, std::string& Lat, std::string& Lon);
+// Minutes of arc (negative south or west) as an APRS coordinate text.
+void formatAprsCoordinate(float minutes, std::string& result, bool isLongitude);
+
+// Text helpers shaped after the text operations the stages are written in.
+inline bool contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+inline std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+// The characters from 0-based `start` on, empty when `start` lies past the end.
+inline std::string_view tail(std::string_view text, std::size_t start) {
+    return start < text.size() ? text.substr(start) : std::string_view{};
+}
+
+} // namespace velmora::aprs_detail

@@ -1,0 +1,87 @@
+// Maidenhead locators found in free text, and the APRS texts of their sub-square centres.
+#include "core/aprs/decode_context.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace velmora::aprs_detail {
+
+namespace {
+
+constexpr std::size_t kLocatorWidth = 6;
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool isLetter(char c) {
+    return upper(c) >= 'A' && upper(c) <= 'Z';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLocatorAt(std::string_view text, std::size_t i) {
+    return isLetter(text[i]) && isLetter(text[i + 1]) && isDigit(text[i + 2]) &&
+           isDigit(text[i + 3]) && isLetter(text[i + 4]) && isLetter(text[i + 5]);
+}
+
+int letterValue(char c) {
+    return upper(c) - 'A';
+}
+int digitValue(char c) {
+    return c - '0';
+}
+
+void appendPadded(std::string& out, long long value, int width) {
+    const std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width) {
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    out += digits;
+}
+
+} // namespace
+
+std::string_view findGridLocator(std::string_view text) {
+    for (std::size_t i = 0; i + kLocatorWidth <= text.size(); ++i) {
+        if (isLocatorAt(text, i)) {
+            return text.substr(i, kLocatorWidth);
+        }
+    }
+    return {};
+}
+
+void gridLocatorToAprs(std::string_view locator, std::string& Lat, std::string& Lon) {
+    // Centre of the sub-square; letters past "R" are not refused, the formulas still apply.
+    const float lonMinutes =
+        static_cast<float>(letterValue(locator[0]) * 1200 + digitValue(locator[2]) * 120 +
+                           letterValue(locator[4]) * 5) +
+        2.5F - 10800.0F;
+    const float latMinutes =
+        static_cast<float>(letterValue(locator[1]) * 600 + digitValue(locator[3]) * 60) +
+        static_cast<float>(letterValue(locator[5])) * 2.5F + 1.25F - 5400.0F;
+    formatAprsCoordinate(lonMinutes, Lon, true);
+    formatAprsCoordinate(latMinutes, Lat, false);
+}
+
+void formatAprsCoordinate(float minutes, std::string& result, bool isLongitude) {
+    const bool negative = minutes < 0;
+    const char hemisphere = isLongitude ? (negative ? 'W' : 'E') : (negative ? 'S' : 'N');
+    const double value = std::fabs(static_cast<double>(minutes));
+    // Whole degrees from the value rounded to whole minutes, halves to the even neighbour.
+    const auto degrees = static_cast<long long>(std::nearbyint(value)) / 60;
+    const double rest = value - 60.0 * static_cast<double>(degrees);
+    // Written by hand rather than by printf, whose decimal point follows the locale.
+    const long long hundredths = std::llround(rest * 100.0);
+    result.clear();
+    appendPadded(result, degrees, isLongitude ? 3 : 2);
+    if (hundredths < 0) {
+        result.push_back('-');
+    }
+    appendPadded(result, std::llabs(hundredths) / 100, 2);
+    result.push_back('.');
+    appendPadded(result, std::llabs(hundredths) % 100, 2);
+    result.push_back(hemisphere);
+}
+
+} // namespace velmora::aprs_detail

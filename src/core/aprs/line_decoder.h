@@ -1,0 +1,43 @@
+// The command-line decoder's work on one input line: monitor text, decodeRX, JSON line.
+#pragma once
+
+#include "core/app/error_log.h"
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class LineDecoder {
+public:
+    enum class Input { Tnc2, Monitor };
+
+    // Error records of decodeRX are counted and passed on to `records`.
+    LineDecoder(Input input, std::string timeOfDay, ErrorLog& records);
+
+    // Appends one JSON line for `line` (without its line end) to `out`; false when the line
+    // could not be read and an "error" line was written instead.
+    bool decode(std::string_view line, std::string& out);
+
+    // The monitor text of the last line read.
+    const std::string& monitorText() const { return monitor_; }
+
+private:
+    class CountingLog : public ErrorLog {
+    public:
+        explicit CountingLog(ErrorLog& next) : next_(next) {}
+        void append(const std::string& record) override;
+        std::size_t count = 0;
+
+    private:
+        ErrorLog& next_;
+    };
+
+    Input input_;
+    std::string timeOfDay_;
+    CountingLog log_;
+    // Kept between lines so that their capacity is reused.
+    std::string monitor_, Lat_, Lon_, from_, digi_, other_, toStation_;
+};
+
+} // namespace velmora

@@ -1,0 +1,90 @@
+// Decoder stages for reports other than plain positions: "~" and ":" messages, bulletins,
+// objects and status reports.
+#include "core/aprs/decode_context.h"
+
+#include <algorithm>
+
+namespace velmora::aprs_detail {
+
+namespace {
+
+constexpr std::size_t kObjectPositionStart = 18; // ";", name, live mark, time stamp
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isBulletinAddressee(std::string_view addressee) {
+    return addressee.size() >= 3 && upper(addressee[0]) == 'B' && upper(addressee[1]) == 'L' &&
+           upper(addressee[2]) == 'N';
+}
+
+// Six digits and "z", "/" or "h" after the ">".
+bool startsWithTimeStamp(std::string_view status) {
+    if (status.size() < 8 || !std::all_of(status.begin() + 1, status.begin() + 7, isDigit)) {
+        return false;
+    }
+    return status[7] == 'z' || status[7] == '/' || status[7] == 'h';
+}
+
+} // namespace
+
+char tildeMessageStage(DecodeContext& ctx) {
+    if (ctx.infoField.size() <= 5 || ctx.infoField[0] != '~') {
+        return 0;
+    }
+    ctx.toStation.assign(ctx.destination);
+    ctx.other.assign(ctx.infoField.substr(1));
+    std::replace(ctx.other.begin(), ctx.other.end(), '~', '{');
+    return contains(ctx.other, "{") ? kKindMessage : 0;
+}
+
+char colonMessageStage(DecodeContext& ctx) {
+    if (!ctx.infoField.starts_with(':')) {
+        return 0;
+    }
+    const std::string_view rest = ctx.infoField.substr(1);
+    const auto colon = rest.find(':');
+    if (colon == std::string_view::npos) {
+        ctx.fail();
+        ctx.other.assign(rest);
+    } else {
+        ctx.toStation.assign(trimBlanks(rest.substr(0, colon)));
+        ctx.other.assign(rest.substr(colon + 1));
+    }
+    if (contains(ctx.other, "{")) {
+        return kKindMessage;
+    }
+    return isBulletinAddressee(ctx.toStation) ? kKindBulletin : 0;
+}
+
+void objectStage(DecodeContext& ctx) {
+    if (!ctx.payload.starts_with(';')) {
+        return;
+    }
+    ctx.from.assign(trimBlanks(ctx.payload.substr(1, 9)));
+    if (ctx.payload.size() < kObjectPositionStart) {
+        ctx.fail();
+    } else {
+        // The live/killed mark and the time stamp are not used: a killed object still shows.
+        ctx.objectPayload.assign(1, '=');
+        ctx.objectPayload.append(ctx.payload.substr(kObjectPositionStart));
+        ctx.payload = ctx.objectPayload;
+    }
+    ctx.kind = kKindObject;
+}
+
+char statusStage(DecodeContext& ctx) {
+    if (!ctx.payload.starts_with('>')) {
+        return 0;
+    }
+    // Most stations send no time stamp; their text starts right after the ">".
+    ctx.other.assign(tail(ctx.payload, startsWithTimeStamp(ctx.payload) ? 8 : 1));
+    return kKindStatus;
+}
+
+} // namespace velmora::aprs_detail

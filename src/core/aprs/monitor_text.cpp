@@ -1,0 +1,144 @@
+// Monitor texts as an AGW engine delivers them, built from TNC2 lines or read from escaped lines.
+#include "core/aprs/monitor_text.h"
+
+#include <charconv>
+
+namespace velmora {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The byte of two hex digits at `at`, or -1.
+int hexByte(std::string_view text, std::size_t at) {
+    if (at + 2 > text.size()) {
+        return -1;
+    }
+    const int high = hexValue(text[at]);
+    const int low = hexValue(text[at + 1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// "<0xNN>" at `at`: the byte, or -1 when the text there is something else.
+int hexEscapeAt(std::string_view text, std::size_t at) {
+    if (text.compare(at, 3, "<0x") != 0 || at + 6 > text.size() || text[at + 5] != '>') {
+        return -1;
+    }
+    return hexByte(text, at + 3);
+}
+
+void appendNumber(std::string& out, std::size_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
+void appendWithHexEscapes(std::string_view text, std::string& out) {
+    std::size_t start = 0;
+    for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const int byte = hexEscapeAt(text, at);
+        if (byte < 0) {
+            continue;
+        }
+        out.append(text.substr(start, at - start));
+        out.push_back(static_cast<char>(byte));
+        start = at + 6;
+        at += 5;
+    }
+    out.append(text.substr(start));
+}
+
+MonitorTextResult tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay,
+                                    std::string& monitor) {
+    const auto colon = tnc2.find(':');
+    if (colon == std::string_view::npos) {
+        return {false, "no ':' after the header"};
+    }
+    const std::string_view header = tnc2.substr(0, colon);
+    const auto arrow = header.find('>');
+    if (arrow == std::string_view::npos) {
+        return {false, "no '>' after the source callsign"};
+    }
+    const std::string_view source = header.substr(0, arrow);
+    const std::string_view addresses = header.substr(arrow + 1);
+    const auto comma = addresses.find(',');
+    const std::string_view destination = addresses.substr(0, comma);
+    const std::string_view path =
+        comma == std::string_view::npos ? std::string_view{} : addresses.substr(comma + 1);
+    if (source.empty() || destination.empty()) {
+        return {false, "empty source or destination callsign"};
+    }
+    if (source.find(' ') != std::string_view::npos ||
+        addresses.find(' ') != std::string_view::npos) {
+        return {false, "blank inside the header"};
+    }
+    monitor.assign(" 1:Fm ");
+    appendWithHexEscapes(source, monitor);
+    monitor.append(" To ");
+    appendWithHexEscapes(destination, monitor);
+    if (!path.empty()) {
+        monitor.append(" Via ");
+        appendWithHexEscapes(path, monitor);
+    }
+    monitor.append(" <UI pid=F0 Len=");
+    const std::size_t lengthAt = monitor.size();
+    monitor.append(" PF=0 >[");
+    monitor.append(timeOfDay);
+    monitor.append("]\r");
+    const std::size_t infoAt = monitor.size();
+    appendWithHexEscapes(tnc2.substr(colon + 1), monitor);
+    const std::size_t infoLength = monitor.size() - infoAt;
+    monitor.push_back('\r');
+    std::string length;
+    appendNumber(length, infoLength);
+    monitor.insert(lengthAt, length);
+    return {};
+}
+
+MonitorTextResult unescapeMonitorText(std::string_view line, std::string& monitor) {
+    monitor.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\') {
+            monitor.push_back(line[i]);
+            continue;
+        }
+        if (++i == line.size()) {
+            return {false, "'\\' at the end of the line"};
+        }
+        switch (line[i]) {
+        case 'r':
+            monitor.push_back('\r');
+            break;
+        case 'n':
+            monitor.push_back('\n');
+            break;
+        case '\\':
+            monitor.push_back('\\');
+            break;
+        case 'x': {
+            const int byte = hexByte(line, i + 1);
+            if (byte < 0) {
+                return {false, "'\\x' not followed by two hex digits"};
+            }
+            monitor.push_back(static_cast<char>(byte));
+            i += 2;
+            break;
+        }
+        default:
+            return {false, "unknown escape after '\\'"};
+        }
+    }
+    return {};
+}
+
+} // namespace velmora

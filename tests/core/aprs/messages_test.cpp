@@ -1,0 +1,70 @@
+// Messages, bulletins, objects and status reports of decodeRX.
+#include "decode_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::testing {
+namespace {
+
+struct ReportCase {
+    std::string info;
+    char kind;
+    std::string toStation, other, from = "AB1CD-9 ";
+    std::string Lat = "", Lon = "";
+    std::size_t records = 0;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) {
+    *out << c.info;
+}
+
+class Reports : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(Reports, GiveKindAndTexts) {
+    const ReportCase& c = GetParam();
+    const Decoded d = decode(monitorText(c.info, "WIDE2-1", "AB1CD-9"));
+    EXPECT_EQ(d.kind, c.kind) << d;
+    EXPECT_EQ(d.toStation, c.toStation) << d;
+    EXPECT_EQ(d.other, c.other) << d;
+    EXPECT_EQ(d.from, c.from) << d;
+    EXPECT_EQ(d.Lat, c.Lat) << d;
+    EXPECT_EQ(d.Lon, c.Lon) << d;
+    EXPECT_EQ(d.records.size(), c.records) << d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Reports,
+    ::testing::Values(
+        ReportCase{":AB1CD-9  :Hello{42", 'M', "AB1CD-9", "Hello{42"},
+        ReportCase{":BLN1     :Club meeting tonight", 'U', "BLN1", "Club meeting tonight"},
+        ReportCase{":bln1     :Club meeting tonight", 'U', "bln1", "Club meeting tonight"},
+        ReportCase{":BLN1     :Update{7", 'M', "BLN1", "Update{7"},
+        ReportCase{":AB1CD-9  :ack42", 'B', "AB1CD-9", "ack42"},
+        ReportCase{":AB1CD-9  Hello{42", 'M', "", "AB1CD-9  Hello{42", "AB1CD-9 ", "", "", 1},
+        ReportCase{":AB1CD-9  Hello", 'B', "", "AB1CD-9  Hello", "AB1CD-9 ", "", "", 1},
+        ReportCase{"~Hello~42", 'M', "AB1CD-9", "Hello{42"},
+        ReportCase{"~Hello", 'B', "AB1CD-9", "Hello"}, ReportCase{"~Hi~1", 'B', "", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectsAndStatus, Reports,
+    ::testing::Values(ReportCase{";MEETING  *101500z5130.12N/00007.45W-Club meeting", 'O', "",
+                                 "Club meeting", "MEETING", "5130.12N", "00007.45W"},
+                      ReportCase{";MEETING  _101500z5130.12N/00007.45W-Club meeting", 'O', "",
+                                 "Club meeting", "MEETING", "5130.12N", "00007.45W"},
+                      ReportCase{";MEETING  *1015", 'O', "", "", "MEETING", "", "", 1},
+                      ReportCase{";MEETING  *101500z", 'O', "", "", "MEETING", "", "", 1},
+                      ReportCase{">101500zNet open tonight", 'S', "", "Net open tonight"},
+                      ReportCase{">101500/Net open tonight", 'S', "", "Net open tonight"},
+                      ReportCase{">Net open tonight", 'S', "", "Net open tonight"},
+                      ReportCase{">1015002Net", 'S', "", "1015002Net"},
+                      ReportCase{">", 'S', "", ""}));
+
+TEST(Items, EndAsPositionsOfTheSender) {
+    const Decoded d = decode(monitorText(")AID #2!4903.50N/07201.75WA"));
+    EXPECT_EQ(d.kind, kKindPosition);
+    EXPECT_EQ(d.from, "AB1CD-9 ");
+    EXPECT_EQ(d.Lat, "");
+}
+
+} // namespace
+} // namespace velmora::testing
