@@ -1,0 +1,145 @@
+// The connection to the AGW engine on QTcpSocket: connect, the three requests, frames in,
+// unproto frames out, and the message boxes of a lost or failed connection.
+#include "gui/link/agw_link.h"
+
+#include "core/link/agw_requests.h"
+
+namespace velmora {
+namespace {
+
+std::optional<quint16> tcpPort(const std::string& text) {
+    bool ok = false;
+    const uint port = QString::fromStdString(text).trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<quint16>(port);
+}
+
+} // namespace
+
+AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
+    : QObject(parent), settings_(settings), prompt_(prompt), Winsock1(new QTcpSocket(this)) {
+    Winsock1->setObjectName("Winsock1");
+    connect(Winsock1, &QTcpSocket::connected, this, &AgwLink::onConnected);
+    connect(Winsock1, &QTcpSocket::disconnected, this, &AgwLink::onDisconnected);
+    connect(Winsock1, &QTcpSocket::errorOccurred, this, &AgwLink::onErrorOccurred);
+    connect(Winsock1, &QTcpSocket::readyRead, this, &AgwLink::onReadyRead);
+}
+
+void AgwLink::connectAgw() {
+    closeSilently();
+    const auto port = tcpPort(settings_.agwPort);
+    if (!port) {
+        prompt_.showMessage(kAgwFailedText);
+        return;
+    }
+    Winsock1->connectToHost(QString::fromStdString(settings_.agwWinsockIP), *port);
+}
+
+void AgwLink::closeLink() {
+    closeSilently();
+}
+
+bool AgwLink::isOpen() const {
+    return Winsock1->state() == QAbstractSocket::ConnectedState;
+}
+
+bool AgwLink::SendAGW(const std::string& strData) {
+    if (!isOpen()) {
+        reportNotSent("AGW System not connected", strData);
+        return false;
+    }
+    const auto frame = unprotoFrame(settings_, strData);
+    if (!frame) {
+        reportNotSent("does not fit an AGW frame", strData);
+        return false;
+    }
+    if (!sendAgwFrame(*frame)) {
+        reportNotSent("the connection refused it", strData);
+        return false;
+    }
+    return true;
+}
+
+void AgwLink::onConnected() {
+    reader_.clear();
+    const auto requests = connectRequests(settings_.unprotoPort);
+    if (requests.empty()) {
+        emit statusText(QStringLiteral("Requests to AGW System not sent: TX port %1 is over 255")
+                            .arg(settings_.unprotoPort));
+    }
+    for (const std::string& frame : requests) {
+        sendAgwFrame(frame);
+    }
+}
+
+void AgwLink::onDisconnected() {
+    if (!closingOnPurpose_) {
+        prompt_.showMessage(kAgwLostText);
+    }
+}
+
+void AgwLink::onErrorOccurred(QAbstractSocket::SocketError error) {
+    // The engine closing the connection is reported by the disconnected event alone.
+    if (error == QAbstractSocket::RemoteHostClosedError || closingOnPurpose_) {
+        return;
+    }
+    closeSilently();
+    prompt_.showMessage(kAgwFailedText);
+}
+
+void AgwLink::onReadyRead() {
+    const QByteArray bytes = Winsock1->readAll();
+    reader_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // A receiver that lets events run must not start a second round of delivery inside the
+    // first: the frames that arrived meanwhile follow from the outer loop, in order.
+    if (!delivering_) {
+        deliverFrames();
+    }
+}
+
+void AgwLink::deliverFrames() {
+    delivering_ = true;
+    for (;;) {
+        AgwParseResult result = reader_.next();
+        if (result.status == AgwParseStatus::complete) {
+            emit frameReceived(result.frame);
+            continue;
+        }
+        if (result.status == AgwParseStatus::bad) {
+            dropOutOfStep(result.dataLength);
+        }
+        break;
+    }
+    delivering_ = false;
+}
+
+void AgwLink::dropOutOfStep(std::uint32_t announced) {
+    closeSilently();
+    emit statusText(
+        QStringLiteral("AGW System frame announced %1 bytes of data; connection dropped")
+            .arg(announced));
+    prompt_.showMessage(kAgwLostText);
+}
+
+void AgwLink::closeSilently() {
+    closingOnPurpose_ = true;
+    Winsock1->abort();
+    closingOnPurpose_ = false;
+    reader_.clear();
+}
+
+bool AgwLink::sendAgwFrame(const std::string& frame) {
+    const auto size = static_cast<qint64>(frame.size());
+    return Winsock1->write(frame.data(), size) == size;
+}
+
+void AgwLink::reportNotSent(const char* reason, const std::string& strData) {
+    emit statusText(
+        QStringLiteral("Not sent, %1: %2")
+            .arg(QLatin1String(reason),
+                 QString::fromLatin1(strData.data(), static_cast<qsizetype>(strData.size()))));
+}
+
+} // namespace velmora

@@ -1,0 +1,55 @@
+// Winsock1: the TCP connection to the AGW engine, its events, and SendAGW.
+#pragma once
+
+#include "core/app/prompt.h"
+#include "core/app/settings.h"
+#include "core/link/agw_frame.h"
+#include "core/link/agw_sender.h"
+#include "core/link/agw_stream.h"
+
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+inline constexpr const char* kAgwLostText = "Warning: Connection to AGW System losted";
+inline constexpr const char* kAgwFailedText =
+    "Error: Attempt to connect to AGW System failed\rPlease try again or check details in "
+    "Setup -> Station Setup";
+
+class AgwLink : public QObject, public AgwSender {
+    Q_OBJECT
+public:
+    AgwLink(const Settings& settings, Prompt& prompt, QObject* parent = nullptr);
+    void connectAgw(); // host settings.agwWinsockIP, port settings.agwPort (read at call time)
+    void closeLink();  // closes silently if open (start-up step 1)
+    bool isOpen() const;
+    bool SendAGW(const std::string& strData) override; // false when not sent
+
+signals:
+    void frameReceived(const velmora::AgwFrame& frame); // every whole frame, once, in order
+    void statusText(const QString& text);               // notes for the main window's status line
+
+private:
+    void onConnected();
+    void onDisconnected();
+    void onErrorOccurred(QAbstractSocket::SocketError error);
+    void onReadyRead();
+    void deliverFrames();
+    void dropOutOfStep(std::uint32_t announced);
+    void closeSilently();
+    bool sendAgwFrame(const std::string& frame);
+    void reportNotSent(const char* reason, const std::string& strData);
+
+    const Settings& settings_;
+    Prompt& prompt_;
+    QTcpSocket* Winsock1;
+    AgwStreamReader reader_;
+    bool closingOnPurpose_ = false;
+    bool delivering_ = false;
+};
+
+} // namespace velmora

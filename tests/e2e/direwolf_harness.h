@@ -1,0 +1,57 @@
+// A real AGW engine for end-to-end tests: Direwolf, headless, fed packet audio made from TNC2
+// text, private to the test process.
+//
+//   int main() { velmora::e2e::enterPrivateNetwork(); ... }       // before any thread starts
+//   velmora::e2e::DirewolfEngine engine;                         // up, AGW port accepting
+//   engine.play({"AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Test"}); // heard as a "U" frame
+//   engine.stop();                                               // or let it go out of scope
+//
+// Every failure throws std::runtime_error with the reason (and the engine's output when it has
+// any), so a test fails, never skips, when Direwolf is missing or misbehaves.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::e2e {
+
+// Moves the whole process into a new network namespace with its loopback up, so that the
+// engine's port, which it binds on all interfaces, is seen by nothing outside the test. Call
+// first thing in main: a namespace change reaches only threads started after it. Needs root
+// (or CAP_SYS_ADMIN); does nothing more when the process already has a namespace of its own.
+void enterPrivateNetwork();
+
+struct EngineOptions {
+    std::uint16_t agwPort = 8000;
+    std::string myCall = "N0CALL";
+    int startSeconds = 10; // how long the engine may take until its AGW port accepts
+};
+
+class DirewolfEngine {
+public:
+    explicit DirewolfEngine(EngineOptions options = {});
+    ~DirewolfEngine();
+    DirewolfEngine(const DirewolfEngine&) = delete;
+    DirewolfEngine& operator=(const DirewolfEngine&) = delete;
+
+    // Turns each TNC2 packet ("FROM>TO,PATH:info"; "<0xNN>" writes any byte) into AFSK audio
+    // with gen_packets and queues it, with a short gap after each, for the engine's input. Returns
+    // once queued; the engine reports each packet it decodes as a "U" frame moments later.
+    void play(const std::vector<std::string>& tnc2Packets);
+
+    // Ends the audio input, which ends the engine; kills it if it lingers. Idempotent.
+    void stop();
+
+    std::uint16_t agwPort() const;
+    std::string log() const; // everything the engine has printed so far
+    const std::filesystem::path& workDir() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace velmora::e2e

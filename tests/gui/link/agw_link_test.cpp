@@ -1,0 +1,242 @@
+// Winsock1 against an in-process stand-in for the engine: requests, frames in, sends, and the
+// connection's lost, failed and closed events.
+#include "core/link/agw_requests.h"
+#include "gui/link/agw_link.h"
+#include "support/fakes.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using namespace std::string_literals;
+
+// Listens on a free local port and plays the engine's side of one connection at a time.
+class FakeEngine {
+public:
+    FakeEngine() { server_.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return server_.serverPort(); }
+
+    bool waitForClient() {
+        return QTest::qWaitFor([&] {
+            if (server_.hasPendingConnections()) {
+                client_.reset(server_.nextPendingConnection());
+            }
+            return client_ != nullptr;
+        });
+    }
+    // Everything the program has sent on the current connection, once `size` bytes are there.
+    std::string received(std::size_t size) {
+        static_cast<void>(QTest::qWaitFor([&] {
+            pending_ += client_->readAll().toStdString();
+            return pending_.size() >= size;
+        }));
+        return pending_;
+    }
+    void send(const std::string& bytes) {
+        client_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        client_->flush();
+    }
+    bool peerClosed() {
+        return QTest::qWaitFor(
+            [&] { return client_->state() == QAbstractSocket::UnconnectedState; });
+    }
+    void closeClient() { client_->close(); }
+    bool hasNewConnection(int waitMs) {
+        QTest::qWait(waitMs);
+        return server_.hasPendingConnections();
+    }
+
+private:
+    QTcpServer server_;
+    std::unique_ptr<QTcpSocket> client_;
+    std::string pending_;
+};
+
+std::string engineFrame(char kind, const std::string& data, std::uint32_t announced) {
+    std::string header = "\0\0\0\0"s + kind + std::string(23, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header += static_cast<char>((announced >> (8 * i)) & 0xff);
+    }
+    return header + std::string(4, '\0') + data;
+}
+
+std::string engineFrame(char kind, const std::string& data) {
+    return engineFrame(kind, data, static_cast<std::uint32_t>(data.size()));
+}
+
+class AgwLinkTest : public ::testing::Test {
+protected:
+    AgwLinkTest() {
+        settings.ownCallsign = "NOCALL-9";
+        settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
+        settings.agwPort = std::to_string(engine.port());
+        QObject::connect(&link, &AgwLink::frameReceived,
+                         [this](const AgwFrame& frame) { frames.push_back(frame); });
+        QObject::connect(&link, &AgwLink::statusText,
+                         [this](const QString& text) { statusTexts.push_back(text); });
+    }
+
+    void connectToEngine() {
+        link.connectAgw();
+        ASSERT_TRUE(engine.waitForClient());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }));
+        engine.received(3 * kAgwHeaderSize);
+    }
+
+    FakeEngine engine;
+    Settings settings;
+    testing::ScriptedPrompt prompt;
+    AgwLink link{settings, prompt};
+    std::vector<AgwFrame> frames;
+    std::vector<QString> statusTexts;
+};
+
+TEST_F(AgwLinkTest, SocketIsNamedWinsock1) {
+    EXPECT_NE(link.findChild<QTcpSocket*>("Winsock1"), nullptr);
+}
+
+TEST_F(AgwLinkTest, ConnectingSendsVersionPortsAndMonitorRequestsOnTheTxPort) {
+    settings.unprotoPort = 1;
+    link.connectAgw();
+    ASSERT_TRUE(engine.waitForClient());
+    const std::string bytes = engine.received(3 * kAgwHeaderSize);
+    ASSERT_EQ(bytes.size(), 3 * kAgwHeaderSize);
+    const std::string bare(31, '\0');
+    EXPECT_EQ(bytes.substr(0, 36), "\x01\0\0\0R"s + bare);
+    EXPECT_EQ(bytes.substr(36, 36), "\x01\0\0\0G"s + bare);
+    EXPECT_EQ(bytes.substr(72, 36), "\x01\0\0\0m"s + bare);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(AgwLinkTest, FramesSplitOrPackedArriveWholeOnceInOrder) {
+    connectToEngine();
+    std::vector<AgwFrame> sent;
+    std::string stream;
+    for (int i = 0; i < 40; ++i) {
+        const std::string data = "frame " + std::to_string(i) + std::string(i * 7, 'x');
+        stream += engineFrame(i % 2 ? 'U' : 'T', data);
+        sent.push_back({0, i % 2 ? 'U' : 'T', 0, "", "", data});
+    }
+    const std::size_t half = stream.size() / 2;
+    engine.send(stream.substr(0, 5));
+    QTest::qWait(20);
+    engine.send(stream.substr(5, half - 5));
+    QTest::qWait(20);
+    engine.send(stream.substr(half));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() >= sent.size(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(frames, sent);
+}
+
+TEST_F(AgwLinkTest, AReceiverThatLetsEventsRunGetsFramesOneAfterAnother) {
+    connectToEngine();
+    int depth = 0;
+    int deepest = 0;
+    QObject::connect(&link, &AgwLink::frameReceived, [&](const AgwFrame&) {
+        deepest = std::max(deepest, ++depth);
+        QTest::qWait(5);
+        --depth;
+    });
+    for (int i = 0; i < 10; ++i) {
+        engine.send(engineFrame('U', std::to_string(i)));
+        QTest::qWait(1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() == 10; }));
+    EXPECT_EQ(deepest, 1);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(frames[i].data, std::to_string(i));
+    }
+}
+
+TEST_F(AgwLinkTest, EngineClosingWarnsOnceAndDoesNotReconnect) {
+    connectToEngine();
+    engine.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"Warning: Connection to AGW System losted"});
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(engine.hasNewConnection(200));
+}
+
+TEST_F(AgwLinkTest, FailedAttemptShowsTheTwoLineErrorOnce) {
+    const std::string failed = "Error: Attempt to connect to AGW System failed\r"
+                               "Please try again or check details in Setup -> Station Setup";
+    for (const std::string port : {"1", "not a number", "70000"}) {
+        prompt.messages.clear();
+        settings.agwPort = port;
+        link.connectAgw();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); })) << port;
+        QTest::qWait(50);
+        EXPECT_EQ(prompt.messages, std::vector<std::string>{failed}) << port;
+        EXPECT_FALSE(link.isOpen());
+    }
+}
+
+TEST_F(AgwLinkTest, CloseLinkAndReconnectingAreSilent) {
+    connectToEngine();
+    link.connectAgw();
+    ASSERT_TRUE(engine.peerClosed());
+    ASSERT_TRUE(engine.waitForClient());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }));
+    link.closeLink();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(engine.peerClosed());
+    link.closeLink();
+    QTest::qWait(50);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(AgwLinkTest, SendAgwHandsTheUnprotoFrameToTheEngine) {
+    connectToEngine();
+    const std::string before = engine.received(0);
+    ASSERT_TRUE(link.SendAGW("ABCDEFGHIJKLMNOPQRST"));
+    const std::size_t frameSize = kAgwHeaderSize + 51;
+    const std::string bytes = engine.received(before.size() + frameSize);
+    EXPECT_EQ(bytes.substr(before.size()), unprotoFrame(settings, "ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_TRUE(statusTexts.empty());
+}
+
+TEST_F(AgwLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
+    EXPECT_FALSE(link.SendAGW("hello"));
+    ASSERT_EQ(statusTexts.size(), 1u);
+    EXPECT_EQ(statusTexts[0], "Not sent, AGW System not connected: hello");
+
+    connectToEngine();
+    const std::size_t before = engine.received(0).size();
+    EXPECT_FALSE(link.SendAGW(std::string(300, 'x')));
+    settings.ownCallsign = "ABCDEFGH-10";
+    EXPECT_FALSE(link.SendAGW("hi"));
+    ASSERT_EQ(statusTexts.size(), 3u);
+    EXPECT_EQ(statusTexts[2], "Not sent, does not fit an AGW frame: hi");
+    QTest::qWait(50);
+    EXPECT_EQ(engine.received(0).size(), before);
+    EXPECT_TRUE(link.isOpen());
+}
+
+TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
+    connectToEngine();
+    engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 70000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); }));
+    QTest::qWait(50);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, 'R');
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"Warning: Connection to AGW System losted"});
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(engine.peerClosed());
+    ASSERT_EQ(statusTexts.size(), 1u);
+    EXPECT_TRUE(statusTexts[0].contains("70000"));
+}
+
+} // namespace
+} // namespace velmora
