@@ -1,6 +1,6 @@
 // The one-key writer: value preparation, line-based replacement, atomic rewrite on disk.
 #include "core/app/config_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The default configuration file and the reader: keys anywhere in a line, bars, fallbacks.
 #include "core/app/config_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

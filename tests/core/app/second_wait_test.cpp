@@ -1,7 +1,7 @@
 // The splash's pause ends when the seconds value changes, or at its safety limit.
-#include <gtest/gtest.h>
-
 #include "core/app/second_wait.h"
+
+#include <gtest/gtest.h>
 
 namespace velmora {
 namespace {

@@ -1,0 +1,248 @@
+// MDIForm1: the main window, its menus, the start-up sequence and shutdown.
+#include "gui/app/main_window.h"
+
+#include "core/app/application_dir.h"
+#include "core/app/config_file.h"
+#include "core/app/file_names.h"
+#include "core/app/second_wait.h"
+#include "gui/app/app_icon.h"
+#include "gui/app/program_version.h"
+#include "gui/app/splash_window.h"
+#include "gui/app/station_setup_dialog.h"
+#include "gui/link/agw_link.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kWayPointDirName = "WayPoints";
+
+QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Prompt& prompt,
+                   Clock& clock, QWidget* parent)
+    : QMainWindow(parent), home_(std::move(home)), defaultMapsDir_(std::move(defaultMapsDir)),
+      prompt_(prompt), clock_(clock), endProgram_([](int code) { QApplication::exit(code); }) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(appIcon());
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea_);
+    Winsock1_ = new AgwLink(settings_, prompt_, this);
+    connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
+    buildMenus();
+    buildStatusLine();
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    connect(namedAction(file, QStringLiteral("E&xit"), QStringLiteral("menuExit")),
+            &QAction::triggered, this, [this] { endProgram_(0); });
+
+    // The windows behind these items arrive with the map, route and list windows.
+    QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
+    action->setObjectName(QStringLiteral("menuAction"));
+    namedAction(action, QStringLiteral("&Waypoints"), QStringLiteral("menuWay"));
+    action->addSeparator();
+    namedAction(action, QStringLiteral("Monitor&1"), QStringLiteral("menuMonitor1"));
+    namedAction(action, QStringLiteral("Monito&r2"), QStringLiteral("menuMonitor2"));
+    namedAction(action, QStringLiteral("Monitor&3"), QStringLiteral("menuMonitor3"));
+    action->addSeparator();
+    namedAction(action, QStringLiteral("&Station List"), QStringLiteral("menuStationList"));
+    action->addSeparator();
+    namedAction(action, QStringLiteral("&Messages Received"),
+                QStringLiteral("menuMessagesReceived"));
+
+    QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
+    setup->setObjectName(QStringLiteral("menuSetup"));
+    connect(setup, &QAction::triggered, this, &MDIForm1::openStationSetup);
+    QAction* about = menuBar()->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("menuAbout"));
+    connect(about, &QAction::triggered, this, &MDIForm1::showAbout);
+
+    menuWindow = menuBar()->addMenu(QStringLiteral("&Windows"));
+    menuWindow->setObjectName(QStringLiteral("menuWindow"));
+    connect(menuWindow, &QMenu::aboutToShow, this, &MDIForm1::fillWindowMenu);
+}
+
+void MDIForm1::buildStatusLine() {
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setMinimumWidth(1); // long frame texts must not widen the window
+    statusBar()->addWidget(Label1, 1);
+    setStatusText(
+        QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
+}
+
+void MDIForm1::setStatusText(const QString& text) {
+    Label1->setText(text);
+}
+
+void MDIForm1::fillWindowMenu() {
+    menuWindow->clear();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* item =
+            menuWindow->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(window == mdiArea_->activeSubWindow());
+        connect(item, &QAction::triggered, mdiArea_,
+                [this, window] { mdiArea_->setActiveSubWindow(window); });
+    }
+}
+
+// Pending events are not processed between the steps: start-up returns to the event loop soon
+// enough, and handling socket events in the middle of it is what the splash alone may do.
+void MDIForm1::MDIForm_Load() {
+    closeEngineConnection();
+    noteApplicationDir();
+    showSplash();
+    ensureConfigFile();
+    ensureWayPointDir();
+    if (!loadSettings()) {
+        return; // the program is ending
+    }
+    openEngineConnection();
+    openWayPointWindowAtStartup();
+}
+
+void MDIForm1::closeEngineConnection() {
+    Winsock1_->closeLink();
+}
+
+void MDIForm1::openEngineConnection() {
+    Winsock1_->connectAgw();
+}
+
+// The WayPoint map window (with its remembered map or the Open Map dialog) belongs to the map
+// windows; until they exist start-up ends here.
+void MDIForm1::openWayPointWindowAtStartup() {}
+
+void MDIForm1::noteApplicationDir() {
+    applicationDir_ = applicationDirText(home_);
+    std::error_code error; // a directory that cannot be made shows up at the file's creation
+    std::filesystem::create_directories(home_, error);
+}
+
+void MDIForm1::showSplash() {
+    auto* splash = new frmSplash(this);
+    splash->show();
+    QApplication::processEvents(); // the one place events run inside a handler: drawing it
+    waitForNextSecond(clock_);
+    splash->close();
+}
+
+void MDIForm1::ensureConfigFile() {
+    if (findConfigFile(home_)) {
+        return;
+    }
+    const ConfigFileResult result = writeDefaultConfig(home_, defaultMapsDir_);
+    if (!result.ok) {
+        prompt_.showMessage("Error: " + result.error);
+    }
+}
+
+void MDIForm1::ensureWayPointDir() {
+    const auto found = findFileNoCase(home_, kWayPointDirName);
+    std::error_code error;
+    if (found && std::filesystem::is_directory(*found, error)) {
+        wayPointDir_ = applicationDirText(*found) + "/";
+        return;
+    }
+    const std::filesystem::path dir = home_ / kWayPointDirName;
+    wayPointDir_ = applicationDirText(dir) + "/";
+    if (!std::filesystem::create_directory(dir, error) || error) {
+        const std::string reason = error ? error.message() : "a file is in the way";
+        setStatusText(QString::fromStdString("Cannot create the route directory " + dir.string() +
+                                             ": " + reason));
+    }
+}
+
+bool MDIForm1::loadSettings() {
+    const ReadConfigResult result = readConfig(home_, settings_);
+    if (!result.file.ok) {
+        prompt_.showMessage("Error: " + result.file.error);
+    }
+    if (!result.hasCallsign) {
+        prompt_.showMessage(kNoCallsignMessage);
+        endProgram_(1);
+        return false;
+    }
+    return true;
+}
+
+bool MDIForm1::changeConfig(const std::string& Key, std::string& Value, bool upCase) {
+    const ConfigFileResult result =
+        velmora::changeConfig(home_, Key, Value, upCase, defaultMapsDir_);
+    if (!result.ok) {
+        prompt_.showMessage("Error: Setting " + Key + " not saved\r" + result.error);
+    }
+    return result.ok;
+}
+
+void MDIForm1::showAbout() {
+    if (aboutBox_) {
+        aboutBox_->close();
+    }
+    aboutBox_ = new frmSplash(this);
+    aboutBox_->showOkButton();
+    aboutBox_->show();
+    aboutBox_->activateWindow();
+}
+
+void MDIForm1::openStationSetup() {
+    if (!form6_) {
+        form6_ = new Form6(*this);
+    }
+    form6_->show();
+    form6_->raise();
+    form6_->activateWindow();
+    form6_->setCallsign(settings_.ownCallsign);
+    form6_->setUnprotoAddress(settings_.unprotoAddress);
+    form6_->setUnprotoPort(std::to_string(settings_.unprotoPort));
+    form6_->setAGWwinsockIP(settings_.agwWinsockIP);
+    form6_->setAGWport(settings_.agwPort);
+    form6_->setBeaconText(settings_.beaconComment);
+    form6_->setBeaconInterval(settings_.beaconInterval);
+    form6_->setMapDir(settings_.mapDir);
+}
+
+// Child windows close first and may refuse; then the dialogs and the About box go with the main
+// window.
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible()) {
+            child->close();
+        }
+    }
+    event->accept();
+}
+
+} // namespace velmora

@@ -1,0 +1,97 @@
+// MDIForm1: the main window, the hub that owns the settings and the engine link and runs start-up.
+#pragma once
+
+#include "core/app/clock.h"
+#include "core/app/prompt.h"
+#include "core/app/settings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+namespace velmora {
+
+class AgwLink;
+class Form6;
+class frmSplash;
+
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `home` is where the program keeps its files (applicationDir); `defaultMapsDir` goes into a
+    // newly created configuration file. `prompt` shows message and input boxes, `clock` times
+    // the splash.
+    MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Prompt& prompt, Clock& clock,
+             QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // The start-up sequence: at the first opening and again after Station Setup OK.
+    void MDIForm_Load();
+
+    // Settings holders read by the other windows.
+    const std::string& applicationDir() const { return applicationDir_; }
+    const std::string& wayPointDir() const { return wayPointDir_; }
+    const std::string& mapDir() const { return settings_.mapDir; }
+    const std::string& beaconComment() const { return settings_.beaconComment; }
+    const std::string& beaconInterval() const { return settings_.beaconInterval; }
+    const Settings& settings() const { return settings_; }
+
+    // Replaces one key in the configuration file (not in memory: start-up reads it again).
+    // False when the file could not be rewritten; the user has been told and the file is as it
+    // was.
+    bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
+
+    // Label1, the status line.
+    void setStatusText(const QString& text);
+
+    Prompt& prompt() { return prompt_; }
+    const Clock& clock() const { return clock_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    AgwLink& link() { return *Winsock1_; }
+
+    // How the program ends, with its exit code. The program leaves its event loop; tests record.
+    void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusLine();
+    void fillWindowMenu();
+    void showSplash();
+    void showAbout();
+    void openStationSetup();
+    void closeEngineConnection();
+    void openEngineConnection();
+    void noteApplicationDir();
+    void ensureConfigFile();
+    void ensureWayPointDir();
+    bool loadSettings();
+    void openWayPointWindowAtStartup();
+
+    std::filesystem::path home_;
+    std::string defaultMapsDir_;
+    Prompt& prompt_;
+    Clock& clock_;
+    std::function<void(int)> endProgram_;
+
+    Settings settings_;
+    std::string applicationDir_;
+    std::string wayPointDir_;
+
+    QMdiArea* mdiArea_;
+    QLabel* Label1;
+    QMenu* menuWindow;
+    AgwLink* Winsock1_;
+    QPointer<Form6> form6_;
+    QPointer<frmSplash> aboutBox_;
+};
+
+} // namespace velmora

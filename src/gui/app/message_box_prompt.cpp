@@ -1,0 +1,48 @@
+// The user's questions and notices as Qt message and input boxes.
+#include "gui/app/message_box_prompt.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace velmora {
+
+namespace {
+
+// Texts of the program are bytes from files and the air; CR is how they break lines.
+QString boxText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QString appTitle() {
+    return QCoreApplication::applicationName();
+}
+
+} // namespace
+
+void MessageBoxPrompt::showMessage(const std::string& text) {
+    QMessageBox::information(parent_, appTitle(), boxText(text), QMessageBox::Ok);
+}
+
+bool MessageBoxPrompt::askYesNo(const std::string& text) {
+    return QMessageBox::question(parent_, appTitle(), boxText(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> MessageBoxPrompt::askText(const std::string& text,
+                                                     const std::string& title,
+                                                     const std::string& initial) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(
+        parent_, title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),
+        QLineEdit::Normal, QString::fromStdString(initial), &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return answer.toStdString();
+}
+
+} // namespace velmora

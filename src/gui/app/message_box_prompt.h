@@ -1,0 +1,25 @@
+// The user's questions and notices as Qt message and input boxes.
+#pragma once
+
+#include "core/app/prompt.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace velmora {
+
+class MessageBoxPrompt : public Prompt {
+public:
+    // Boxes are centred over `parent` (set once the main window exists).
+    void setParentWidget(QWidget* parent) { parent_ = parent; }
+
+    void showMessage(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    std::optional<std::string> askText(const std::string& text, const std::string& title,
+                                       const std::string& initial) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+} // namespace velmora

@@ -1,0 +1,196 @@
+// Form6: the Station Setup dialog.
+#include "gui/app/station_setup_dialog.h"
+
+#include "core/app/file_names.h"
+#include "gui/app/main_window.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
+constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";
+
+QString fromText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Focus that moves to another control or window of the program, not to another application.
+bool isFocusLost(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+Form6::Form6(MDIForm1& mainWindow)
+    : QDialog(&mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                               Qt::CustomizeWindowHint),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Station Setup"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildContent();
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+QLineEdit* Form6::addField(const QString& label, const QString& name, int row, int column) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    auto* title = new QLabel(label, this);
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setMinimumWidth(200);
+    title->setBuddy(box);
+    QFont bold = font();
+    bold.setBold(true);
+    title->setFont(bold);
+    box->setFont(bold);
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(title);
+    pair->addWidget(box);
+    grid->addLayout(pair, row, column);
+    return box;
+}
+
+// Created in screen order (left, then right, row by row), which is also the tab order.
+void Form6::buildContent() {
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    Text1 = addField(QStringLiteral("Callsign"), QStringLiteral("Text1"), 0, 0);
+    Text5 = addField(QStringLiteral("Beacon interval"), QStringLiteral("Text5"), 0, 1);
+    Text2 = addField(QStringLiteral("Unproto port"), QStringLiteral("Text2"), 1, 0);
+    Text3 = addField(QStringLiteral("Unproto address"), QStringLiteral("Text3"), 1, 1);
+    Text4 = addField(QStringLiteral("Beacon comment"), QStringLiteral("Text4"), 2, 0);
+    Text6 = addField(QStringLiteral("Map directory"), QStringLiteral("Text6"), 2, 1);
+    Text7 = addField(QStringLiteral("AGW WinSock IP"), QStringLiteral("Text7"), 3, 0);
+    Text8 = addField(QStringLiteral("AGW Port"), QStringLiteral("Text8"), 3, 1);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    grid->addLayout(buttons, 3, 2, Qt::AlignBottom);
+
+    connect(Command1, &QPushButton::clicked, this, &Form6::saveAndRestart);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::close);
+    Text1->installEventFilter(this);
+    Text6->installEventFilter(this);
+}
+
+void Form6::setCallsign(const std::string& callsign) {
+    Text1->setText(fromText(callsign));
+}
+void Form6::setUnprotoAddress(const std::string& unprotoAddress) {
+    Text3->setText(fromText(unprotoAddress));
+}
+void Form6::setUnprotoPort(const std::string& unprotoPort) {
+    Text2->setText(fromText(unprotoPort));
+}
+void Form6::setAGWwinsockIP(const std::string& agwWinsockIP) {
+    Text7->setText(fromText(agwWinsockIP));
+}
+void Form6::setAGWport(const std::string& agwPort) {
+    Text8->setText(fromText(agwPort));
+}
+void Form6::setBeaconText(const std::string& beaconText) {
+    Text4->setText(fromText(beaconText));
+}
+void Form6::setBeaconInterval(const std::string& interval) {
+    Text5->setText(fromText(interval));
+}
+void Form6::setMapDir(const std::string& mapDir) {
+    Text6->setText(fromText(mapDir));
+}
+
+bool Form6::eventFilter(QObject* watched, QEvent* event) {
+    if (isFocusLost(event)) {
+        if (watched == Text1) {
+            callsignLostFocus();
+        } else if (watched == Text6) {
+            mapDirectoryLostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form6::callsignLostFocus() {
+    Text1->setText(Text1->text().toUpper());
+}
+
+void Form6::mapDirectoryLostFocus() {
+    QString dir = Text6->text();
+    if (dir.size() < 2) {
+        return;
+    }
+    if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))) {
+        dir.chop(1);
+        Text6->setText(dir);
+        mainWindow_.setStatusText(QString::fromLatin1(kSlashRemovedNote));
+    }
+    checkMapDirectory();
+}
+
+void Form6::checkMapDirectory() {
+    if (!hasFileWithExtensionNoCase(Text6->text().toStdString(), ".inf")) {
+        mainWindow_.prompt().showMessage(kNoMapsMessage);
+    }
+}
+
+// Stops at the first key that cannot be written: the main window has said why, the rest would
+// fail the same way, and the dialog stays open with the user's edits.
+bool Form6::saveFields() {
+    struct Field {
+        const char* key;
+        QLineEdit* box;
+        bool upCase;
+    };
+    const Field fields[] = {
+        {"CALLSIGN=", Text1, true},          {"TX_ON_PORT=", Text2, false},
+        {"UNPROTO=", Text3, true},           {"AGW_WINSOCK_IP=", Text7, false},
+        {"AGW_WINSOCK_PORT=", Text8, false}, {"BEACON_INTERVAL=", Text5, false},
+        {"BEACON_COMMENT=", Text4, false},   {"MAPS_DIR=", Text6, false},
+    };
+    for (const Field& field : fields) {
+        std::string value = field.box->text().toStdString();
+        if (!mainWindow_.changeConfig(field.key, value, field.upCase)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Form6::saveAndRestart() {
+    if (!saveFields()) {
+        return;
+    }
+    QPointer<Form6> self(this);
+    mainWindow_.MDIForm_Load();
+    if (self) {
+        close();
+    }
+}
+
+} // namespace velmora

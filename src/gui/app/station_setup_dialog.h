@@ -1,0 +1,53 @@
+// Form6: the Station Setup dialog, which edits the settings kept in the configuration file.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace velmora {
+
+class MDIForm1;
+
+class Form6 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form6(MDIForm1& mainWindow);
+
+    void setCallsign(const std::string& callsign);
+    void setUnprotoAddress(const std::string& unprotoAddress);
+    void setUnprotoPort(const std::string& unprotoPort);
+    void setAGWwinsockIP(const std::string& agwWinsockIP);
+    void setAGWport(const std::string& agwPort);
+    void setBeaconText(const std::string& beaconText);
+    void setBeaconInterval(const std::string& interval);
+    void setMapDir(const std::string& mapDir);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildContent();
+    QLineEdit* addField(const QString& label, const QString& name, int row, int column);
+    void callsignLostFocus();
+    void mapDirectoryLostFocus();
+    void checkMapDirectory();
+    void saveAndRestart();
+    bool saveFields();
+
+    MDIForm1& mainWindow_;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QLineEdit* Text4;
+    QLineEdit* Text5;
+    QLineEdit* Text6;
+    QLineEdit* Text7;
+    QLineEdit* Text8;
+    QPushButton* Command1;
+    QPushButton* Command2;
+};
+
+} // namespace velmora

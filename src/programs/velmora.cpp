@@ -1,0 +1,78 @@
+// velmora: the APRS station program.
+#include "core/app/application_dir.h"
+#include "core/app/command_line.h"
+#include "gui/app/main_window.h"
+#include "gui/app/maps_location.h"
+#include "gui/app/message_box_prompt.h"
+#include "gui/app/program_version.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kProgramName = "velmora";
+
+std::vector<std::string> argumentsOf(const QStringList& arguments) {
+    std::vector<std::string> args;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        args.push_back(arguments[i].toStdString());
+    }
+    return args;
+}
+
+// Help and version need no display; anything else is an answer only once Qt has taken its own
+// options (such as -platform) out of the arguments.
+std::optional<int> answerWithoutWindow(const velmora::CommandLine& line, bool final) {
+    using Action = velmora::CommandLine::Action;
+    switch (line.action) {
+    case Action::Help:
+        std::cout << velmora::usageText(kProgramName);
+        return 0;
+    case Action::Version:
+        std::cout << kProgramName << ' ' << velmora::programVersion().toStdString() << '\n';
+        return 0;
+    case Action::Bad:
+        if (!final) {
+            return std::nullopt;
+        }
+        std::cerr << kProgramName << ": " << line.error << "\nTry '" << kProgramName
+                  << " --help'.\n";
+        return 2;
+    case Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> raw(argv + 1, argv + argc);
+    if (const auto code = answerWithoutWindow(velmora::parseCommandLine(raw), false)) {
+        return *code;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(velmora::programVersion());
+    const velmora::CommandLine line = velmora::parseCommandLine(argumentsOf(app.arguments()));
+    if (const auto code = answerWithoutWindow(line, true)) {
+        return *code;
+    }
+    const auto home =
+        velmora::resolveApplicationDir(line.home, std::getenv("VELMORA_HOME"), std::getenv("HOME"));
+    if (!home) {
+        std::cerr << kProgramName << ": no home directory: set HOME or use --home DIR\n";
+        return 2;
+    }
+
+    velmora::SystemClock clock;
+    velmora::MessageBoxPrompt prompt;
+    velmora::MDIForm1 window(*home, velmora::defaultMapsDir(), prompt, clock);
+    prompt.setParentWidget(&window);
+    window.showMaximized();
+    QTimer::singleShot(0, &window, &velmora::MDIForm1::MDIForm_Load);
+    return QApplication::exec();
+}

@@ -1,0 +1,210 @@
+// The main window: start-up in an empty or prepared home, menus, About box, Exit and closing.
+#include "core/app/config_file.h"
+#include "gui/app/program_version.h"
+#include "gui/app/splash_window.h"
+#include "gui/app/station_setup_dialog.h"
+#include "main_window_fixture.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace velmora::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const QAction* a : actions) {
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
+    return texts;
+}
+
+TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory) {
+    window.MDIForm_Load();
+
+    EXPECT_EQ(home.read("VELMORA.INI"), defaultConfigText(kDefaultMaps));
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() / "WayPoints"));
+    EXPECT_EQ(window.applicationDir(), home.path().string());
+    EXPECT_EQ(window.wayPointDir(), home.path().string() + "/WayPoints/");
+    const Settings& s = window.settings();
+    EXPECT_EQ(s.ownCallsign, "NOCALL-9");
+    EXPECT_EQ(s.unprotoAddress, "CQ,RELAY,WIDE,WIDE");
+    EXPECT_EQ(s.agwWinsockIP, "127.0.0.1");
+    EXPECT_EQ(s.agwPort, "8000");
+    EXPECT_EQ(window.mapDir(), kDefaultMaps);
+    EXPECT_EQ(window.beaconComment(), "Tracking Without a GPS");
+    EXPECT_EQ(window.beaconInterval(), "2");
+    EXPECT_THAT(endCodes, IsEmpty());
+    EXPECT_THAT(prompt.messages, IsEmpty());
+}
+
+TEST_F(MainWindowTest, HomeThatDoesNotExistYetIsCreated) {
+    TempDir parent;
+    MDIForm1 fresh(parent.path() / "a" / "b", kDefaultMaps, prompt, clock);
+    fresh.MDIForm_Load();
+    EXPECT_TRUE(std::filesystem::exists(parent.path() / "a" / "b" / "VELMORA.INI"));
+}
+
+TEST_F(MainWindowTest, AnExistingRouteDirectoryIsKeptUnderItsOwnName) {
+    for (const char* name : {"WayPoints", "waypoints"}) {
+        TempDir other;
+        std::filesystem::create_directory(other.path() / name);
+        other.write(std::string(name) + "/trip.WAY", "route");
+        MDIForm1 started(other.path(), kDefaultMaps, prompt, clock);
+        started.MDIForm_Load();
+        EXPECT_EQ(started.wayPointDir(), (other.path() / name).string() + "/");
+        EXPECT_EQ(other.read(std::string(name) + "/trip.WAY"), "route");
+    }
+}
+
+TEST_F(MainWindowTest, ARouteDirectoryThatCannotBeMadeIsNotedAndStartUpGoesOn) {
+    home.write("WayPoints", "a file in the way");
+    window.MDIForm_Load();
+    EXPECT_THAT(window.findChild<QLabel*>("Label1")->text().toStdString(),
+                HasSubstr("Cannot create the route directory"));
+    EXPECT_EQ(window.settings().ownCallsign, "NOCALL-9");
+    EXPECT_THAT(endCodes, IsEmpty());
+}
+
+TEST_F(MainWindowTest, AFileWithoutCallsignEndsTheProgramWithTheMessage) {
+    writeConfig("TX_ON_PORT=1\r\nAGW_WINSOCK_PORT=1\r\n");
+    window.MDIForm_Load();
+    EXPECT_THAT(prompt.messages, ElementsAre("Error: Callsign not found in ini file"));
+    EXPECT_THAT(endCodes, ElementsAre(1));
+    EXPECT_EQ(home.read("velmora.ini"), "TX_ON_PORT=1\r\nAGW_WINSOCK_PORT=1\r\n");
+}
+
+TEST_F(MainWindowTest, TheSplashIsUpDuringTheWaitWithoutItsOkButton) {
+    std::vector<bool> okShown;
+    clock.onReading = [&] {
+        for (const frmSplash* splash : window.findChildren<frmSplash*>()) {
+            if (splash->isVisible()) {
+                okShown.push_back(splash->findChild<QPushButton*>("Command1")->isVisible());
+            }
+        }
+    };
+    window.MDIForm_Load();
+    EXPECT_THAT(okShown, ElementsAre(false, false)); // two readings: 0 s, then 1 s
+    clock.onReading = nullptr;
+    for (const frmSplash* splash : window.findChildren<frmSplash*>()) {
+        EXPECT_FALSE(splash->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
+    EXPECT_EQ(captions(window.menuBar()->actions()),
+              (QStringList{"&File", "&Action", "&Setup", "&About", "&Windows"}));
+    EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()), QStringList{"E&xit"});
+    EXPECT_EQ(captions(window.findChild<QMenu*>("menuAction")->actions()),
+              (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-",
+                           "&Station List", "-", "&Messages Received"}));
+    for (const char* name : {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3",
+                             "menuStationList", "menuMessagesReceived", "menuSetup", "menuAbout"}) {
+        EXPECT_NE(action(name), nullptr) << name;
+    }
+    EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);
+    EXPECT_EQ(window.windowTitle(), "Velmora");
+    EXPECT_THAT(window.findChild<QLabel*>("Label1")->text().toStdString(), HasSubstr("Velmora"));
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramAtOnce) {
+    action("menuExit")->trigger();
+    EXPECT_THAT(endCodes, ElementsAre(0));
+}
+
+TEST_F(MainWindowTest, WindowsMenuListsAndActivatesTheChildWindows) {
+    window.show();
+    QMdiArea* area = window.mdiArea();
+    for (const char* title : {"First", "Second"}) {
+        QMdiSubWindow* sub = area->addSubWindow(new QWidget);
+        sub->setWindowTitle(title);
+        sub->show();
+    }
+    area->setActiveSubWindow(area->subWindowList().first());
+    QMenu* menu = window.findChild<QMenu*>("menuWindow");
+    emit menu->aboutToShow();
+    ASSERT_EQ(captions(menu->actions()), (QStringList{"&1 First", "&2 Second"}));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Second");
+}
+
+// Each way the About box can be dismissed.
+class AboutBoxTest : public MainWindowTest,
+                     public ::testing::WithParamInterface<std::function<void(frmSplash*)>> {};
+
+TEST_P(AboutBoxTest, ShowsItsOkButtonAndCloses) {
+    action("menuAbout")->trigger();
+    frmSplash* about = window.findChild<frmSplash*>();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(about->isVisible());
+    EXPECT_TRUE(about->findChild<QPushButton*>("Command1")->isVisible());
+    EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), "Version " + programVersion());
+    EXPECT_EQ(about->findChild<QLabel*>("lblProductName")->text(), "Velmora");
+    EXPECT_EQ(about->findChild<QLabel*>("lblPlatform")->text(), "Platform 95/98/ME");
+    GetParam()(about);
+    EXPECT_FALSE(about->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dismissals, AboutBoxTest,
+    ::testing::Values([](frmSplash* box) { QTest::keyClick(box, Qt::Key_A); },
+                      [](frmSplash* box) { QTest::keyClick(box, Qt::Key_Return); },
+                      [](frmSplash* box) { QTest::keyClick(box, Qt::Key_Escape); },
+                      [](frmSplash* box) {
+                          QTest::keyClick(box->findChild<QPushButton*>("Command1"), Qt::Key_X);
+                      },
+                      [](frmSplash* box) {
+                          QTest::mouseClick(box->findChild<QPushButton*>("Command1"),
+                                            Qt::LeftButton);
+                      },
+                      [](frmSplash* box) {
+                          QTest::mousePress(box->findChild<QWidget*>("Frame1"), Qt::LeftButton, {},
+                                            QPoint(2, 2));
+                      }));
+
+TEST_F(MainWindowTest, AKeyThatProducesNoCharacterLeavesTheAboutBoxOpen) {
+    action("menuAbout")->trigger();
+    frmSplash* about = window.findChild<frmSplash*>();
+    QTest::keyClick(about, Qt::Key_Shift);
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesChildWindowsAndDialogs) {
+    window.MDIForm_Load();
+    window.show();
+    action("menuSetup")->trigger();
+    action("menuAbout")->trigger();
+    QMdiSubWindow* child = window.mdiArea()->addSubWindow(new QWidget);
+    child->show();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_FALSE(w->isWindow() && w->isVisible()) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
+    window.MDIForm_Load();
+    const std::string before = home.read("VELMORA.INI");
+    std::filesystem::create_directories(home.path() / "velmora.tmp" / "in-the-way");
+    std::string value = "AB1CD";
+    EXPECT_FALSE(window.changeConfig("CALLSIGN=", value, true));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_THAT(prompt.messages[0], HasSubstr("CALLSIGN="));
+    EXPECT_EQ(home.read("VELMORA.INI"), before);
+}
+
+} // namespace
+} // namespace velmora::testing

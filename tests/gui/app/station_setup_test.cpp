@@ -1,0 +1,183 @@
+// The Station Setup dialog: filling, focus-lost rules, OK (write, start again, close), Cancel.
+#include "gui/app/station_setup_dialog.h"
+#include "main_window_fixture.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace velmora::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string kConfig = "CALLSIGN=AB1CD-9\r\n"
+                            "TX_ON_PORT=2\r\n"
+                            "UNPROTO=APRS|WIDE1-1\r\n"
+                            "AGW_WINSOCK_IP=127.0.0.1\r\n"
+                            "AGW_WINSOCK_PORT=1\r\n"
+                            "BEACON_INTERVAL=5\r\n"
+                            "BEACON_COMMENT=Rolling| slowly\r\n"
+                            "MAPS_DIR=/srv/maps\r\n";
+
+class StationSetupTest : public MainWindowTest {
+protected:
+    Form6* open() {
+        action("menuSetup")->trigger();
+        return window.findChild<Form6*>("Form6");
+    }
+    QLineEdit* box(Form6* form, const char* name) { return form->findChild<QLineEdit*>(name); }
+    void loseFocus(QWidget* widget) {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+    QString statusLine() { return window.findChild<QLabel*>("Label1")->text(); }
+    void SetUp() override {
+        writeConfig(kConfig);
+        window.MDIForm_Load();
+    }
+};
+
+TEST_F(StationSetupTest, OpensFilledFromTheSettingsWithTheFieldsInScreenOrder) {
+    Form6* form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Station Setup");
+    std::vector<std::pair<std::string, std::string>> fields;
+    QWidget* w = box(form, "Text1");
+    do {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            fields.emplace_back(edit->objectName().toStdString(), edit->text().toStdString());
+        }
+        w = w->nextInFocusChain();
+    } while (w != box(form, "Text1"));
+    EXPECT_THAT(fields,
+                ElementsAre(std::pair{"Text1", "AB1CD-9"}, std::pair{"Text5", "5"},
+                            std::pair{"Text2", "2"}, std::pair{"Text3", "APRS,WIDE1-1"},
+                            std::pair{"Text4", "Rolling, slowly"}, std::pair{"Text6", "/srv/maps"},
+                            std::pair{"Text7", "127.0.0.1"}, std::pair{"Text8", "1"}));
+}
+
+TEST_F(StationSetupTest, OpeningAgainRefillsTheSameDialogAndDropsEdits) {
+    Form6* form = open();
+    box(form, "Text4")->setText("unsaved");
+    EXPECT_EQ(open(), form);
+    EXPECT_EQ(box(form, "Text4")->text(), "Rolling, slowly");
+}
+
+TEST_F(StationSetupTest, CallsignIsUpperCasedWhenItLosesTheFocus) {
+    Form6* form = open();
+    box(form, "Text1")->setText("ab1cd-9");
+    loseFocus(box(form, "Text1"));
+    EXPECT_EQ(box(form, "Text1")->text(), "AB1CD-9");
+}
+
+TEST_F(StationSetupTest, MapDirectoryIsTrimmedAndCheckedWhenItLosesTheFocus) {
+    std::filesystem::create_directories(home.path() / "maps");
+    home.write("maps/Town.INF", "calibration");
+    std::filesystem::create_directories(home.path() / "empty");
+    const std::string maps = (home.path() / "maps").string();
+    const std::string empty = (home.path() / "empty").string();
+    struct Case {
+        std::string typed;
+        std::string kept;
+        bool noted;
+        bool warned;
+    };
+    const std::vector<Case> cases{
+        {maps + "/", maps, true, false},
+        {maps + "\\", maps, true, false},
+        {maps, maps, false, false},
+        {empty + "/", empty, true, true},
+        {empty + "//", empty + "/", true, true}, // one separator goes at a time
+        {"/", "/", false, false},
+        {"", "", false, false},
+    };
+    Form6* form = open();
+    for (const Case& c : cases) {
+        prompt.messages.clear();
+        window.setStatusText("before");
+        box(form, "Text6")->setText(QString::fromStdString(c.typed));
+        loseFocus(box(form, "Text6"));
+        EXPECT_EQ(box(form, "Text6")->text().toStdString(), c.kept) << c.typed;
+        EXPECT_EQ(statusLine() == "Trailing Slash Removed From MapDirectory", c.noted) << c.typed;
+        EXPECT_EQ(prompt.messages,
+                  c.warned ? std::vector<std::string>{"No Maps Found In The Specified MapDirectory"}
+                           : std::vector<std::string>{})
+            << c.typed;
+    }
+}
+
+TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
+    QMdiSubWindow* other = window.mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    home.write("velmora.ini", "CALLSIGN=AB1CD-9\r\nAGW_WINSOCK_PORT=1\r\n");
+    Form6* form = open();
+    box(form, "Text1")->setText("n0call-3");
+    box(form, "Text2")->setText("1");
+    box(form, "Text3")->setText("apras,wide2-2");
+    box(form, "Text4")->setText("On the road, slowly");
+    box(form, "Text5")->setText("10");
+    box(form, "Text6")->setText("/data/maps");
+    box(form, "Text7")->setText("localhost");
+    box(form, "Text8")->setText("2");
+    const int readingsBefore = clock.readings;
+
+    form->findChild<QPushButton*>("Command1")->click();
+
+    // Keys missing from the file are appended, so their order is the order of the writes.
+    EXPECT_EQ(home.read("velmora.ini"), "CALLSIGN=N0CALL-3\r\n"
+                                        "AGW_WINSOCK_PORT=2\r\n"
+                                        "TX_ON_PORT=1\r\n"
+                                        "UNPROTO=APRAS|WIDE2-2\r\n"
+                                        "AGW_WINSOCK_IP=localhost\r\n"
+                                        "BEACON_INTERVAL=10\r\n"
+                                        "BEACON_COMMENT=On the road| slowly\r\n"
+                                        "MAPS_DIR=/data/maps\r\n");
+    const Settings& s = window.settings();
+    EXPECT_EQ(s.ownCallsign, "N0CALL-3");
+    EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
+    EXPECT_EQ(s.unprotoPort, 1);
+    EXPECT_EQ(s.beaconComment, "On the road, slowly");
+    EXPECT_GT(clock.readings, readingsBefore); // the splash came up again
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(window.mdiArea()->subWindowList().contains(other)); // other windows stay
+    EXPECT_THAT(endCodes, IsEmpty());
+}
+
+TEST_F(StationSetupTest, AnEmptyCallsignEndsTheProgramAtTheRereading) {
+    Form6* form = open();
+    box(form, "Text1")->clear();
+    form->findChild<QPushButton*>("Command1")->click();
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("CALLSIGN=\r\n"));
+    EXPECT_THAT(prompt.messages, ElementsAre("Error: Callsign not found in ini file"));
+    EXPECT_THAT(endCodes, ElementsAre(1));
+}
+
+TEST_F(StationSetupTest, CancelWritesNothing) {
+    Form6* form = open();
+    box(form, "Text1")->setText("CHANGED");
+    form->findChild<QPushButton*>("Command2")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(home.read("velmora.ini"), kConfig);
+}
+
+TEST_F(StationSetupTest, AFileThatCannotBeWrittenKeepsTheDialogOpen) {
+    Form6* form = open();
+    std::filesystem::create_directories(home.path() / "velmora.tmp" / "in-the-way");
+    box(form, "Text1")->setText("NEW");
+    const int readingsBefore = clock.readings;
+    form->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(prompt.messages.size(), 1u); // one box, not one per field
+    EXPECT_EQ(home.read("velmora.ini"), kConfig);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(clock.readings, readingsBefore);
+}
+
+} // namespace
+} // namespace velmora::testing
