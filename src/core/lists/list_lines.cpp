@@ -1,0 +1,46 @@
+// The fixed-width list lines and captions of the two list windows.
+#include "core/lists/list_lines.h"
+
+#include "core/messaging/message_texts.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+std::string withoutStars(std::string path) {
+    path.erase(std::remove(path.begin(), path.end(), '*'), path.end());
+    return path;
+}
+
+std::string detailLine(const char* label, const std::string& value) {
+    return "\r" + padr(label, 11) + value;
+}
+
+} // namespace
+
+std::string stationListLine(const StationRecord& station) {
+    return padr(station.callsign, 10) + padr(withoutStars(station.path), 44) + " " +
+           padr(station.status, 70);
+}
+
+std::string messageListLine(const MessageRecord& message) {
+    return padr(message.from, 10) + padr(message.to, 10) + " " + padr(message.message, 60);
+}
+
+std::string stationDetailsText(const StationRecord& station) {
+    return detailLine("Callsign:", station.callsign) + detailLine("Latitude:", station.Lat) +
+           detailLine("Longitude:", station.Lon) + detailLine("Path:", station.path) +
+           detailLine("Status:", station.status) + detailLine("Comment:", station.comment);
+}
+
+std::string stationsHeardCaption(std::size_t lines) {
+    return "Stations Heard [" + std::to_string(lines) + "]";
+}
+
+std::string messagesReceivedCaption(std::size_t lines) {
+    return "Messages Received [" + std::to_string(lines) + "]";
+}
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+// The fixed-width lines, captions and details text of the Stations Heard and Messages Received
+// windows.
+#pragma once
+
+#include "core/link/message_table.h"
+#include "core/link/station_table.h"
+
+#include <cstddef>
+#include <string>
+
+namespace velmora {
+
+// Callsign in 10 columns, the heard path without its "*" marks in 44, a blank, status in 70.
+std::string stationListLine(const StationRecord& station);
+
+// Sender in 10 columns, addressee in 10, a blank, the text in 60.
+std::string messageListLine(const MessageRecord& message);
+
+// Every field of the station, one labelled line each, after an empty first line (CR ends lines).
+std::string stationDetailsText(const StationRecord& station);
+
+std::string stationsHeardCaption(std::size_t lines);
+std::string messagesReceivedCaption(std::size_t lines);
+
+} // namespace velmora
