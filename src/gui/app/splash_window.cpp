@@ -68,6 +68,9 @@ void frmSplash::buildContent() {
     Command1 = new QPushButton(QStringLiteral("OK"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    QSizePolicy keepPlace = Command1->sizePolicy(); // one fixed size, with or without OK
+    keepPlace.setRetainSizeWhenHidden(true);
+    Command1->setSizePolicy(keepPlace);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(lblProductName);
@@ -103,8 +106,6 @@ void frmSplash::centreOnScreen() {
 
 void frmSplash::showOkButton() {
     Command1->show();
-    setFixedSize(sizeHint());
-    centreOnScreen();
     Command1->setFocus();
 }
 
