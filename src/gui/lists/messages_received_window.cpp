@@ -1,0 +1,63 @@
+// Form7: the Messages Received window.
+#include "gui/lists/messages_received_window.h"
+
+#include "core/lists/list_lines.h"
+#include "gui/lists/list_window_layout.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using lists::twipRect;
+
+Form7::Form7(QWidget* parent) : QWidget(parent), messageList_(kMessageSlots) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Messages Received"));
+    setFixedSize(lists::twips(10950), lists::twips(3900));
+    lists::addHeading(this, QStringLiteral("From"), 120, 120);
+    lists::addHeading(this, QStringLiteral("To"), 1440, 120);
+    lists::addHeading(this, QStringLiteral("Message"), 2640, 120);
+    List1 = lists::addFixedPitchList(this, twipRect(120, 360, 10575, 2985));
+    Command1 = lists::addCloseButton(this, twipRect(120, 3480, 1575, 375));
+    connect(Command1, &QPushButton::clicked, this, [this] { lists::closeListWindow(this); });
+}
+
+QPoint Form7::loadPosition() {
+    return {0, lists::twips(400)};
+}
+
+MessageRecord* Form7::entry(std::uint16_t index) {
+    return index < messageList_.size() ? &messageList_[index] : nullptr;
+}
+
+void Form7::setFrom(const std::string& from, std::uint16_t index) {
+    if (auto* message = entry(index)) {
+        message->from = from;
+    }
+}
+
+void Form7::setTo(const std::string& too, std::uint16_t index) {
+    if (auto* message = entry(index)) {
+        message->to = too;
+    }
+}
+
+void Form7::setMessage(const std::string& message, std::uint16_t index) {
+    if (auto* record = entry(index)) {
+        record->message = message;
+    }
+}
+
+void Form7::setMcount(std::uint16_t count) {
+    count_ = std::min<std::uint16_t>(count, kMessageSlots);
+}
+
+void Form7::populateList1() {
+    List1->clear();
+    for (std::uint16_t i = 0; i < count_; ++i) {
+        List1->addItem(lists::latin1(messageListLine(messageList_[i])));
+    }
+    setWindowTitle(QString::fromStdString(messagesReceivedCaption(List1->count())));
+}
+
+} // namespace velmora

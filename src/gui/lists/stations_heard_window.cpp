@@ -1,0 +1,87 @@
+// Form1: the Stations Heard window.
+#include "gui/lists/stations_heard_window.h"
+
+#include "core/lists/list_lines.h"
+#include "gui/lists/list_window_layout.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using lists::twipRect;
+
+Form1::Form1(Prompt& prompt, QWidget* parent)
+    : QWidget(parent), prompt_(prompt), stationList_(kStationSlots) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Stations Heard"));
+    setFixedSize(lists::twips(14895), lists::twips(3555));
+    lists::addHeading(this, QStringLiteral("Station"), 120, 0);
+    lists::addHeading(this, QStringLiteral("Received Path"), 1440, 0);
+    lists::addHeading(this, QStringLiteral("Status"), 6720, 0);
+    List1 = lists::addFixedPitchList(this, twipRect(120, 240, 14655, 2760));
+    Command1 = lists::addCloseButton(this, twipRect(120, 3120, 1695, 375));
+    connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::showDetails);
+    connect(Command1, &QPushButton::clicked, this, [this] { lists::closeListWindow(this); });
+}
+
+StationRecord* Form1::entry(std::uint16_t index) {
+    return index < stationList_.size() ? &stationList_[index] : nullptr;
+}
+
+void Form1::setCallsign(const std::string& callsign, std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->callsign = callsign;
+    }
+}
+
+void Form1::setLat(const std::string& Lat, std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->Lat = Lat;
+    }
+}
+
+void Form1::setLon(const std::string& Lon, std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->Lon = Lon;
+    }
+}
+
+void Form1::setStatus(const std::string& status, std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->status = status;
+    }
+}
+
+void Form1::setPath(const std::string& path, std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->path = path;
+    }
+}
+
+void Form1::setComment(const std::string& comment, std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->comment = comment;
+    }
+}
+
+void Form1::setBcount(std::uint16_t count) {
+    count_ = std::min<std::uint16_t>(count, kStationSlots);
+}
+
+void Form1::populateList1() {
+    List1->clear();
+    for (std::uint16_t i = 0; i < count_; ++i) {
+        List1->addItem(lists::latin1(stationListLine(stationList_[i])));
+    }
+    setWindowTitle(QString::fromStdString(stationsHeardCaption(List1->count())));
+}
+
+void Form1::showDetails() {
+    const int row = List1->currentRow();
+    if (row < 0 || row >= count_) {
+        return;
+    }
+    prompt_.showMessage(stationDetailsText(stationList_[static_cast<std::size_t>(row)]));
+}
+
+} // namespace velmora

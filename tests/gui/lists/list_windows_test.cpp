@@ -1,0 +1,187 @@
+// The Stations Heard and Messages Received windows: lines, captions, details, snapshots, places.
+#include "gui/lists/list_windows.h"
+#include "support/fakes.h"
+
+#include <QFontInfo>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+QStringList listLines(const QWidget& form) {
+    QStringList lines;
+    const auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
+    for (int i = 0; i < list->count(); ++i) {
+        lines << list->item(i)->text();
+    }
+    return lines;
+}
+
+QString blanks(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+
+void fillStation(Form1& form, std::uint16_t index, const StationRecord& s) {
+    form.setCallsign(s.callsign, index);
+    form.setLat(s.Lat, index);
+    form.setLon(s.Lon, index);
+    form.setStatus(s.status, index);
+    form.setPath(s.path, index);
+    form.setComment(s.comment, index);
+}
+
+void doubleClickRow(QWidget& form, int row) {
+    auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
+    const QPoint at = row < 0 ? list->viewport()->rect().center()
+                              : list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST(Form1, ListsStationsInFixedColumnsWithTheCountInTheCaption) {
+    testing::ScriptedPrompt prompt;
+    Form1 form(prompt);
+    form.populateList1();
+    EXPECT_TRUE(listLines(form).isEmpty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Stations Heard [0]"));
+
+    fillStation(form, 0, {"AB1CD-9 ", "5130.12N", "00007.45W", "Net", "WIDE1-1*", "Test"});
+    fillStation(form, 1, {"VERYLONGCALL-12", "", "", "", "Heard Direct", ""});
+    form.setBcount(2);
+    form.populateList1();
+
+    EXPECT_EQ(listLines(form),
+              (QStringList{"AB1CD-9   WIDE1-1" + blanks(37) + " Net" + blanks(67),
+                           "VERYLONGCAHeard Direct" + blanks(32) + " " + blanks(70)}));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Stations Heard [2]"));
+    const auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+}
+
+TEST(Form1, DoubleClickShowsEveryDetailOfTheStation) {
+    testing::ScriptedPrompt prompt;
+    Form1 form(prompt);
+    form.show();
+    form.populateList1();
+    doubleClickRow(form, -1); // an empty list: nothing to show
+    EXPECT_TRUE(prompt.messages.empty());
+
+    fillStation(form, 0, {"AB1CD", "", "", "", "", ""});
+    fillStation(form, 1, {"VERYLONGCALL-12", "5130.12N", "00007.45W", "Net", "WIDE1-1*", "Hi"});
+    form.setBcount(2);
+    form.populateList1();
+    doubleClickRow(form, 1);
+
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0], "\rCallsign:  VERYLONGCALL-12\rLatitude:  5130.12N"
+                                  "\rLongitude: 00007.45W\rPath:      WIDE1-1*"
+                                  "\rStatus:    Net\rComment:   Hi");
+}
+
+TEST(Form1, IgnoresEntriesOutsideItsCopy) {
+    testing::ScriptedPrompt prompt;
+    Form1 form(prompt);
+    form.setCallsign("FAR", 5000);
+    form.setBcount(5000);
+    form.populateList1();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Stations Heard [1001]"));
+}
+
+TEST(Form7, ListsMessagesCutToTheirColumns) {
+    Form7 form;
+    form.populateList1();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Messages Received [0]"));
+
+    form.setFrom("AB1CD-9 ", 0);
+    form.setTo("NOCALL-9", 0);
+    form.setMessage(std::string(61, 'x'), 0);
+    form.setMcount(1);
+    form.populateList1();
+
+    EXPECT_EQ(listLines(form),
+              QStringList{"AB1CD-9   NOCALL-9   " + QString(60, QLatin1Char('x'))});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Messages Received [1]"));
+}
+
+// The main window's MDI area with both tables behind the two menu items.
+struct ListWindowsTest : ::testing::Test {
+    testing::ScriptedPrompt prompt;
+    QMdiArea area;
+    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
+    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
+    ListWindows windows{area, prompt, *stations, *messages};
+
+    ListWindowsTest() {
+        area.resize(1200, 800);
+        area.show();
+    }
+    void hear(const std::string& call) {
+        stations->slot(stations->stationCount()) = {call, "", "", "", "Heard Direct", ""};
+        stations->addStation(call);
+    }
+};
+
+TEST_F(ListWindowsTest, StationListShowsASnapshotTakenWhenChosen) {
+    hear("AB1CD-9 ");
+    windows.menuStationList_Click();
+    Form1* form = windows.stationsHeard();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(listLines(*form).size(), 1);
+
+    hear("EF2GH ");
+    EXPECT_EQ(listLines(*form).size(), 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Stations Heard [1]"));
+
+    windows.menuStationList_Click();
+    EXPECT_EQ(windows.stationsHeard(), form);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(listLines(*form).size(), 2);
+    EXPECT_TRUE(listLines(*form)[1].startsWith(QStringLiteral("EF2GH     Heard Direct")));
+    EXPECT_EQ(area.activeSubWindow()->windowTitle(), QStringLiteral("Stations Heard [2]"));
+}
+
+TEST_F(ListWindowsTest, MessagesReceivedShowsASnapshotTakenWhenChosen) {
+    messages->append("AB1CD-9 ", "NOCALL-9", "Hello");
+    windows.menuMessagesReceived_Click();
+    messages->append("AB1CD", "BLN1", "Club meeting");
+    Form7* form = windows.messagesReceived();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Messages Received [1]"));
+    windows.menuMessagesReceived_Click();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Messages Received [2]"));
+    EXPECT_TRUE(listLines(*form)[1].startsWith(QStringLiteral("AB1CD     BLN1       Club")));
+}
+
+TEST_F(ListWindowsTest, WindowsOpenInTheirPlacesAndCloseWithTheirButton) {
+    windows.menuStationList_Click();
+    windows.menuMessagesReceived_Click();
+    auto* stationsFrame = qobject_cast<QMdiSubWindow*>(windows.stationsHeard()->parentWidget());
+    auto* messagesFrame = qobject_cast<QMdiSubWindow*>(windows.messagesReceived()->parentWidget());
+    ASSERT_NE(stationsFrame, nullptr);
+    ASSERT_NE(messagesFrame, nullptr);
+    EXPECT_EQ(stationsFrame->pos(), QPoint(0, 0));
+    EXPECT_EQ(messagesFrame->pos(), QPoint(0, 27));
+    EXPECT_FALSE(stationsFrame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(stationsFrame->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    QTest::mouseClick(windows.stationsHeard()->findChild<QPushButton*>(QStringLiteral("Command1")),
+                      Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows.stationsHeard(), nullptr);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+
+    hear("AB1CD-9 ");
+    windows.menuStationList_Click();
+    ASSERT_NE(windows.stationsHeard(), nullptr);
+    EXPECT_EQ(listLines(*windows.stationsHeard()).size(), 1);
+    EXPECT_EQ(area.subWindowList().size(), 2);
+}
+
+} // namespace
+} // namespace velmora
