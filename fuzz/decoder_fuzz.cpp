@@ -1,0 +1,69 @@
+// Any bytes as a monitor text (or as a velmora-decode input line) through decodeRX.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/aprs/decoder.h"
+#include "core/aprs/line_decoder.h"
+#include "core/aprs/monitor_text.h"
+
+namespace {
+
+using namespace velmora;
+
+// Checks what every record must look like, so a malformed one stops the run.
+class CheckingLog : public ErrorLog {
+public:
+    void append(const std::string& record) override {
+        if (record.size() < 4 || record.front() != '"' || !record.ends_with("\"\r\n")) {
+            std::abort();
+        }
+    }
+};
+
+void decodeMonitorText(const std::string& text) {
+    CheckingLog log;
+    std::string Lat = "x", Lon = "y", from, digi, other, toStation;
+    const char kind = decodeRX(text, Lat, Lon, from, digi, other, toStation, log);
+    if (std::string_view("BOSMU").find(kind) == std::string_view::npos) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+// The first byte chooses the form of the rest: bit 0-1 monitor text, TNC2 line or escaped
+// monitor line; bit 2 pushes the text past the 4000-character window with the second byte.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t form = data[0];
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if ((form & 4) != 0 && !text.empty()) {
+        text.insert(0, 3990, text[0]);
+    }
+    switch (form & 3) {
+    case 1: {
+        CheckingLog log;
+        LineDecoder lines(LineDecoder::Input::Tnc2, "20:51:59", log);
+        std::string out;
+        lines.decode(text, out);
+        if (out.empty() || out.back() != '\n') {
+            std::abort();
+        }
+        break;
+    }
+    case 2: {
+        std::string monitor;
+        if (unescapeMonitorText(text, monitor).ok) {
+            decodeMonitorText(monitor);
+        }
+        break;
+    }
+    default: decodeMonitorText(text);
+    }
+    return 0;
+}
