@@ -1,13 +1,13 @@
 // Any bytes as a monitor text (or as a velmora-decode input line) through decodeRX.
+#include "core/aprs/decoder.h"
+#include "core/aprs/line_decoder.h"
+#include "core/aprs/monitor_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "core/aprs/decoder.h"
-#include "core/aprs/line_decoder.h"
-#include "core/aprs/monitor_text.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     }
-    default: decodeMonitorText(text);
+    default:
+        decodeMonitorText(text);
     }
     return 0;
 }

@@ -97,9 +97,10 @@ public:
         if (line.empty()) {
             return;
         }
-        if (!lines_.decode(line, out_)) {
-            std::fprintf(stderr, "velmora-decode: %s:%zu: cannot read the line\n", name,
-                         lineNumber_);
+        const velmora::MonitorTextResult read = lines_.decode(line, out_);
+        if (!read.ok) {
+            std::fprintf(stderr, "velmora-decode: %s:%zu: %.*s\n", name, lineNumber_,
+                         static_cast<int>(read.error.size()), read.error.data());
         }
         if (out_.size() >= kFlushSize) {
             flush();

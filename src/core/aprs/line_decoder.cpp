@@ -15,13 +15,13 @@ void LineDecoder::CountingLog::append(const std::string& record) {
 LineDecoder::LineDecoder(Input input, std::string timeOfDay, ErrorLog& records)
     : input_(input), timeOfDay_(std::move(timeOfDay)), log_(records) {}
 
-bool LineDecoder::decode(std::string_view line, std::string& out) {
+MonitorTextResult LineDecoder::decode(std::string_view line, std::string& out) {
     const MonitorTextResult read = input_ == Input::Tnc2
                                        ? tnc2ToMonitorText(line, timeOfDay_, monitor_)
                                        : unescapeMonitorText(line, monitor_);
     if (!read.ok) {
         appendErrorJson(read.error, out);
-        return false;
+        return read;
     }
     // Each line starts from empty out-values, as the reception handler hands them in.
     for (std::string* value : {&Lat_, &Lon_, &from_, &digi_, &other_, &toStation_}) {
@@ -30,7 +30,7 @@ bool LineDecoder::decode(std::string_view line, std::string& out) {
     log_.count = 0;
     const char kind = decodeRX(monitor_, Lat_, Lon_, from_, digi_, other_, toStation_, log_);
     appendDecodeJson({kind, Lat_, Lon_, from_, digi_, other_, toStation_, log_.count}, out);
-    return true;
+    return read;
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/app/error_log.h"
+#include "core/aprs/monitor_text.h"
 
 #include <string>
 #include <string_view>
@@ -15,9 +16,9 @@ public:
     // Error records of decodeRX are counted and passed on to `records`.
     LineDecoder(Input input, std::string timeOfDay, ErrorLog& records);
 
-    // Appends one JSON line for `line` (without its line end) to `out`; false when the line
-    // could not be read and an "error" line was written instead.
-    bool decode(std::string_view line, std::string& out);
+    // Appends one JSON line for `line` (without its line end) to `out`; when the line cannot be
+    // read, an "error" line is written instead and the result says why.
+    MonitorTextResult decode(std::string_view line, std::string& out);
 
     // The monitor text of the last line read.
     const std::string& monitorText() const { return monitor_; }

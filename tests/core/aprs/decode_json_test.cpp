@@ -18,9 +18,9 @@ TEST(LineDecoder, WritesOneObjectPerLineWithTheRecordCount) {
     testing::RecordingErrorLog records;
     LineDecoder lines(LineDecoder::Input::Tnc2, "20:51:59", records);
     std::string out;
-    EXPECT_TRUE(lines.decode("AB1CD-9>APRS,WIDE1-1,WIDE2-1:!5130.12N/00007.45W-Test", out));
-    EXPECT_TRUE(lines.decode("AB1CD-9>APRS:!5130.1", out));
-    EXPECT_FALSE(lines.decode("garbage", out));
+    EXPECT_TRUE(lines.decode("AB1CD-9>APRS,WIDE1-1,WIDE2-1:!5130.12N/00007.45W-Test", out).ok);
+    EXPECT_TRUE(lines.decode("AB1CD-9>APRS:!5130.1", out).ok);
+    EXPECT_FALSE(lines.decode("garbage", out).ok);
     EXPECT_EQ(out, R"({"kind":"B","Lat":"5130.12N","Lon":"00007.45W","from":"AB1CD-9 ",)"
                    R"("digi":"WIDE1-1,WIDE2-1*","other":"Test","toStation":"","errors":0})"
                    "\n"
@@ -36,7 +36,7 @@ TEST(LineDecoder, ReadsMonitorTexts) {
     testing::RecordingErrorLog records;
     LineDecoder lines(LineDecoder::Input::Monitor, "", records);
     std::string out;
-    EXPECT_TRUE(lines.decode(R"( 1:Fm AB1CD To APRS <UI>\r:BLN1     :Club\xe9\r)", out));
+    EXPECT_TRUE(lines.decode(R"( 1:Fm AB1CD To APRS <UI>\r:BLN1     :Club\xe9\r)", out).ok);
     EXPECT_EQ(out,
               R"({"kind":"U","Lat":"","Lon":"","from":"AB1CD ","digi":"","other":"Club\u00e9",)"
               R"("toStation":"BLN1","errors":0})"
