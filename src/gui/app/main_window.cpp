@@ -5,11 +5,13 @@
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
 #include "core/app/second_wait.h"
+#include "core/link/reception_handler.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/agw_link.h"
+#include "gui/lists/list_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,11 +49,43 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     setCentralWidget(mdiArea_);
     Winsock1_ = new AgwLink(settings_, prompt_, this);
     connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
+    buildReception();
     buildMenus();
     buildStatusLine();
 }
 
 MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildReception() {
+    const auto existing = findFileNoCase(home_, "velmora.err");
+    errorLog_ = std::make_unique<FileErrorLog>(existing ? *existing : home_ / "velmora.err");
+    stationTable_ = std::make_unique<StationTable>();
+    messageTable_ = std::make_unique<MessageTable>();
+    reception_ = std::make_unique<ReceptionHandler>(
+        *stationTable_, *messageTable_,
+        ReceptionServices{
+            settings_, *Winsock1_, *errorLog_, clock_, [this](const std::string& text) {
+                setStatusText(
+                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            }});
+    connect(Winsock1_, &AgwLink::frameReceived, this,
+            [this](const AgwFrame& frame) { reception_->handleFrame(frame); });
+    listWindows_ =
+        std::make_unique<ListWindows>(*mdiArea_, prompt_, *stationTable_, *messageTable_);
+}
+
+std::uint16_t MDIForm1::getBeaconCount() const {
+    return stationTable_->getBeaconCount();
+}
+
+void MDIForm1::getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                             std::string& status, std::string& path, std::uint16_t index) const {
+    stationTable_->getBeaconItem(Lat, Lon, callsign, status, path, index);
+}
+
+void MDIForm1::setPlayRemote(bool play, PlaybackControl* playback) {
+    reception_->setPlayRemote(play, playback);
+}
 
 void MDIForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -68,10 +102,12 @@ void MDIForm1::buildMenus() {
     namedAction(action, QStringLiteral("Monito&r2"), QStringLiteral("menuMonitor2"));
     namedAction(action, QStringLiteral("Monitor&3"), QStringLiteral("menuMonitor3"));
     action->addSeparator();
-    namedAction(action, QStringLiteral("&Station List"), QStringLiteral("menuStationList"));
+    connect(namedAction(action, QStringLiteral("&Station List"), QStringLiteral("menuStationList")),
+            &QAction::triggered, this, [this] { listWindows_->menuStationList_Click(); });
     action->addSeparator();
-    namedAction(action, QStringLiteral("&Messages Received"),
-                QStringLiteral("menuMessagesReceived"));
+    connect(namedAction(action, QStringLiteral("&Messages Received"),
+                        QStringLiteral("menuMessagesReceived")),
+            &QAction::triggered, this, [this] { listWindows_->menuMessagesReceived_Click(); });
 
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
     setup->setObjectName(QStringLiteral("menuSetup"));

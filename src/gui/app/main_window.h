@@ -7,8 +7,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -18,7 +20,13 @@ class QMenu;
 namespace velmora {
 
 class AgwLink;
+class ErrorLog;
 class Form6;
+class ListWindows;
+class MessageTable;
+class PlaybackControl;
+class ReceptionHandler;
+class StationTable;
 class frmSplash;
 
 class MDIForm1 : public QMainWindow {
@@ -55,6 +63,17 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     AgwLink& link() { return *Winsock1_; }
 
+    // The station and message tables, filled by the reception handler from the link's frames.
+    std::uint16_t getBeaconCount() const;
+    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                       std::string& status, std::string& path, std::uint16_t index) const;
+    const std::string& getBeaconComment() const { return settings_.beaconComment; }
+    // The route window opening (true, with its playback) and closing (false).
+    void setPlayRemote(bool play, PlaybackControl* playback);
+    const StationTable& stationTable() const { return *stationTable_; }
+    const MessageTable& messageTable() const { return *messageTable_; }
+    ReceptionHandler& reception() { return *reception_; }
+
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
 
@@ -64,6 +83,7 @@ protected:
 private:
     void buildMenus();
     void buildStatusLine();
+    void buildReception();
     void fillWindowMenu();
     void showSplash();
     void showAbout();
@@ -91,6 +111,11 @@ private:
     QMenu* menuWindow;
     AgwLink* Winsock1_;
     QPointer<Form6> form6_;
+    std::unique_ptr<ErrorLog> errorLog_;
+    std::unique_ptr<StationTable> stationTable_;
+    std::unique_ptr<MessageTable> messageTable_;
+    std::unique_ptr<ReceptionHandler> reception_;
+    std::unique_ptr<ListWindows> listWindows_;
     QPointer<frmSplash> aboutBox_;
 };
 

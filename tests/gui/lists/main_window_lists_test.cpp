@@ -1,0 +1,82 @@
+// The main window's part in reception: frames from the link reach the tables and the status
+// line, failures reach velmora.err, and the Action menu opens the two list windows.
+#include "app/main_window_fixture.h"
+#include "core/link/message_table.h"
+#include "core/link/reception_handler.h"
+#include "core/link/station_table.h"
+#include "gui/link/agw_link.h"
+#include "gui/lists/messages_received_window.h"
+#include "gui/lists/stations_heard_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace velmora::testing {
+namespace {
+
+AgwFrame heard(const std::string& from, const std::string& info) {
+    AgwFrame frame;
+    frame.kind = 'U';
+    frame.data = " 1:Fm " + from +
+                 " To APRS Via WIDE1-1* <UI pid=F0 Len=" + std::to_string(info.size()) +
+                 " PF=0 >[20:51:59]\r" + info + "\r" + std::string(1, '\0');
+    return frame;
+}
+
+class MainWindowListsTest : public MainWindowTest {
+protected:
+    MainWindowListsTest() {
+        writeConfig("CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nBEACON_COMMENT=On the road\r\n");
+        window.MDIForm_Load();
+    }
+    void receive(const AgwFrame& frame) { emit window.link().frameReceived(frame); }
+    QString statusLine() { return window.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+};
+
+TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
+    const AgwFrame bulletin = heard("EF2GH", ":BLN1     :Club meeting");
+    receive(heard("AB1CD-9", "!5130.12N/00007.45W-Test"));
+    receive(bulletin);
+
+    EXPECT_EQ(statusLine(), QString::fromLatin1(bulletin.data.data(),
+                                                static_cast<qsizetype>(bulletin.data.size())));
+    ASSERT_EQ(window.getBeaconCount(), 2);
+    std::string lat, lon, call, status, path;
+    window.getBeaconItem(lat, lon, call, status, path, 0);
+    EXPECT_EQ(call + lat + lon + path, "AB1CD-9 5130.12N00007.45WWIDE1-1*");
+    EXPECT_EQ(window.messageTable().messageCount(), 1);
+    EXPECT_EQ(window.getBeaconComment(), "On the road");
+}
+
+TEST_F(MainWindowListsTest, AnAckThatCannotBeSentIsRecordedInTheErrorLog) {
+    const AgwFrame message = heard("AB1CD-9", ":NOCALL-9 :Hello{12");
+    receive(message); // the link is not open
+
+    EXPECT_EQ(home.read("velmora.err"), "\"Ack not sent error:" + message.data + "\"\r\n");
+    EXPECT_EQ(window.messageTable().messageCount(), 1);
+}
+
+TEST_F(MainWindowListsTest, ActionMenuOpensBothListWindowsWithCopiesOfTheTables) {
+    receive(heard("AB1CD-9", ">101500zNet open"));
+    receive(heard("EF2GH", ":BLN1     :Club meeting"));
+
+    action("menuStationList")->trigger();
+    action("menuMessagesReceived")->trigger();
+
+    auto* form1 = window.findChild<Form1*>(QStringLiteral("Form1"));
+    auto* form7 = window.findChild<Form7*>(QStringLiteral("Form7"));
+    ASSERT_NE(form1, nullptr);
+    ASSERT_NE(form7, nullptr);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Stations Heard [2]"));
+    EXPECT_EQ(form7->windowTitle(), QStringLiteral("Messages Received [1]"));
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    EXPECT_TRUE(form1->findChild<QListWidget*>(QStringLiteral("List1"))
+                    ->item(0)
+                    ->text()
+                    .startsWith(QStringLiteral("AB1CD-9   WIDE1-1")));
+}
+
+} // namespace
+} // namespace velmora::testing
