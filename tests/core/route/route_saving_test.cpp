@@ -1,0 +1,100 @@
+// Saving a route: the name asked for, names that would leave the route directory, the file.
+#include "core/route/route_saving.h"
+#include "support/fakes.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+class RouteSavingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = std::filesystem::temp_directory_path() /
+                    ("velmora-route-saving-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(directory / "WayPoints");
+        routes = directory / "WayPoints";
+        route.entries[0].decimalLat = 51.4817512;
+        route.entries[0].decimalLon = -0.1234567;
+        route.entries[0].destinationName = "London";
+        route.count = 1;
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(routes / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t filesIn(const std::filesystem::path& path) const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    std::filesystem::path directory;
+    std::filesystem::path routes;
+    Route route;
+    testing::ScriptedPrompt prompt;
+};
+
+TEST_F(RouteSavingTest, WritesTheNamedFile) {
+    prompt.textAnswers = {std::string("home run")};
+    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::saved);
+    EXPECT_EQ(prompt.questions, std::vector<std::string>{"Save this waypoint as"});
+    EXPECT_EQ(read("home run.WAY"), " 51.4817512 -.1234567  0 London\r\n");
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(RouteSavingTest, ReplacesAnExistingFileWithoutAsking) {
+    std::ofstream(routes / "trip.WAY") << "old content that is longer than the new one\r\n";
+    prompt.textAnswers = {std::string("trip")};
+    EXPECT_EQ(saveWayPoints(prompt, routes, route, WayLineLayout::printZones), SaveOutcome::saved);
+    EXPECT_EQ(read("trip.WAY"), " 51.4817512   -.1234567      0            London\r\n");
+}
+
+TEST_F(RouteSavingTest, CancelOrEmptyWritesNothing) {
+    prompt.textAnswers = {std::nullopt, std::string("")};
+    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::cancelled);
+    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::cancelled);
+    EXPECT_EQ(filesIn(routes), 0U);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(RouteSavingTest, NamesLeavingTheDirectoryAreRefused) {
+    for (const char* name : {"../escape", "sub/trip", "/tmp/trip", "..\\trip", ".", ".."}) {
+        prompt.messages.clear();
+        prompt.textAnswers = {std::string(name)};
+        EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::refused) << name;
+        EXPECT_EQ(prompt.messages,
+                  std::vector<std::string>{
+                      "This name can not be used for a waypoint file, please choose another"});
+    }
+    EXPECT_EQ(filesIn(routes), 0U);
+    EXPECT_EQ(filesIn(directory), 1U);
+}
+
+TEST_F(RouteSavingTest, AFailedWriteIsReported) {
+    prompt.textAnswers = {std::string("trip")};
+    EXPECT_EQ(saveWayPoints(prompt, directory / "gone", route), SaveOutcome::failed);
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"There was a problem in saving this waypoint file"});
+}
+
+TEST_F(RouteSavingTest, SavedRoutesReadBack) {
+    route.entries[1].decimalLat = -33.5;
+    route.entries[1].decimalLon = 151.75;
+    route.entries[1].timeFromLast = 42;
+    route.entries[1].destinationName = "Sydney";
+    route.count = 2;
+    prompt.textAnswers = {std::string("far")};
+    ASSERT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::saved);
+    const WayFileParse back = readWayFile(routes / "far.WAY");
+    ASSERT_EQ(back.status, WayFileParse::Status::complete);
+    EXPECT_EQ(back.route.count, 2);
+    EXPECT_EQ(back.route.entries[1], route.entries[1]);
+    EXPECT_EQ(routeSummary(back.route), "from London to Sydney using 1 waypoints");
+}
+
+} // namespace
+} // namespace velmora
