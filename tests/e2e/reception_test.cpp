@@ -1,0 +1,131 @@
+// Reception against a real Direwolf: heard packets recorded in the station and message tables,
+// the ack and a remote command's reply sent on air and reported back by the engine.
+#include "core/link/reception_handler.h"
+#include "direwolf_harness.h"
+#include "gui/link/agw_link.h"
+#include "support/fake_playback.h"
+#include "support/fakes.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+std::string monitoredInfo(const std::string& data) {
+    const std::size_t start = data.find('\r');
+    const std::size_t end = data.rfind('\r');
+    return start == std::string::npos || end <= start ? ""
+                                                      : data.substr(start + 1, end - start - 1);
+}
+
+std::string stationLine(const StationTable& table, const std::string& callsign) {
+    const StationSlot slot = table.findStation(callsign);
+    if (!slot.found || slot.index >= table.stationCount()) {
+        return "(not heard)";
+    }
+    const StationRecord& s = table[slot.index];
+    return s.callsign + "|" + s.Lat + "|" + s.Lon + "|" + s.status + "|" + s.path + "|" + s.comment;
+}
+
+class ReceptionWithDirewolf : public ::testing::Test {
+protected:
+    ReceptionWithDirewolf() {
+        settings.ownCallsign = "NOCALL-9";
+        settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
+        settings.agwPort = std::to_string(engine.agwPort());
+        handler.setPlayRemote(true, &playback);
+        QObject::connect(&link, &AgwLink::frameReceived,
+                         [this](const AgwFrame& frame) { handler.handleFrame(frame); });
+        QObject::connect(&link, &AgwLink::frameReceived,
+                         [this](const AgwFrame& frame) { frames.push_back(frame); });
+    }
+
+    std::vector<AgwFrame> framesOfKind(char kind) const {
+        std::vector<AgwFrame> found;
+        for (const AgwFrame& f : frames) {
+            if (f.kind == kind) {
+                found.push_back(f);
+            }
+        }
+        return found;
+    }
+    bool waitForKind(char kind, std::size_t count) {
+        return QTest::qWaitFor([&] { return framesOfKind(kind).size() >= count; }, kWaitMs);
+    }
+
+    e2e::DirewolfEngine engine;
+    Settings settings;
+    testing::ScriptedPrompt prompt;
+    testing::RecordingErrorLog errors;
+    testing::FakePlayback playback;
+    SystemClock clock;
+    AgwLink link{settings, prompt};
+    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
+    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
+    ReceptionHandler handler{
+        *stations, *messages,
+        ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
+    std::vector<AgwFrame> frames;
+};
+
+TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
+    link.connectAgw();
+    ASSERT_TRUE(waitForKind('R', 1)) << engine.log();
+
+    const std::vector<std::string> packets = {
+        "AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test",
+        "M1GEO-7>UQ3QQ6-2,WIDE2-2:`v'Blp}>/",
+        "EF2GH>APRS:>101500zNet open tonight",
+        "AB1CD-9>APRS:;MEETING  *101500z5130.12N/00007.45W-Club meeting",
+        "EF2GH>APRS::BLN1     :Club meeting tonight",
+        "AB1CD-9>APRS,WIDE2-1::NOCALL-9 :Hello{12",
+        "NOCALL-7>APRS::NOCALL-9 :PLAY{3",
+    };
+    engine.play(packets);
+    ASSERT_TRUE(waitForKind('U', packets.size())) << engine.log();
+    // The two acks and the reply to PLAY, each reported once the engine has sent it.
+    ASSERT_TRUE(waitForKind('T', 3)) << engine.log();
+    QTest::qWait(300);
+
+    const auto sent = framesOfKind('T');
+    EXPECT_EQ(sent[0].data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 ", 0), 0u);
+    EXPECT_EQ(monitoredInfo(sent[0].data), ":AB1CD-9  :ack12");
+    EXPECT_EQ(monitoredInfo(sent[1].data), ":NOCALL-7 :ack3");
+    const std::string reply = monitoredInfo(sent[2].data);
+    EXPECT_EQ(reply.rfind(":NOCALL-7 :Playback Started  ", 0), 0u) << reply;
+    EXPECT_EQ(reply.substr(reply.size() - 2), "{3") << reply;
+    EXPECT_EQ(playback.actions, std::vector<std::string>{"play"});
+
+    EXPECT_EQ(stations->stationCount(), 6);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"AB1CD-9", "AB1CD-9 |5130.12N|00007.45W||WIDE2-1*|Test"},
+        {"M1GEO-7", "M1GEO-7 |5131.16N|00011.38E||Heard Direct|"},
+        {"EF2GH", "EF2GH |||Net open tonight|Heard Direct|"},
+        {"MEETING", "MEETING|5130.12N|00007.45W||Heard Direct|Club meeting"},
+        {"NOCALL-7", "NOCALL-7 ||||Heard Direct|"},
+        {"NOCALL-9", "NOCALL-9 ||||Heard Direct|ack3"}, // its own acks, heard back
+    };
+    for (const auto& [call, line] : expected) {
+        EXPECT_EQ(stationLine(*stations, call), line);
+    }
+
+    ASSERT_EQ(messages->messageCount(), 4);
+    EXPECT_EQ((*messages)[0].from + "|" + (*messages)[0].to + "|" + (*messages)[0].message,
+              "EF2GH |BLN1|Club meeting tonight");
+    EXPECT_EQ((*messages)[1].from + "|" + (*messages)[1].to + "|" + (*messages)[1].message,
+              "AB1CD-9 |NOCALL-9|Hello");
+    EXPECT_EQ((*messages)[2].from + "|" + (*messages)[2].to + "|" + (*messages)[2].message,
+              "NOCALL-7 |NOCALL-9|PLAY");
+    EXPECT_EQ((*messages)[3].from + "|" + (*messages)[3].to, "NOCALL-9 |NOCALL-7");
+    EXPECT_TRUE(errors.records.empty());
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+} // namespace
+} // namespace velmora
