@@ -1,5 +1,6 @@
 // The program's link against a real Direwolf: requests answered, packets heard whole and in
-// order, an unproto frame sent through digipeaters and reported back as sent, a lost engine.
+// order, an unproto frame sent through digipeaters, reported back as sent and found on air, a
+// lost engine.
 #include "direwolf_harness.h"
 #include "gui/link/agw_link.h"
 #include "support/fakes.h"
@@ -84,7 +85,7 @@ TEST_F(AgwLinkWithDirewolf, AnswersVersionAndPortRequests) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(AgwLinkWithDirewolf, UnprotoFrameGoesOutThroughDigipeatersAndIsReportedAsSent) {
+TEST_F(AgwLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsReportedAsSent) {
     connectAndWaitForEngine();
     const std::string text = "Velmora end-to-end 42";
     ASSERT_TRUE(link.SendAGW(text));
@@ -97,6 +98,16 @@ TEST_F(AgwLinkWithDirewolf, UnprotoFrameGoesOutThroughDigipeatersAndIsReportedAs
     EXPECT_EQ(sent.data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 Len=21 ", 0), 0u)
         << escaped(sent.data);
     EXPECT_EQ(monitoredInfo(sent.data), text);
+
+    const std::string onAir = "NOCALL-9>CQ,RELAY,WIDE,WIDE:" + text;
+    std::vector<std::string> transmitted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            transmitted = engine.transmitted();
+            return !transmitted.empty();
+        },
+        kWaitMs));
+    EXPECT_EQ(transmitted, std::vector<std::string>{onAir});
 }
 
 TEST_F(AgwLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {

@@ -1,5 +1,6 @@
 // Runs Direwolf headless on a pipe of 16-bit mono 44100 Hz audio: silence in real time while
-// idle, packet audio from gen_packets at full speed when a test plays packets.
+// idle, packet audio from gen_packets at full speed when a test plays packets. Its transmitter
+// writes to a file through ALSA's file plugin, which atest decodes again.
 #include "direwolf_harness.h"
 
 #include <arpa/inet.h>
@@ -86,10 +87,19 @@ void bringLoopbackUp() {
     }
 }
 
+constexpr const char* kCaptureDevice = "velmora_transmitted";
+
+// ALSA reads this from the engine's HOME: a playback device that keeps what it is given.
+std::string alsaCaptureConfig(const fs::path& rawFile) {
+    return std::string("pcm.") + kCaptureDevice + " {\n    type file\n    slave.pcm \"null\"\n" +
+           "    file \"" + rawFile.string() + "\"\n    format \"raw\"\n}\n";
+}
+
 std::string configText(const EngineOptions& options) {
     std::ostringstream conf;
-    conf << "ADEVICE stdin null\nARATE " << kSampleRate << "\nACHANNELS 1\nCHANNEL 0\nMYCALL "
-         << options.myCall << "\nMODEM 1200\nAGWPORT " << options.agwPort << "\nKISSPORT 0\n";
+    conf << "ADEVICE stdin " << kCaptureDevice << "\nARATE " << kSampleRate
+         << "\nACHANNELS 1\nCHANNEL 0\nMYCALL " << options.myCall << "\nMODEM 1200\nAGWPORT "
+         << options.agwPort << "\nKISSPORT 0\n";
     return conf.str();
 }
 
@@ -136,6 +146,64 @@ std::string wavSamples(const std::string& wav) {
     throw std::runtime_error("gen_packets WAV file has no data");
 }
 
+std::string littleEndian(std::uint32_t value, int size) {
+    std::string out;
+    for (int i = 0; i < size; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    return out;
+}
+
+std::string wavFile(const std::string& samples) {
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    return "RIFF" + littleEndian(36 + size, 4) + "WAVEfmt " + littleEndian(16, 4) +
+           littleEndian(1, 2) + littleEndian(1, 2) + littleEndian(kSampleRate, 4) +
+           littleEndian(kSampleRate * 2, 4) + littleEndian(2, 2) + littleEndian(16, 2) + "data" +
+           littleEndian(size, 4) + samples;
+}
+
+std::string runAndRead(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        throw failure("popen " + command);
+    }
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return out;
+}
+
+std::string withoutColours(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            i = text.find_first_of("mJ", i);
+            if (i == std::string::npos) {
+                break;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// atest prints each decoded frame as "[channel] FROM>TO,PATH:info".
+std::vector<std::string> decodedPackets(const std::string& atestOutput) {
+    std::vector<std::string> packets;
+    std::istringstream lines(withoutColours(atestOutput));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t close = line.find("] ");
+        if (line.rfind("[", 0) == 0 && close != std::string::npos) {
+            packets.push_back(line.substr(close + 2));
+        }
+    }
+    return packets;
+}
+
 } // namespace
 
 void enterPrivateNetwork() {
@@ -157,6 +225,7 @@ struct DirewolfEngine::State {
     std::string queue; // packet audio waiting for the engine
 
     fs::path logPath() const { return workDir / "direwolf.log"; }
+    fs::path transmittedPath() const { return workDir / "transmitted.raw"; }
     void start();
     void launch(const fs::path& direwolf);
     void waitUntilAccepting();
@@ -168,12 +237,14 @@ struct DirewolfEngine::State {
 void DirewolfEngine::State::start() {
     const fs::path direwolf = findProgram("direwolf");
     findProgram("gen_packets");
+    findProgram("atest");
     char dir[] = "/tmp/velmora-e2e-XXXXXX";
     if (::mkdtemp(dir) == nullptr) {
         throw failure("mkdtemp");
     }
     workDir = dir;
     std::ofstream(workDir / "direwolf.conf") << configText(options);
+    std::ofstream(workDir / ".asoundrc") << alsaCaptureConfig(transmittedPath());
     ::signal(SIGPIPE, SIG_IGN); // an engine that dies must fail the test, not kill it
     launch(direwolf);
     feeding = true;
@@ -193,7 +264,7 @@ void DirewolfEngine::State::launch(const fs::path& direwolf) {
         ::dup2(audio[0], STDIN_FILENO);
         ::dup2(logFd, STDOUT_FILENO);
         ::dup2(logFd, STDERR_FILENO);
-        if (::chdir(workDir.c_str()) == 0) {
+        if (::chdir(workDir.c_str()) == 0 && ::setenv("HOME", workDir.c_str(), 1) == 0) {
             ::execl(direwolf.c_str(), "direwolf", "-t", "0", "-c", "direwolf.conf", "-",
                     static_cast<char*>(nullptr));
         }
@@ -313,6 +384,17 @@ void DirewolfEngine::play(const std::vector<std::string>& tnc2Packets) {
         state_->queue += samples;
         state_->queue.append(kGapBytes, '\0');
     }
+}
+
+std::vector<std::string> DirewolfEngine::transmitted() const {
+    std::string samples = readFile(state_->transmittedPath());
+    samples.resize(samples.size() & ~std::size_t{1});
+    if (samples.empty()) {
+        return {};
+    }
+    const fs::path wav = state_->workDir / "transmitted.wav";
+    std::ofstream(wav, std::ios::binary) << wavFile(samples);
+    return decodedPackets(runAndRead("atest -B 1200 '" + wav.string() + "' 2>/dev/null"));
 }
 
 void DirewolfEngine::stop() {

@@ -4,6 +4,7 @@
 //   int main() { velmora::e2e::enterPrivateNetwork(); ... }       // before any thread starts
 //   velmora::e2e::DirewolfEngine engine;                         // up, AGW port accepting
 //   engine.play({"AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Test"}); // heard as a "U" frame
+//   engine.transmitted();                          // {"NOCALL-9>CQ,WIDE2-2:ack12", ...} on air
 //   engine.stop();                                               // or let it go out of scope
 //
 // Every failure throws std::runtime_error with the reason (and the engine's output when it has
@@ -41,6 +42,11 @@ public:
     // with gen_packets and queues it, with a short gap after each, for the engine's input. Returns
     // once queued; the engine reports each packet it decodes as a "U" frame moments later.
     void play(const std::vector<std::string>& tnc2Packets);
+
+    // What the engine has put on air so far, decoded again from its transmitted audio with
+    // atest: one TNC2 line per frame ("NOCALL-9>CQ,RELAY,WIDE:text"), in order. The audio
+    // reaches the capture file a moment after the engine reports the frame as sent.
+    std::vector<std::string> transmitted() const;
 
     // Ends the audio input, which ends the engine; kills it if it lingers. Idempotent.
     void stop();
