@@ -28,6 +28,14 @@ void ShortText::append(std::string_view text) {
 char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std::string& from,
               std::string& digi, std::string& other, std::string& toStation, ErrorLog& errors) {
     using namespace aprs_detail;
+    // The stages read DataIN through views while they write the out-values, so a text that is
+    // also an out-value is decoded from a copy.
+    for (const std::string* out : {&Lat, &Lon, &from, &digi, &other, &toStation}) {
+        if (out == &DataIN) {
+            const std::string copy = DataIN;
+            return decodeRX(copy, Lat, Lon, from, digi, other, toStation, errors);
+        }
+    }
     DecodeContext ctx(DataIN, Lat, Lon, from, digi, other, toStation, errors);
     splitMonitorText(ctx);
     readSourceAndWrapper(ctx);

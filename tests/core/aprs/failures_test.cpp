@@ -93,5 +93,14 @@ TEST(FailureRule, WrapperBeyond4000CharactersIsNotSeen) {
     EXPECT_EQ(d.kind, kKindPosition);
 }
 
+TEST(FailureRule, TextPassedAlsoAsAnOutValueIsDecodedWhole) {
+    NullErrorLog log;
+    std::string text = monitorText(">Net open tonight");
+    std::string Lat, Lon, digi, other, toStation;
+    EXPECT_EQ(decodeRX(text, Lat, Lon, text, digi, other, toStation, log), kKindStatus);
+    EXPECT_EQ(text, "AB1CD-9 ");
+    EXPECT_EQ(other, "Net open tonight");
+}
+
 } // namespace
 } // namespace velmora::testing
