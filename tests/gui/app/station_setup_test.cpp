@@ -1,5 +1,7 @@
 // The Station Setup dialog: filling, focus-lost rules, OK (write, start again, close), Cancel.
+#include "core/link/message_table.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/link/agw_link.h"
 #include "main_window_fixture.h"
 
 #include <QFocusEvent>
@@ -147,6 +149,25 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
     EXPECT_GT(clock.readings, readingsBefore); // the splash came up again
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(window.mdiArea()->subWindowList().contains(other)); // other windows stay
+    EXPECT_THAT(endCodes, IsEmpty());
+}
+
+TEST_F(StationSetupTest, StationsAndMessagesHeardSurviveOk) {
+    AgwFrame frame;
+    frame.kind = 'U';
+    const std::string header =
+        " 1:Fm AB1CD-9 To APRS Via WIDE1-1 <UI pid=F0 Len=24 PF=0 >[20:51:59]\r";
+    frame.data = header + "!5130.12N/00007.45W-Test\r" + std::string(1, '\0');
+    emit window.link().frameReceived(frame);
+    frame.data = header + ":BLN1     :Club meeting\r" + std::string(1, '\0');
+    emit window.link().frameReceived(frame);
+    ASSERT_EQ(window.getBeaconCount(), 1);
+    ASSERT_EQ(window.messageTable().messageCount(), 1);
+
+    open()->findChild<QPushButton*>("Command1")->click();
+
+    EXPECT_EQ(window.getBeaconCount(), 1);
+    EXPECT_EQ(window.messageTable().messageCount(), 1);
     EXPECT_THAT(endCodes, IsEmpty());
 }
 
