@@ -185,7 +185,9 @@ void MDIForm1::noteApplicationDir() {
 void MDIForm1::showSplash() {
     auto* splash = new frmSplash(this);
     splash->show();
-    QApplication::processEvents(); // the one place events run inside a handler: drawing it
+    // The one place events run inside a handler: to draw the splash. User input waits, so no
+    // menu can act in the middle of start-up; socket events may run.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     waitForNextSecond(clock_);
     splash->close();
 }
