@@ -1,12 +1,12 @@
 // The calibration file of a map picture: its two corners and its title.
 #include "core/geo/map_info.h"
 
+#include "core/app/file_names.h"
 #include "core/geo/sequential_reader.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 namespace velmora {
 
@@ -21,10 +21,6 @@ std::string upperCased(std::string text) {
     return text;
 }
 
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return upperCased(a) == upperCased(b);
-}
-
 // A corner field goes to the latitude when it names a hemisphere N or S.
 void placeCornerField(std::string field, std::string& lat, std::string& lon) {
     field = upperCased(std::move(field));
@@ -33,22 +29,6 @@ void placeCornerField(std::string field, std::string& lat, std::string& lon) {
     } else {
         lon = std::move(field);
     }
-}
-
-std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& directory,
-                                                      const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(directory / name, error)) {
-        return directory / name;
-    }
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (sameIgnoringCase(entry->path().filename().string(), name) &&
-            entry->is_regular_file(error)) {
-            return entry->path();
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> readPrefix(const std::filesystem::path& file) {
@@ -94,8 +74,8 @@ std::string calibrationFileName(const std::string& pictureFileName) {
 }
 
 std::optional<MapInfo> readMapCalibration(const std::filesystem::path& picture) {
-    const auto file = findIgnoringCase(picture.parent_path().empty() ? "." : picture.parent_path(),
-                                       calibrationFileName(picture.filename().string()));
+    const auto file = findFileNoCase(picture.parent_path().empty() ? "." : picture.parent_path(),
+                                     calibrationFileName(picture.filename().string()));
     if (!file) {
         return std::nullopt;
     }
