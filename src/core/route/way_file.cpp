@@ -1,9 +1,12 @@
 // The .WAY route file: one line per waypoint, written and read back.
 #include "core/route/way_file.h"
 
+#include "core/app/file_names.h"
 #include "core/geo/sequential_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -164,6 +167,31 @@ WayFileParse readWayFile(const std::filesystem::path& path) {
         return {};
     }
     return parseWayFile(bytes);
+}
+
+std::vector<std::string> listWayPointFiles(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string_view extension(kWayFileExtension);
+        std::error_code kindError;
+        if (name.size() > extension.size() &&
+            equalsNoCase(std::string_view(name).substr(name.size() - extension.size()),
+                         extension) &&
+            entry->is_regular_file(kindError)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
+    });
+    return names;
 }
 
 std::optional<std::string> routeSummary(const Route& route) {

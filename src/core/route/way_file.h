@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -44,6 +45,10 @@ WayFileParse parseWayFile(std::string_view bytes);
 
 // Reads the file at `path`; bad when it cannot be opened.
 WayFileParse readWayFile(const std::filesystem::path& path);
+
+// The names of the ordinary files in `directory` ending in ".WAY" in any case, in the order
+// of a sorted list (letter case ignored): A.way, b.WAY, c.WAY.
+std::vector<std::string> listWayPointFiles(const std::filesystem::path& directory);
 
 // "from A to B using N waypoints" for a route of N + 1 entries; nullopt for an empty route.
 std::optional<std::string> routeSummary(const Route& route);

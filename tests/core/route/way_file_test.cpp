@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -194,6 +196,18 @@ TEST(RouteSummary, NamesFirstAndLastAndCountsTheLegs) {
               "from Home to Office using 2 waypoints");
     EXPECT_EQ(routeSummary(routeOf({waypoint(1, 2, 0, "A")})), "from A to A using 0 waypoints");
     EXPECT_EQ(routeSummary(Route{}), std::nullopt);
+}
+
+TEST(ListWayPointFiles, ListsRouteFilesInAnyCaseSorted) {
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("velmora-way-list-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory / "d.WAY");
+    for (const char* name : {"b.WAY", "A.way", "c.WAY", "notes.txt", "WAY", ".WAY.bak"}) {
+        std::ofstream(directory / name) << "1 2 3 A\r\n";
+    }
+    EXPECT_EQ(listWayPointFiles(directory), (std::vector<std::string>{"A.way", "b.WAY", "c.WAY"}));
+    std::filesystem::remove_all(directory);
+    EXPECT_TRUE(listWayPointFiles(directory).empty());
 }
 
 TEST(ReadWayFile, MissingFileIsBad) {
