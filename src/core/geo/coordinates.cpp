@@ -149,7 +149,7 @@ std::string zeroText(bool Lat, bool withDot) {
 
 std::string padLeft(std::string text, std::size_t width, char fill) {
     if (text.size() < width) {
-        text.insert(0, width - text.size(), fill);
+        return std::string(width - text.size(), fill) + text;
     }
     return text;
 }
@@ -210,13 +210,13 @@ std::string convertDecimaltoLatORLon(double LatORLonDecimal, bool Lat, bool with
 
 std::int32_t convertLatORLontoXY(const std::string& LatORLon, float Unit, float maxUnit,
                                  float minUnit, bool Lat) {
-    std::string text = withDecimalPoints(LatORLon);
+    const std::string text = withDecimalPoints(LatORLon);
     const std::size_t degreeDigits = Lat ? 2 : 3;
     if (text.size() < degreeDigits || Unit == 0) {
         return -1;
     }
-    text.insert(degreeDigits, ".");
-    const float value = convertLatORLontoDecimal(text);
+    const std::string dotted = text.substr(0, degreeDigits) + "." + text.substr(degreeDigits);
+    const float value = convertLatORLontoDecimal(dotted);
     const bool onMap =
         Lat ? (minUnit <= value && value <= maxUnit) : (maxUnit <= value && value <= minUnit);
     if (!onMap) {

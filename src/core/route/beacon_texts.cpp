@@ -29,13 +29,29 @@ std::string convertLatANDLontoGPGGA(const std::string& Lat, const std::string& L
                                     const LocalDateTime& now) {
     const auto [latDigits, latLetter] = splitHemisphere(Lat);
     const auto [lonDigits, lonLetter] = splitHemisphere(Lon);
-    return "$GPGGA," + twoDigits(now.hour) + twoDigits(now.minute) + twoDigits(now.day) + "," +
-           latDigits + "0," + latLetter + "," + lonDigits + "," + lonLetter;
+    std::string sentence = "$GPGGA,";
+    sentence += twoDigits(now.hour);
+    sentence += twoDigits(now.minute);
+    sentence += twoDigits(now.day);
+    sentence += ',';
+    sentence += latDigits;
+    sentence += "0,";
+    sentence += latLetter;
+    sentence += ',';
+    sentence += lonDigits;
+    sentence += ',';
+    sentence += lonLetter;
+    return sentence;
 }
 
 std::string playbackStatusText(const LocalDateTime& now, const std::string& beaconComment) {
-    return ">" + twoDigits(now.day) + twoDigits(now.hour) + twoDigits(now.minute) + " " +
-           beaconComment;
+    std::string text = ">";
+    text += twoDigits(now.day);
+    text += twoDigits(now.hour);
+    text += twoDigits(now.minute);
+    text += ' ';
+    text += beaconComment;
+    return text;
 }
 
 std::int16_t beaconIntervalMinutes(const std::string& beaconInterval) {

@@ -23,7 +23,7 @@ std::string padRight(std::string text, std::size_t width) {
 
 std::string alignRight(std::string text, std::size_t width) {
     if (text.size() < width) {
-        text.insert(0, width - text.size(), ' ');
+        return std::string(width - text.size(), ' ') + text;
     }
     return text;
 }

@@ -110,11 +110,8 @@ std::string formatWayNumber(double value) {
     if (value == 0) {
         value = 0; // no "-0"
     }
-    std::string text = generalForm(value);
-    if (text.front() != '-') {
-        text.insert(0, 1, ' ');
-    }
-    return text + ' ';
+    const std::string text = generalForm(value);
+    return (text.front() == '-' ? text : ' ' + text) + ' ';
 }
 
 std::string formatWayLine(const WayPointRecord& waypoint, WayLineLayout layout) {

@@ -125,9 +125,9 @@ TEST(ParseWayFile, FailuresKeepTheCompleteLines) {
 std::string linesOf(int count) {
     std::string bytes;
     for (int i = 0; i < count; ++i) {
-        bytes +=
-            formatWayLine(waypoint(i, -i, static_cast<std::int16_t>(i), "P" + std::to_string(i)),
-                          WayLineLayout::compact);
+        bytes += formatWayLine(
+            waypoint(i, -i, static_cast<std::int16_t>(i), std::string("P") + std::to_string(i)),
+            WayLineLayout::compact);
     }
     return bytes;
 }
@@ -199,8 +199,8 @@ TEST(RouteSummary, NamesFirstAndLastAndCountsTheLegs) {
 }
 
 TEST(ListWayPointFiles, ListsRouteFilesInAnyCaseSorted) {
-    const auto directory =
-        std::filesystem::temp_directory_path() / ("velmora-way-list-" + std::to_string(::getpid()));
+    const auto directory = std::filesystem::temp_directory_path() /
+                           (std::string("velmora-way-list-") + std::to_string(::getpid()));
     std::filesystem::create_directories(directory / "d.WAY");
     for (const char* name : {"b.WAY", "A.way", "c.WAY", "notes.txt", "WAY", ".WAY.bak"}) {
         std::ofstream(directory / name) << "1 2 3 A\r\n";
