@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 
 namespace velmora::testing {
 namespace {
@@ -169,6 +172,31 @@ TEST_F(StationSetupTest, StationsAndMessagesHeardSurviveOk) {
     EXPECT_EQ(window.getBeaconCount(), 1);
     EXPECT_EQ(window.messageTable().messageCount(), 1);
     EXPECT_THAT(endCodes, IsEmpty());
+}
+
+// Start-up connects to the engine named in the file; OK closes that connection and opens one to
+// the engine the dialog names.
+TEST_F(StationSetupTest, OkClosesTheConnectionAndConnectsWithTheNewSettings) {
+    QTcpServer first;
+    QTcpServer second;
+    ASSERT_TRUE(first.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(second.listen(QHostAddress::LocalHost));
+    writeConfig("CALLSIGN=AB1CD-9\r\nAGW_WINSOCK_PORT=" + std::to_string(first.serverPort()) +
+                "\r\n");
+    window.MDIForm_Load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.hasPendingConnections(); }));
+    QTcpSocket* engine = first.nextPendingConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.link().isOpen(); }));
+
+    Form6* form = open();
+    box(form, "Text8")->setText(QString::number(second.serverPort()));
+    form->findChild<QPushButton*>("Command1")->click();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.hasPendingConnections(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return engine->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(window.settings().agwPort, std::to_string(second.serverPort()));
+    EXPECT_THAT(prompt.messages, IsEmpty()); // closing on purpose is not reported
 }
 
 TEST_F(StationSetupTest, AnEmptyCallsignEndsTheProgramAtTheRereading) {
