@@ -146,9 +146,13 @@ TEST_F(ChangeConfigFile, AReadOnlyDirectoryKeepsTheOldFile) {
     const std::string before = dir.read("VELMORA.INI");
     const int code = runWithoutWriteAccess(dir.path(), [&] {
         const ConfigFileResult result = change("CALLSIGN=", "AB1CD", true);
-        return result.ok ? 1 : (result.error.empty() ? 2 : 0);
+        if (result.ok) {
+            return 1;
+        }
+        // The old file was read; writing the new one beside it is what failed.
+        return result.error.find("velmora.tmp") == std::string::npos ? 2 : 0;
     });
-    EXPECT_EQ(code, 0) << "1: change reported success, 2: no error text, 9x: setup failed";
+    EXPECT_EQ(code, 0) << "1: change reported success, 2: not the write that failed, 9x: setup";
     EXPECT_EQ(dir.read("VELMORA.INI"), before);
     EXPECT_FALSE(dir.exists("velmora.tmp"));
 }
