@@ -52,6 +52,23 @@ bool isMicEDestination(const std::string& destination) {
     return std::regex_match(destination, alphabet);
 }
 
+// Latitude, table, longitude and symbol at the start of `body`, in the exact case the decoder
+// takes (blanks of position ambiguity allowed).
+bool isUncompressedPosition(const std::string& body) {
+    static const std::regex layout(
+        R"([0-9 ]{4}\.[0-9 ]{2}[NS][\s\S][0-9 ]{5}\.[0-9 ]{2}[EW][\s\S])");
+    return std::regex_search(body, layout, std::regex_constants::match_continuous);
+}
+
+// "!", "=" or "@" with an uncompressed position, whatever the corpus category (weather too).
+bool isUncompressedReport(const std::string& info) {
+    if (info.empty() || std::string("!=@").find(info[0]) == std::string::npos) {
+        return false;
+    }
+    const std::size_t prefix = info[0] == '@' ? 8 : 1;
+    return info.size() > prefix && isUncompressedPosition(info.substr(prefix));
+}
+
 bool carriesMoreDigits(const std::string& info) {
     static const std::regex dao("!w..!");
     return info.find("$GP") != std::string::npos || std::regex_search(info, dao);
@@ -127,18 +144,21 @@ TEST(RealTraffic, PositionsAgreeWithDirewolf) {
 }
 
 TEST(RealTraffic, UncompressedAndMicEReportsGetAPosition) {
+    int checked = 0;
     for (const DecodedPacket& d : decodedCorpus()) {
         const RealPacket& p = *d.packet;
         const std::string info = infoOf(p);
-        const bool uncompressed =
-            (p.category == "position_uncompressed" || p.category == "position_timestamp") &&
-            !info.empty() && std::string("!=@").find(info[0]) != std::string::npos;
+        if (!p.refLat || !p.refLon) {
+            continue;
+        }
         const bool micEWithFix = p.category == "mic_e" && isMicEDestination(destinationOf(p)) &&
                                  (*p.refLat != 0.0 || *p.refLon != 0.0);
-        if ((uncompressed || micEWithFix) && p.refLat && p.refLon) {
+        if (isUncompressedReport(info) || micEWithFix) {
+            ++checked;
             EXPECT_FALSE(d.decoded.Lat.empty()) << p.id << " " << info << " " << d.decoded;
         }
     }
+    EXPECT_GT(checked, 700);
 }
 
 // Not a check: the per-category figures, printed for the record.
