@@ -42,8 +42,7 @@ void readPlainSource(DecodeContext& ctx, std::string_view window) {
         ctx.from.assign(rest);
         ctx.from.push_back(' '); // the first blank of the filled-up window
     } else {
-        ctx.fail();
-        ctx.from.assign(rest);
+        ctx.fail(); // a full window without a blank: the source keeps its value
     }
 }
 

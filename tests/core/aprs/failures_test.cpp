@@ -82,8 +82,11 @@ TEST(FailureRule, WrappedDestinationWithoutCommaKeepsTheRest) {
 TEST(FailureRule, OnlyTheFirst4000CharactersAreSearchedForTheSource) {
     const std::string longText = std::string(3998, 'x') + "Fm AB1CD-9 To APRS\r!";
     EXPECT_EQ(decode(longText, prefilled()).from, "from");
+    // No blank after the source within the window: the step fails and changes nothing.
     const std::string noBlank = std::string(3985, 'x') + "Fm AB1CD-9" + std::string(20, 'y');
-    EXPECT_EQ(decode(noBlank).from, "AB1CD-9" + std::string(5, 'y'));
+    const Decoded d = decode(noBlank, prefilled());
+    EXPECT_EQ(d.from, "from");
+    EXPECT_EQ(d.records.size(), 1U);
 }
 
 TEST(FailureRule, WrapperBeyond4000CharactersIsNotSeen) {
