@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{":bln1     :Club meeting tonight", 'U', "bln1", "Club meeting tonight"},
         ReportCase{":BLN1     :Update{7", 'M', "BLN1", "Update{7"},
         ReportCase{":AB1CD-9  :ack42", 'B', "AB1CD-9", "ack42"},
+        ReportCase{":BL       :Short addressee", 'B', "BL", "Short addressee"},
+        ReportCase{":  BLNX   :Blanks trimmed", 'U', "BLNX", "Blanks trimmed"},
         ReportCase{":AB1CD-9  Hello{42", 'M', "", "AB1CD-9  Hello{42", "AB1CD-9 ", "", "", 1},
         ReportCase{":AB1CD-9  Hello", 'B', "", "AB1CD-9  Hello", "AB1CD-9 ", "", "", 1},
         ReportCase{"~Hello~42", 'M', "AB1CD-9", "Hello{42"},
@@ -56,8 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{">101500zNet open tonight", 'S', "", "Net open tonight"},
                       ReportCase{">101500/Net open tonight", 'S', "", "Net open tonight"},
                       ReportCase{">Net open tonight", 'S', "", "Net open tonight"},
+                      ReportCase{">101500hNet open tonight", 'S', "", "Net open tonight"},
                       ReportCase{">1015002Net", 'S', "", "1015002Net"},
-                      ReportCase{">", 'S', "", ""}));
+                      ReportCase{">10a500zNet", 'S', "", "10a500zNet"},
+                      ReportCase{">101500z", 'S', "", ""}, ReportCase{">", 'S', "", ""}));
 
 TEST(Items, EndAsPositionsOfTheSender) {
     const Decoded d = decode(monitorText(")AID #2!4903.50N/07201.75WA"));

@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "00007.45W", ""},
         PositionCase{"$GPRMC,101500,A,3342.7700,S,15112.0500,E,0.0,0.0,110101,,*3C", "3342.77S",
                      "15112.05E", ""},
+        // a 7-character latitude field: $GPRMC still finds the hemisphere, $GPGGA reads past it
+        PositionCase{"$GPRMC,101500,A,5130.12,N,00007.45,W,0.0,0.0,110101,,*3C", "5130.12N",
+                     "00007.45W", ""},
+        PositionCase{"$GPGGA,101500,5130.12,N,00007.45,W,1,05,1.5,20.0,M,47.0,M,,*4A", "", "", ""},
         // no fix: empty fields give a text that is rejected
         PositionCase{"$GPGGA,101500,,,,,0,00,,,M,,M,,*66", "", "", ""},
         PositionCase{"$GPGSV,3,1,11,03,03,111,00*74", "", "", ""}));
