@@ -1,6 +1,7 @@
 // velmora-decode: APRS packets in, one JSON line per packet out, through the program's decoder.
 #include "core/aprs/line_decoder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
