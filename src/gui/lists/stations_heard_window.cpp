@@ -81,7 +81,10 @@ void Form1::showDetails() {
     if (row < 0 || row >= count_) {
         return;
     }
-    prompt_.showMessage(stationDetailsText(stationList_[static_cast<std::size_t>(row)]));
+    // The details are bytes from the air, one Latin-1 character each; the message box takes
+    // UTF-8 like every other text of the program.
+    const std::string details = stationDetailsText(stationList_[static_cast<std::size_t>(row)]);
+    prompt_.showMessage(lists::latin1(details).toStdString());
 }
 
 } // namespace velmora

@@ -14,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 QStringList listLines(const QWidget& form) {
     QStringList lines;
     const auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
@@ -84,6 +86,25 @@ TEST(Form1, DoubleClickShowsEveryDetailOfTheStation) {
                                   "\rStatus:    Net\rComment:   Hi");
 }
 
+// Texts from the air are bytes: each byte above 0x7f is one Latin-1 character in every widget.
+TEST(Form1, ShowsAirBytesAsLatin1InTheListAndTheDetailsBox) {
+    testing::ScriptedPrompt prompt;
+    Form1 form(prompt);
+    form.show();
+    fillStation(form, 0, {"F\xe9LIX", "", "", "\xb0 \xff", "WIDE1-1*", "caf\xe9"});
+    form.setBcount(1);
+    form.populateList1();
+
+    EXPECT_EQ(listLines(form), QStringList{u"F\u00e9LIX     WIDE1-1"_s + blanks(37) +
+                                           u" \u00b0 \u00ff"_s + blanks(67)});
+    doubleClickRow(form, 0);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    // The message box takes its texts as UTF-8, like every other text of the program.
+    EXPECT_EQ(prompt.messages[0], "\rCallsign:  F\xc3\xa9LIX\rLatitude:  \rLongitude: "
+                                  "\rPath:      WIDE1-1*\rStatus:    \xc2\xb0 \xc3\xbf"
+                                  "\rComment:   caf\xc3\xa9");
+}
+
 TEST(Form1, IgnoresEntriesOutsideItsCopy) {
     testing::ScriptedPrompt prompt;
     Form1 form(prompt);
@@ -107,6 +128,17 @@ TEST(Form7, ListsMessagesCutToTheirColumns) {
     EXPECT_EQ(listLines(form),
               QStringList{"AB1CD-9   NOCALL-9   " + QString(60, QLatin1Char('x'))});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Messages Received [1]"));
+}
+
+TEST(Form7, ShowsAirBytesAsLatin1) {
+    Form7 form;
+    form.setFrom("F\xe9LIX", 0);
+    form.setTo("NOCALL-9", 0);
+    form.setMessage("\xa1Hola!", 0);
+    form.setMcount(1);
+    form.populateList1();
+    EXPECT_EQ(listLines(form),
+              QStringList{u"F\u00e9LIX     NOCALL-9   \u00a1Hola!"_s + blanks(54)});
 }
 
 // The main window's MDI area with both tables behind the two menu items.
