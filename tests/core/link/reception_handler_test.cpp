@@ -4,7 +4,9 @@
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <random>
 
 namespace velmora {
 namespace {
@@ -342,6 +344,47 @@ TEST(ReceptionHandler, FrameArrivingDuringASendWaitsForTheCurrentOne) {
     ASSERT_EQ(stations->stationCount(), 2);
     EXPECT_EQ((*stations)[0].callsign, "AB1CD-9 ");
     EXPECT_EQ((*stations)[1].callsign, "EF2GH ");
+}
+
+// The slot a report goes to, found the plain way: the first slot up to and including the one at
+// stationCount whose callsign equals `from`, both without surrounding blanks.
+std::size_t slotByScan(const StationTable& table, const std::string& from) {
+    for (std::size_t i = 0; i <= table.stationCount() && i < kStationSlots; ++i) {
+        if (trimBlanks(table[i].callsign) == trimBlanks(from)) {
+            return i;
+        }
+    }
+    return table.stationCount();
+}
+
+TEST(ReceptionHandler, StationSearchAgreesWithAScanOverRandomTraffic) {
+    const std::string sources[] = {"AB1CD-9", "AB1CD", "ab1cd-9", "EF2GH", "NOCALL-7", " "};
+    const std::string infos[] = {
+        kPosition,
+        ">101500zNet open",
+        ":BLN1     :Club meeting",
+        ":NOCALL-9 :Hello{1",
+        ";AB1CD    *101500z5130.12N/00007.45W-Object named like a station",
+        ";MEETING  *101500z5130.12N/00007.45W-Club",
+        "just words",
+        "",
+    };
+    const std::string paths[] = {"", "WIDE1-1*", "TCPIP*", "RELAY*,WIDE2-1*"};
+    const std::string keys[] = {"AB1CD-9", "AB1CD", "ab1cd-9", "EF2GH", "NOCALL-7", "MEETING", ""};
+    std::mt19937 random(7);
+    Station station;
+    for (int n = 0; n < 3000; ++n) {
+        station.receive(
+            {monitorFrame(sources[random() % std::size(sources)],
+                          paths[random() % std::size(paths)], infos[random() % std::size(infos)])});
+        for (const std::string& key : keys) {
+            const StationSlot slot = station.stations->findStation(key);
+            ASSERT_EQ(slot.index, slotByScan(*station.stations, key)) << key << " frame " << n;
+            ASSERT_EQ(slot.found, slot.index < station.stations->stationCount() || key.empty())
+                << key << " frame " << n;
+        }
+    }
+    EXPECT_EQ(station.stations->stationCount(), 6);
 }
 
 TEST(IsOwnBaseCallsign, ComparesUpToTheFirstDash) {
