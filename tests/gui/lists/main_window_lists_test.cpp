@@ -36,10 +36,12 @@ protected:
 };
 
 TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
-    const AgwFrame bulletin = heard("EF2GH", ":BLN1     :Club meeting");
+    // Bytes from the air are Latin-1 characters on the status line too.
+    const AgwFrame bulletin = heard("EF2GH", ":BLN1     :Club meeting \xe0 8");
     receive(heard("AB1CD-9", "!5130.12N/00007.45W-Test"));
     receive(bulletin);
 
+    EXPECT_TRUE(statusLine().contains(QStringLiteral("Club meeting \u00e0 8")));
     EXPECT_EQ(statusLine(), QString::fromLatin1(bulletin.data.data(),
                                                 static_cast<qsizetype>(bulletin.data.size())));
     ASSERT_EQ(window.getBeaconCount(), 2);
