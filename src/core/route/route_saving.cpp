@@ -1,9 +1,23 @@
 // Saving the route window's route under a name the user gives.
 #include "core/route/route_saving.h"
 
+#include "core/app/file_names.h"
+
 #include <fstream>
 
 namespace velmora {
+
+namespace {
+
+// Route files are matched without regard to letter case, so a name given again in another
+// case replaces that file instead of adding a second route of the same name beside it.
+std::filesystem::path routeFilePath(const std::filesystem::path& routeDirectory,
+                                    const std::string& name) {
+    const std::string fileName = name + kWayFileExtension;
+    return findFileNoCase(routeDirectory, fileName).value_or(routeDirectory / fileName);
+}
+
+} // namespace
 
 bool isUsableRouteName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -30,7 +44,7 @@ SaveOutcome saveWayPoints(Prompt& prompt, const std::filesystem::path& routeDire
         prompt.showMessage(kRouteNameRefused);
         return SaveOutcome::refused;
     }
-    if (!writeWayFile(routeDirectory / (*name + kWayFileExtension), route, layout)) {
+    if (!writeWayFile(routeFilePath(routeDirectory, *name), route, layout)) {
         prompt.showMessage(kRouteSaveProblem);
         return SaveOutcome::failed;
     }

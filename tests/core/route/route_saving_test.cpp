@@ -53,6 +53,18 @@ TEST_F(RouteSavingTest, ReplacesAnExistingFileWithoutAsking) {
     EXPECT_EQ(read("trip.WAY"), " 51.4817512   -.1234567      0            London\r\n");
 }
 
+TEST_F(RouteSavingTest, ANameInAnotherCaseReplacesTheSameFile) {
+    for (const char* existing : {"Trip.way", "TRIP.WAY"}) {
+        std::filesystem::remove_all(routes);
+        std::filesystem::create_directories(routes);
+        std::ofstream(routes / existing) << "old\r\n";
+        prompt.textAnswers = {std::string("trip")};
+        EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::saved) << existing;
+        EXPECT_EQ(read(existing), " 51.4817512 -.1234567  0 London\r\n") << existing;
+        EXPECT_EQ(filesIn(routes), 1U) << existing;
+    }
+}
+
 TEST_F(RouteSavingTest, CancelOrEmptyWritesNothing) {
     prompt.textAnswers = {std::nullopt, std::string("")};
     EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::cancelled);
