@@ -35,6 +35,28 @@ TEST(DoDistance, MeasuresLegsAndBearings) {
     }
 }
 
+// Worked out independently from the same sphere of 6367 km and latitude factor
+// 6356^2 / 6378^2: a nearby radius or plain geographic latitudes miss these by metres.
+TEST(DoDistance, FollowsTheGeocentricSphereClosely) {
+    const Leg legs[] = {
+        {"one degree north", 51.0, 0.0, 52.0, 0.0, 111.295464F, 0.001F, 0.0F},
+        {"short east", 51.0, 0.0, 51.0, 0.01, 0.702249885F, 0.00001F, 89.9961243F},
+        {"short west", 51.1, 0.0, 51.1, -0.1, 7.00743484F, 0.0001F, 270.038818F},
+        {"London to Paris", 51.5074, -0.1278, 48.8566, 2.3522, 344.018188F, 0.001F, 148.046494F},
+        {"Sydney to Melbourne", -33.8688, 151.2093, -37.8136, 144.9631, 713.439514F, 0.001F,
+         230.415161F},
+        {"New York to Los Angeles", 40.7128, -74.006, 34.0522, -118.2437, 3942.97266F, 0.01F,
+         273.672516F},
+    };
+    for (const auto& leg : legs) {
+        float bearing = -1;
+        EXPECT_NEAR(DoDistance(leg.hlat, leg.hlon, leg.alat, leg.alon, bearing), leg.kilometres,
+                    leg.tolerance)
+            << leg.name;
+        EXPECT_NEAR(bearing, leg.bearing, 0.0001F) << leg.name;
+    }
+}
+
 TEST(DoDistance, RoundedBearingsOfShortLegsAreExact) {
     float bearing = 0;
     DoDistance(51.0, 0.0, 51.0, 0.01, bearing);
