@@ -1,11 +1,12 @@
 // The configuration file velmora.ini: the default file, the reader and the one-key writer.
 #include "core/app/config_file.h"
 
+#include "core/app/ascii_text.h"
 #include "core/app/file_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -101,11 +102,7 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
 // A key anywhere in the line selects it; its value is the line less as many characters as the
 // key is long, wherever the key stood.
 void applyLine(std::string line, Settings& settings) {
-    for (char& c : line) {
-        if (c == '|') {
-            c = ',';
-        }
-    }
+    std::replace(line.begin(), line.end(), '|', ',');
     for (const KeyText& key : kKeys) {
         if (line.find(key.text) != std::string::npos) {
             applyValue(key.key, line.substr(key.text.size()), settings);
@@ -224,17 +221,7 @@ ConfigFileResult writeDefaultConfig(const std::filesystem::path& appDir,
 }
 
 std::uint16_t parseUnprotoPort(std::string_view value) {
-    const auto first = value.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return 0;
-    }
-    value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
-    unsigned port = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-    if (error != std::errc() || end != value.data() + value.size() || port > 255) {
-        return 0;
-    }
-    return static_cast<std::uint16_t>(port);
+    return static_cast<std::uint16_t>(parseWholeNumber(value, 255).value_or(0));
 }
 
 void readConfigText(std::string_view text, Settings& settings) {
@@ -268,12 +255,9 @@ ReadConfigResult readConfig(const std::filesystem::path& appDir, Settings& setti
 }
 
 void prepareConfigValue(std::string& Value, bool upCase) {
-    for (char& c : Value) {
-        if (c == ',') {
-            c = '|';
-        } else if (upCase && c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+    std::replace(Value.begin(), Value.end(), ',', '|');
+    if (upCase) {
+        makeUpperAscii(Value);
     }
 }
 

@@ -9,10 +9,6 @@ namespace velmora {
 
 namespace {
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Every entry name of `dir`; empty when it cannot be listed.
 std::vector<std::string> entryNames(const std::filesystem::path& dir) {
     std::vector<std::string> names;
@@ -26,12 +22,6 @@ std::vector<std::string> entryNames(const std::filesystem::path& dir) {
 }
 
 } // namespace
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
 
 std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir,
                                                     std::string_view name) {
@@ -52,9 +42,7 @@ std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path&
 
 bool hasFileWithExtensionNoCase(const std::filesystem::path& dir, std::string_view extension) {
     for (const std::string& entry : entryNames(dir)) {
-        const std::string_view name(entry);
-        if (name.size() >= extension.size() &&
-            equalsNoCase(name.substr(name.size() - extension.size()), extension)) {
+        if (endsWithNoCase(entry, extension)) {
             std::error_code error;
             if (std::filesystem::is_regular_file(dir / entry, error)) {
                 return true;

@@ -1,15 +1,14 @@
 // File names matched without regard to case, as the program's files have always been found.
 #pragma once
 
+#include "core/app/ascii_text.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace velmora {
-
-// ASCII-only: texts are bytes, and only file names and keys are compared this way.
-bool equalsNoCase(std::string_view a, std::string_view b);
 
 // The entry of `dir` whose name equals `name` in any case. When several do, the one spelled
 // exactly as `name` wins, then the first in name order. Nullopt when none (or no such dir).

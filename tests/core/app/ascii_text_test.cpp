@@ -1,0 +1,69 @@
+// The shared byte-text helpers: ASCII-only case, blank trimming, whole numbers.
+#include "core/app/ascii_text.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+TEST(AsciiText, CaseTouchesOnlyAsciiLetters) {
+    std::string text = "ab1cd-9 \xe9\xc9z{`@[";
+    makeUpperAscii(text);
+    EXPECT_EQ(text, "AB1CD-9 \xe9\xc9Z{`@[");
+    EXPECT_EQ(lowerAscii('Q'), 'q');
+    EXPECT_EQ(lowerAscii('\xc9'), '\xc9');
+}
+
+TEST(AsciiText, ComparesWithoutRegardToCase) {
+    struct Case {
+        std::string_view text;
+        std::string_view part;
+        bool equals, starts, ends;
+    };
+    const std::vector<Case> cases{
+        {"velmora.ini", "VELMORA.INI", true, true, true},
+        {"trip.Way", ".WAY", false, false, true},
+        {"ackX", "ACK", false, true, false},
+        {"ac", "ACK", false, false, false},
+        {"\xe9", "\xc9", false, false, false}, // no case beyond ASCII
+        {"", "", true, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(equalsNoCase(c.text, c.part), c.equals) << c.text << " " << c.part;
+        EXPECT_EQ(startsWithNoCase(c.text, c.part), c.starts) << c.text << " " << c.part;
+        EXPECT_EQ(endsWithNoCase(c.text, c.part), c.ends) << c.text << " " << c.part;
+    }
+}
+
+TEST(AsciiText, OrdersNamesWithoutRegardToCase) {
+    EXPECT_TRUE(lessNoCase("alpha", "Beta"));
+    EXPECT_FALSE(lessNoCase("Beta", "alpha"));
+    EXPECT_FALSE(lessNoCase("ABC", "abc"));
+    EXPECT_TRUE(lessNoCase("ab", "ABC"));
+    EXPECT_TRUE(lessNoCase("z", "\xe9")); // bytes above 127 sort after ASCII
+}
+
+TEST(AsciiText, TrimsBlanksOnly) {
+    EXPECT_EQ(trimBlanks("  AB1CD  "), "AB1CD");
+    EXPECT_EQ(trimBlanks("AB 1"), "AB 1");
+    EXPECT_EQ(trimBlanks("\tAB\t"), "\tAB\t");
+    EXPECT_EQ(trimBlanks("   "), "");
+    EXPECT_EQ(trimBlanks(""), "");
+}
+
+TEST(AsciiText, ReadsWholeNumbersUpToALimit) {
+    const std::vector<std::pair<std::string_view, std::optional<unsigned>>> cases{
+        {"0", 0u},     {"8000", 8000u}, {" \t65535\t ", 65535u},
+        {"65536", {}}, {"", {}},        {"  ", {}},
+        {"+1", {}},    {"-1", {}},      {"1 2", {}},
+        {"12a", {}},   {"0x10", {}},    {"99999999999999999999", {}},
+        {"\n80", {}},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(parseWholeNumber(text, 65535), value) << "'" << text << "'";
+    }
+}
+
+} // namespace
+} // namespace velmora
