@@ -1,6 +1,7 @@
 // The working values of one decodeRX call and the stages that run on them (decoder-private).
 #pragma once
 
+#include "core/app/ascii_text.h"
 #include "core/app/error_log.h"
 #include "core/aprs/decoder.h"
 
@@ -93,13 +94,6 @@ void formatAprsCoordinate(float minutes, std::string& result, bool isLongitude);
 // Text helpers shaped after the text operations the stages are written in.
 inline bool contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
-}
-inline std::string_view trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 // The characters from 0-based `start` on, empty when `start` lies past the end.
 inline std::string_view tail(std::string_view text, std::size_t start) {

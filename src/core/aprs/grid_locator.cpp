@@ -10,23 +10,17 @@ namespace {
 
 constexpr std::size_t kLocatorWidth = 6;
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 bool isLetter(char c) {
-    return upper(c) >= 'A' && upper(c) <= 'Z';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return upperAscii(c) >= 'A' && upperAscii(c) <= 'Z';
 }
 
 bool isLocatorAt(std::string_view text, std::size_t i) {
-    return isLetter(text[i]) && isLetter(text[i + 1]) && isDigit(text[i + 2]) &&
-           isDigit(text[i + 3]) && isLetter(text[i + 4]) && isLetter(text[i + 5]);
+    return isLetter(text[i]) && isLetter(text[i + 1]) && isDigitAscii(text[i + 2]) &&
+           isDigitAscii(text[i + 3]) && isLetter(text[i + 4]) && isLetter(text[i + 5]);
 }
 
 int letterValue(char c) {
-    return upper(c) - 'A';
+    return upperAscii(c) - 'A';
 }
 int digitValue(char c) {
     return c - '0';

@@ -10,22 +10,13 @@ namespace {
 
 constexpr std::size_t kObjectPositionStart = 18; // ";", name, live mark, time stamp
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isBulletinAddressee(std::string_view addressee) {
-    return addressee.size() >= 3 && upper(addressee[0]) == 'B' && upper(addressee[1]) == 'L' &&
-           upper(addressee[2]) == 'N';
+    return startsWithNoCase(addressee, "BLN");
 }
 
 // Six digits and "z", "/" or "h" after the ">".
 bool startsWithTimeStamp(std::string_view status) {
-    if (status.size() < 8 || !std::all_of(status.begin() + 1, status.begin() + 7, isDigit)) {
+    if (status.size() < 8 || !std::all_of(status.begin() + 1, status.begin() + 7, isDigitAscii)) {
         return false;
     }
     return status[7] == 'z' || status[7] == '/' || status[7] == 'h';

@@ -4,7 +4,6 @@
 #include "core/aprs/decoder.h"
 #include "core/messaging/remote_command.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <utility>
 
@@ -17,16 +16,7 @@ bool isMonitorKind(char kind) {
 }
 
 bool beginsWithAck(std::string_view text) {
-    static constexpr std::string_view kAck = "ACK";
-    if (text.size() < kAck.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kAck.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != kAck[i]) {
-            return false;
-        }
-    }
-    return true;
+    return startsWithNoCase(text, "ACK");
 }
 
 std::string_view baseCallsign(std::string_view call) {

@@ -3,14 +3,6 @@
 
 namespace velmora {
 
-std::string_view trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 StationSlot StationTable::findStation(std::string_view from) const {
     const std::string_view key = trimBlanks(from);
     if (const auto it = slotOfCallsign_.find(key); it != slotOfCallsign_.end()) {

@@ -1,6 +1,8 @@
 // The table of heard stations: fixed slots taken in the order stations are first heard.
 #pragma once
 
+#include "core/app/ascii_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,9 +65,6 @@ private:
     // Trimmed callsign of each used slot; the search must stay fast with every slot taken.
     std::unordered_map<std::string, std::uint16_t, KeyHash, std::equal_to<>> slotOfCallsign_;
 };
-
-// The callsign as the tables compare it: leading and trailing blanks removed.
-std::string_view trimBlanks(std::string_view text);
 
 // Records how the station was heard this time (`digi` as decoded): "Heard Direct" stays for
 // good; a path without "*" is heard direct; otherwise the heard path up to its first "*"

@@ -1,8 +1,7 @@
 // The interpreter of remote playback commands.
 #include "core/messaging/remote_command.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/app/ascii_text.h"
 
 namespace velmora {
 
@@ -12,8 +11,7 @@ constexpr int kPlayingInterval = 60000;
 
 std::string commandWord(const std::string& text) {
     std::string word = text.substr(0, text.find('{'));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    makeUpperAscii(word);
     return word;
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -174,20 +173,12 @@ std::vector<std::string> listWayPointFiles(const std::filesystem::path& director
         const std::string name = entry->path().filename().string();
         const std::string_view extension(kWayFileExtension);
         std::error_code kindError;
-        if (name.size() > extension.size() &&
-            equalsNoCase(std::string_view(name).substr(name.size() - extension.size()),
-                         extension) &&
+        if (name.size() > extension.size() && endsWithNoCase(name, extension) &&
             entry->is_regular_file(kindError)) {
             names.push_back(name);
         }
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) {
-                                                return std::tolower(static_cast<unsigned char>(x)) <
-                                                       std::tolower(static_cast<unsigned char>(y));
-                                            });
-    });
+    std::sort(names.begin(), names.end(), lessNoCase);
     return names;
 }
 

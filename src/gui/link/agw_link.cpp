@@ -2,18 +2,18 @@
 // unproto frames out, and the message boxes of a lost or failed connection.
 #include "gui/link/agw_link.h"
 
+#include "core/app/ascii_text.h"
 #include "core/link/agw_requests.h"
 
 namespace velmora {
 namespace {
 
 std::optional<quint16> tcpPort(const std::string& text) {
-    bool ok = false;
-    const uint port = QString::fromStdString(text).trimmed().toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) {
+    const auto port = parseWholeNumber(text, 65535);
+    if (!port || *port == 0) {
         return std::nullopt;
     }
-    return static_cast<quint16>(port);
+    return static_cast<quint16>(*port);
 }
 
 } // namespace
