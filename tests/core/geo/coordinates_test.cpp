@@ -159,6 +159,8 @@ TEST(ConvertLatORLontoXY, RoundsHalvesToEven) {
     // With one degree per unit, 2.5 and 3.5 units from the top edge.
     EXPECT_EQ(convertLatORLontoXY("0730.00N", 1.0F, 10.0F, 0.0F, true), 2);
     EXPECT_EQ(convertLatORLontoXY("0630.00N", 1.0F, 10.0F, 0.0F, true), 4);
+    // 3.4999995 units: a half once rounded to 5 decimals, so it goes to the even 4.
+    EXPECT_EQ(convertLatORLontoXY("0630.00002N", 1.0F, 10.0F, 0.0F, true), 4);
 }
 
 TEST(ConvertLatORLontoXY, DegenerateCalibrationsGiveMinusOne) {
