@@ -46,6 +46,7 @@ TEST(SpeedText, CutsToFourCharactersThenWritesOneDecimal) {
         {"10", 5, "120.0"},    {"1.2", 7, "10.3"},     {"10.3", 5, "123.0"}, // 123.6 cut to "123."
         {"20.6", 1, "1236.0"}, {"205.8", 1, "1234.0"}, {"0", 5, "0.0"},      {"12.3", 0, "0.0"},
         {"0.1", 7, "0.9"},     {"1", -5, "-12.0"},     {"3.8", 5, "45.6"},   {"0.4", 5, "4.8"},
+        {"0.1", 24, "0.2"}, // 0.25: the half goes to the even digit
     };
     for (const auto& c : cases) {
         EXPECT_EQ(speedText(c.distance, c.minutes), c.speed) << c.distance << " " << c.minutes;
