@@ -49,6 +49,18 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory
     EXPECT_THAT(prompt.messages, IsEmpty());
 }
 
+TEST_F(MainWindowTest, AFileUnderAnotherCaseOfItsNameIsUsedAndNoOtherMade) {
+    home.write("Velmora.Ini", "CALLSIGN=AB1CD\r\n");
+    window.MDIForm_Load();
+    EXPECT_EQ(window.settings().ownCallsign, "AB1CD");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre("Velmora.Ini", "WayPoints"));
+}
+
 TEST_F(MainWindowTest, HomeThatDoesNotExistYetIsCreated) {
     TempDir parent;
     MDIForm1 fresh(parent.path() / "a" / "b", kDefaultMaps, prompt, clock);
