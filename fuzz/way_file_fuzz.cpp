@@ -2,12 +2,23 @@
 #include "core/route/route_listing.h"
 #include "core/route/way_file.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace {
+
+// Equal as the file writes them, to 15 significant digits. Below the normal range a double
+// holds fewer digits than that, so there only the value read must come back as a number.
+bool sameNumber(double a, double b) {
+    if (std::fabs(a) < std::numeric_limits<double>::min()) {
+        return std::isfinite(b);
+    }
+    return velmora::formatWayNumber(a) == velmora::formatWayNumber(b);
+}
 
 bool sameRoute(const velmora::Route& a, const velmora::Route& b) {
     if (a.count != b.count) {
@@ -16,7 +27,8 @@ bool sameRoute(const velmora::Route& a, const velmora::Route& b) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(a.count); ++i) {
         const auto& x = a.entries[i];
         const auto& y = b.entries[i];
-        if (x.timeFromLast != y.timeFromLast || x.destinationName != y.destinationName) {
+        if (!sameNumber(x.decimalLat, y.decimalLat) || !sameNumber(x.decimalLon, y.decimalLon) ||
+            x.timeFromLast != y.timeFromLast || x.destinationName != y.destinationName) {
             return false;
         }
     }
