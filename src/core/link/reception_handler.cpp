@@ -99,33 +99,43 @@ void ReceptionHandler::handleOne(const AgwFrame& frame) {
     runStep(data, [&] { decode(data); });
 
     fullNote_.clear();
-    runStep(data, [&] {
-        const StationSlot slot = stations_.findStation(report_.from);
-        StationRecord* station = nullptr;
-        if (slot.found || !stations_.isFull()) {
-            station = &stations_.slot(slot.index);
-        } else {
-            fullNote_ = kStationTableFull;
-        }
-        if (station && !slot.found) {
-            // A slot may hold what a frame with a blank source left there; a new station
-            // must not inherit it.
-            clearRecord(*station);
-        }
-        recordReport(station);
-        if (report_.kind == kKindMessage && report_.toStation == services_.settings.ownCallsign) {
-            answerMessage(data);
-        }
-        if (station) {
-            updateHeardPath(station->path, report_.digi);
-        }
-        if (station && !slot.found) {
-            stations_.addStation(report_.from);
-        }
-    });
+    runStep(data, [&] { recordInTables(data); });
     if (!fullNote_.empty()) {
         runStep(data, [&] { services_.showStatus(fullNote_); });
     }
+}
+
+// The station's slot, the report recorded by its kind, the ack and remote command of a message
+// to the own callsign, the heard path, and only then the new station counted.
+void ReceptionHandler::recordInTables(const std::string& data) {
+    const StationSlot slot = stations_.findStation(report_.from);
+    StationRecord* station = stationRecord(slot);
+    recordReport(station);
+    if (report_.kind == kKindMessage && report_.toStation == services_.settings.ownCallsign) {
+        answerMessage(data);
+    }
+    if (station) {
+        updateHeardPath(station->path, report_.digi);
+    }
+    if (station && !slot.found) {
+        stations_.addStation(report_.from);
+    }
+}
+
+// Null when a new station finds every slot taken.
+StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot) {
+    if (slot.found) {
+        return &stations_.slot(slot.index);
+    }
+    if (stations_.isFull()) {
+        fullNote_ = kStationTableFull;
+        return nullptr;
+    }
+    // The free slot may hold what a frame with a blank source left there; a new station must
+    // not inherit it.
+    StationRecord& fresh = stations_.slot(slot.index);
+    clearRecord(fresh);
+    return &fresh;
 }
 
 void ReceptionHandler::decode(const std::string& data) {

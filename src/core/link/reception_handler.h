@@ -62,6 +62,8 @@ private:
     void handleOne(const AgwFrame& frame);
     template <typename Step> void runStep(const std::string& data, Step&& step);
     void decode(const std::string& data);
+    void recordInTables(const std::string& data);
+    StationRecord* stationRecord(const StationSlot& slot);
     void recordReport(StationRecord* station);
     void storeMessage(std::string_view text);
     void answerMessage(const std::string& data);
