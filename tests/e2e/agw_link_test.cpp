@@ -2,6 +2,7 @@
 // order, an unproto frame sent through digipeaters, reported back as sent and found on air, a
 // lost engine.
 #include "direwolf_harness.h"
+#include "frame_recorder.h"
 #include "gui/link/agw_link.h"
 #include "support/fakes.h"
 
@@ -32,14 +33,6 @@ std::string escaped(const std::string& bytes) {
     return out;
 }
 
-// The information field of a monitor text: between the header line's CR and the closing CR.
-std::string monitoredInfo(const std::string& data) {
-    const std::size_t start = data.find('\r');
-    const std::size_t end = data.rfind('\r');
-    return start == std::string::npos || end <= start ? ""
-                                                      : data.substr(start + 1, end - start - 1);
-}
-
 class AgwLinkWithDirewolf : public ::testing::Test {
 protected:
     AgwLinkWithDirewolf() {
@@ -47,41 +40,29 @@ protected:
         settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
         settings.agwPort = std::to_string(engine.agwPort());
         QObject::connect(&link, &AgwLink::frameReceived,
-                         [this](const AgwFrame& frame) { frames.push_back(frame); });
+                         [this](const AgwFrame& frame) { frames.record(frame); });
     }
 
-    std::vector<AgwFrame> framesOfKind(char kind) const {
-        std::vector<AgwFrame> found;
-        for (const AgwFrame& f : frames) {
-            if (f.kind == kind) {
-                found.push_back(f);
-            }
-        }
-        return found;
-    }
-    bool waitForKind(char kind, std::size_t count) {
-        return QTest::qWaitFor([&] { return framesOfKind(kind).size() >= count; }, kWaitMs);
-    }
     // Connected, and the engine has answered the version request, so it is reading this
     // client's commands.
     void connectAndWaitForEngine() {
         link.connectAgw();
-        ASSERT_TRUE(waitForKind('R', 1)) << engine.log();
+        ASSERT_TRUE(frames.waitFor('R', 1)) << engine.log();
     }
 
     e2e::DirewolfEngine engine;
     Settings settings;
     testing::ScriptedPrompt prompt;
     AgwLink link{settings, prompt};
-    std::vector<AgwFrame> frames;
+    e2e::FrameRecorder frames{kWaitMs};
 };
 
 TEST_F(AgwLinkWithDirewolf, AnswersVersionAndPortRequests) {
     connectAndWaitForEngine();
-    ASSERT_TRUE(waitForKind('G', 1)) << engine.log();
-    const AgwFrame version = framesOfKind('R')[0];
+    ASSERT_TRUE(frames.waitFor('G', 1)) << engine.log();
+    const AgwFrame version = frames.ofKind('R')[0];
     EXPECT_EQ(version.data.size(), 8u); // major and minor, 32 bits each
-    EXPECT_EQ(framesOfKind('G')[0].data.substr(0, 2), "1;");
+    EXPECT_EQ(frames.ofKind('G')[0].data.substr(0, 2), "1;");
     EXPECT_TRUE(prompt.messages.empty());
 }
 
@@ -89,15 +70,15 @@ TEST_F(AgwLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsReported
     connectAndWaitForEngine();
     const std::string text = "Velmora end-to-end 42";
     ASSERT_TRUE(link.SendAGW(text));
-    ASSERT_TRUE(waitForKind('T', 1)) << engine.log();
-    const AgwFrame sent = framesOfKind('T')[0];
+    ASSERT_TRUE(frames.waitFor('T', 1)) << engine.log();
+    const AgwFrame sent = frames.ofKind('T')[0];
     std::printf("T frame: port=%d callFrom=\"%s\" callTo=\"%s\" data=\"%s\"\n", sent.port,
                 sent.callFrom.c_str(), sent.callTo.c_str(), escaped(sent.data).c_str());
     EXPECT_EQ(sent.callFrom, "NOCALL-9");
     EXPECT_EQ(sent.callTo, "CQ");
     EXPECT_EQ(sent.data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 Len=21 ", 0), 0u)
         << escaped(sent.data);
-    EXPECT_EQ(monitoredInfo(sent.data), text);
+    EXPECT_EQ(e2e::monitoredInfo(sent.data), text);
 
     const std::string onAir = "NOCALL-9>CQ,RELAY,WIDE,WIDE:" + text;
     std::vector<std::string> transmitted;
@@ -121,15 +102,15 @@ TEST_F(AgwLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
                           ">APRS,WIDE1-1,WIDE2-1:" + infos.back());
     }
     engine.play(packets);
-    ASSERT_TRUE(waitForKind('U', packets.size())) << framesOfKind('U').size() << " heard\n"
-                                                  << engine.log();
+    ASSERT_TRUE(frames.waitFor('U', packets.size())) << frames.ofKind('U').size() << " heard\n"
+                                                     << engine.log();
     QTest::qWait(300);
-    const auto heard = framesOfKind('U');
+    const auto heard = frames.ofKind('U');
     ASSERT_EQ(heard.size(), packets.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
         EXPECT_EQ(heard[i].callFrom, "AB1CD-" + std::to_string(i % 15 + 1));
         EXPECT_EQ(heard[i].callTo, "APRS");
-        EXPECT_EQ(monitoredInfo(heard[i].data), infos[i]) << escaped(heard[i].data);
+        EXPECT_EQ(e2e::monitoredInfo(heard[i].data), infos[i]) << escaped(heard[i].data);
         EXPECT_EQ(heard[i].data.back(), '\0'); // the engine's length counts a closing NUL
     }
 }

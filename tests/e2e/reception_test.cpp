@@ -2,6 +2,7 @@
 // the ack and a remote command's reply sent on air and reported back by the engine.
 #include "core/link/reception_handler.h"
 #include "direwolf_harness.h"
+#include "frame_recorder.h"
 #include "gui/link/agw_link.h"
 #include "support/fake_playback.h"
 #include "support/fakes.h"
@@ -16,13 +17,6 @@ namespace velmora {
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-std::string monitoredInfo(const std::string& data) {
-    const std::size_t start = data.find('\r');
-    const std::size_t end = data.rfind('\r');
-    return start == std::string::npos || end <= start ? ""
-                                                      : data.substr(start + 1, end - start - 1);
-}
 
 std::string stationLine(const StationTable& table, const std::string& callsign) {
     const StationSlot slot = table.findStation(callsign);
@@ -43,20 +37,7 @@ protected:
         QObject::connect(&link, &AgwLink::frameReceived,
                          [this](const AgwFrame& frame) { handler.handleFrame(frame); });
         QObject::connect(&link, &AgwLink::frameReceived,
-                         [this](const AgwFrame& frame) { frames.push_back(frame); });
-    }
-
-    std::vector<AgwFrame> framesOfKind(char kind) const {
-        std::vector<AgwFrame> found;
-        for (const AgwFrame& f : frames) {
-            if (f.kind == kind) {
-                found.push_back(f);
-            }
-        }
-        return found;
-    }
-    bool waitForKind(char kind, std::size_t count) {
-        return QTest::qWaitFor([&] { return framesOfKind(kind).size() >= count; }, kWaitMs);
+                         [this](const AgwFrame& frame) { frames.record(frame); });
     }
 
     e2e::DirewolfEngine engine;
@@ -71,12 +52,12 @@ protected:
     ReceptionHandler handler{
         *stations, *messages,
         ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
-    std::vector<AgwFrame> frames;
+    e2e::FrameRecorder frames{kWaitMs};
 };
 
 TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
     link.connectAgw();
-    ASSERT_TRUE(waitForKind('R', 1)) << engine.log();
+    ASSERT_TRUE(frames.waitFor('R', 1)) << engine.log();
 
     const std::vector<std::string> packets = {
         "AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test",
@@ -88,16 +69,16 @@ TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
         "NOCALL-7>APRS::NOCALL-9 :PLAY{3",
     };
     engine.play(packets);
-    ASSERT_TRUE(waitForKind('U', packets.size())) << engine.log();
+    ASSERT_TRUE(frames.waitFor('U', packets.size())) << engine.log();
     // The two acks and the reply to PLAY, each reported once the engine has sent it.
-    ASSERT_TRUE(waitForKind('T', 3)) << engine.log();
+    ASSERT_TRUE(frames.waitFor('T', 3)) << engine.log();
     QTest::qWait(300);
 
-    const auto sent = framesOfKind('T');
+    const auto sent = frames.ofKind('T');
     EXPECT_EQ(sent[0].data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 ", 0), 0u);
-    EXPECT_EQ(monitoredInfo(sent[0].data), ":AB1CD-9  :ack12");
-    EXPECT_EQ(monitoredInfo(sent[1].data), ":NOCALL-7 :ack3");
-    const std::string reply = monitoredInfo(sent[2].data);
+    EXPECT_EQ(e2e::monitoredInfo(sent[0].data), ":AB1CD-9  :ack12");
+    EXPECT_EQ(e2e::monitoredInfo(sent[1].data), ":NOCALL-7 :ack3");
+    const std::string reply = e2e::monitoredInfo(sent[2].data);
     EXPECT_EQ(reply.rfind(":NOCALL-7 :Playback Started  ", 0), 0u) << reply;
     EXPECT_EQ(reply.substr(reply.size() - 2), "{3") << reply;
     EXPECT_EQ(playback.actions, std::vector<std::string>{"play"});

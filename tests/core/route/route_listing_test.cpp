@@ -1,27 +1,14 @@
 // The route window's caption and fixed-width list lines.
 #include "core/route/route_listing.h"
+#include "support/route_fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
-WayPointRecord waypoint(double lat, double lon, std::int16_t minutes, std::string name) {
-    WayPointRecord w;
-    w.decimalLat = lat;
-    w.decimalLon = lon;
-    w.timeFromLast = minutes;
-    w.destinationName = std::move(name);
-    return w;
-}
-
-Route routeOf(std::initializer_list<WayPointRecord> waypoints) {
-    Route route;
-    for (const auto& w : waypoints) {
-        route.entries[static_cast<std::size_t>(route.count++)] = w;
-    }
-    return route;
-}
+using testing::routeOf;
+using testing::waypoint;
 
 const LocalDateTime kLateEvening{2026, 12, 31, 23, 58, 30};
 

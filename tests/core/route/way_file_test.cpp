@@ -1,5 +1,6 @@
 // The .WAY route file: number form, line layouts, reading rules and round trips.
 #include "core/route/way_file.h"
+#include "support/route_fixtures.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,22 +12,8 @@
 namespace velmora {
 namespace {
 
-WayPointRecord waypoint(double lat, double lon, std::int16_t minutes, std::string name) {
-    WayPointRecord w;
-    w.decimalLat = lat;
-    w.decimalLon = lon;
-    w.timeFromLast = minutes;
-    w.destinationName = std::move(name);
-    return w;
-}
-
-Route routeOf(std::initializer_list<WayPointRecord> waypoints) {
-    Route route;
-    for (const auto& w : waypoints) {
-        route.entries[static_cast<std::size_t>(route.count++)] = w;
-    }
-    return route;
-}
+using testing::routeOf;
+using testing::waypoint;
 
 TEST(FormatWayNumber, WritesTheGeneralForm) {
     const std::pair<double, const char*> cases[] = {
