@@ -1,5 +1,6 @@
 // Questions and notices for the user, behind an interface: the GUI shows message and input
-// boxes, tests answer from a script.
+// boxes, tests answer from a script. Texts are UTF-8: callers convert bytes heard on the air
+// (one character per byte) before they show them.
 #pragma once
 
 #include <optional>
