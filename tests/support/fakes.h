@@ -1,15 +1,15 @@
 // Scriptable stand-ins for the core's outside interfaces, shared by the tests.
 #pragma once
 
-#include <deque>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/app/prompt.h"
 #include "core/link/agw_sender.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora::testing {
 

@@ -25,9 +25,9 @@ LocalDateTime addMinutes(const LocalDateTime& time, long long minutes) {
     using namespace std::chrono;
     const year_month_day date{year{time.year}, month{static_cast<unsigned>(time.month)},
                               day{static_cast<unsigned>(time.day)}};
-    const long long start = static_cast<long long>(sys_days{date}.time_since_epoch().count()) *
-                                1440 +
-                            time.hour * 60 + time.minute;
+    const long long start =
+        static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 1440 + time.hour * 60 +
+        time.minute;
     long long total = start + minutes;
     long long days = total / 1440;
     long long rest = total % 1440;
@@ -36,9 +36,12 @@ LocalDateTime addMinutes(const LocalDateTime& time, long long minutes) {
         --days;
     }
     const year_month_day result{sys_days{std::chrono::days{days}}};
-    return {static_cast<int>(result.year()), static_cast<int>(static_cast<unsigned>(result.month())),
-            static_cast<int>(static_cast<unsigned>(result.day())), static_cast<int>(rest / 60),
-            static_cast<int>(rest % 60), time.second};
+    return {static_cast<int>(result.year()),
+            static_cast<int>(static_cast<unsigned>(result.month())),
+            static_cast<int>(static_cast<unsigned>(result.day())),
+            static_cast<int>(rest / 60),
+            static_cast<int>(rest % 60),
+            time.second};
 }
 
 } // namespace velmora

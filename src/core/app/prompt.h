@@ -16,8 +16,7 @@ public:
     // A Yes/No box; true for Yes.
     virtual bool askYesNo(const std::string& text) = 0;
     // An input box; nullopt when cancelled.
-    virtual std::optional<std::string> askText(const std::string& text,
-                                               const std::string& title,
+    virtual std::optional<std::string> askText(const std::string& text, const std::string& title,
                                                const std::string& initial) = 0;
 };
 

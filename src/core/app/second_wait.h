@@ -1,9 +1,9 @@
 // The splash's pause: until the clock's seconds value changes, so always under one second.
 #pragma once
 
-#include <chrono>
-
 #include "core/app/clock.h"
+
+#include <chrono>
 
 namespace velmora {
 
