@@ -1,3 +1,4 @@
+// Calendar arithmetic across days, months and years, and the time-of-day text.
 #include "core/app/clock.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
+// The error log: record layout, appending to the file, and a file that cannot be written.
 #include "core/app/error_log.h"
+#include "support/temp_dir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace velmora {
 namespace {
@@ -16,16 +15,11 @@ TEST(ErrorLog, RecordsAreQuotedAndEndInCrLf) {
 }
 
 TEST(ErrorLog, FileLogAppendsAndCreates) {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_error_log_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FileErrorLog log(dir / "velmora.err");
+    const testing::TempDir dir;
+    FileErrorLog log(dir.path() / "velmora.err");
     log.append("one\r\n");
     log.append("two\r\n");
-    std::ifstream in(dir / "velmora.err", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(text, "one\r\ntwo\r\n");
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(dir.read("velmora.err"), "one\r\ntwo\r\n");
 }
 
 TEST(ErrorLog, UnwritableFileIsIgnored) {
