@@ -93,7 +93,7 @@ void MDIForm1::buildMenus() {
     connect(namedAction(file, QStringLiteral("E&xit"), QStringLiteral("menuExit")),
             &QAction::triggered, this, [this] { endProgram_(0); });
 
-    // The windows behind these items arrive with the map, route and list windows.
+    // Waypoints and the Monitor items open map windows, which the program does not have yet.
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     action->setObjectName(QStringLiteral("menuAction"));
     namedAction(action, QStringLiteral("&Waypoints"), QStringLiteral("menuWay"));
