@@ -1,10 +1,19 @@
-// The frames the program sends: requests after connecting, and SendAGW's choice of "M" or "V".
+// What the program sends: the port, requests after connecting, and SendAGW's "M" or "V" frames.
 #include "core/link/agw_requests.h"
 
+#include "core/app/ascii_text.h"
 #include "core/link/agw_frame.h"
 #include "core/link/agw_via.h"
 
 namespace velmora {
+
+std::optional<std::uint16_t> agwTcpPort(const std::string& agwPort) {
+    const auto port = parseWholeNumber(agwPort, 65535);
+    if (!port || *port == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(*port);
+}
 
 std::vector<std::string> connectRequests(unsigned port) {
     std::vector<std::string> frames;

@@ -1,9 +1,10 @@
-// The frames the program sends to the AGW engine: the requests after connecting and the
-// unproto frames of SendAGW.
+// What the program sends to the AGW engine: the port it connects to, the requests after
+// connecting and the unproto frames of SendAGW.
 #pragma once
 
 #include "core/app/settings.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace velmora {
 
 inline constexpr const char* kUnprotoDestination = "CQ";
+
+// The engine's TCP port from the text of "AGW_WINSOCK_PORT=": a whole number from 1 to 65535,
+// blanks around it allowed. Nothing for any other text, which then fails like a refused connection.
+std::optional<std::uint16_t> agwTcpPort(const std::string& agwPort);
 
 // The frames of kinds "R" (version), "G" (ports) and "m" (monitoring on), in that order, each a
 // bare 36-byte header on the given port. Empty when the port is over 255.

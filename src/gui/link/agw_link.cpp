@@ -2,21 +2,9 @@
 // unproto frames out, and the message boxes of a lost or failed connection.
 #include "gui/link/agw_link.h"
 
-#include "core/app/ascii_text.h"
 #include "core/link/agw_requests.h"
 
 namespace velmora {
-namespace {
-
-std::optional<quint16> tcpPort(const std::string& text) {
-    const auto port = parseWholeNumber(text, 65535);
-    if (!port || *port == 0) {
-        return std::nullopt;
-    }
-    return static_cast<quint16>(*port);
-}
-
-} // namespace
 
 AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
     : QObject(parent), settings_(settings), prompt_(prompt), Winsock1(new QTcpSocket(this)) {
@@ -29,7 +17,7 @@ AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
 
 void AgwLink::connectAgw() {
     closeSilently();
-    const auto port = tcpPort(settings_.agwPort);
+    const auto port = agwTcpPort(settings_.agwPort);
     if (!port) {
         prompt_.showMessage(kAgwFailedText);
         return;

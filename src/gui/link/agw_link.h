@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
-#include <optional>
 #include <string>
 
 namespace velmora {

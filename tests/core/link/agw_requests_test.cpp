@@ -4,7 +4,9 @@
 #include "core/link/agw_via.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -94,6 +96,17 @@ TEST(UnprotoFrame, LargestFramesWithinTheLimitsAreBuilt) {
     EXPECT_EQ(frame->size(), kAgwHeaderSize + 255);
     EXPECT_EQ(static_cast<unsigned char>((*frame)[0]), 255);
     EXPECT_EQ(static_cast<unsigned char>((*frame)[28]), 255);
+}
+
+TEST(AgwTcpPort, WholeNumbersFromOneTo65535) {
+    const std::pair<std::string, std::optional<std::uint16_t>> cases[] = {
+        {"8000", 8000},       {" 8001 ", 8001},        {"1", 1},           {"65535", 65535},
+        {"0", std::nullopt},  {"65536", std::nullopt}, {"", std::nullopt}, {"80a", std::nullopt},
+        {"-1", std::nullopt}, {"+80", std::nullopt},
+    };
+    for (const auto& [text, port] : cases) {
+        EXPECT_EQ(agwTcpPort(text), port) << text;
+    }
 }
 
 TEST(ConnectRequests, AreThreeBareHeadersRGm) {
