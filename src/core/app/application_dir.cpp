@@ -1,11 +1,15 @@
 // Where the program keeps its files.
 #include "core/app/application_dir.h"
 
+#include "core/app/file_names.h"
+
 #include <system_error>
 
 namespace velmora {
 
 namespace {
+
+constexpr const char* kWayPointDirName = "WayPoints";
 
 bool isSet(const char* variable) {
     return variable != nullptr && *variable != '\0';
@@ -43,6 +47,21 @@ std::string applicationDirText(const std::filesystem::path& dir) {
         text.pop_back();
     }
     return text;
+}
+
+WayPointDirResult ensureWayPointDir(const std::filesystem::path& home) {
+    const auto found = findFileNoCase(home, kWayPointDirName);
+    std::error_code error;
+    if (found && std::filesystem::is_directory(*found, error)) {
+        return {applicationDirText(*found) + "/", {}};
+    }
+    const std::filesystem::path dir = home / kWayPointDirName;
+    WayPointDirResult result{applicationDirText(dir) + "/", {}};
+    if (!std::filesystem::create_directory(dir, error) || error) {
+        const std::string reason = error ? error.message() : "a file is in the way";
+        result.error = "Cannot create the route directory " + dir.string() + ": " + reason;
+    }
+    return result;
 }
 
 } // namespace velmora

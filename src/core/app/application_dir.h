@@ -16,4 +16,13 @@ std::optional<std::filesystem::path> resolveApplicationDir(const std::optional<s
 // The holder's text: the directory without a trailing separator.
 std::string applicationDirText(const std::filesystem::path& dir);
 
+// The route directory "WayPoints" in `home`, found under any case of its name, else created.
+// `wayPointDir` is the holder's text, ending in "/"; `error` is the note for the status line when
+// the directory could not be created (empty when it is there).
+struct WayPointDirResult {
+    std::string wayPointDir;
+    std::string error;
+};
+WayPointDirResult ensureWayPointDir(const std::filesystem::path& home);
+
 } // namespace velmora

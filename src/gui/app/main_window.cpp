@@ -27,8 +27,6 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kWayPointDirName = "WayPoints";
-
 QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
@@ -203,18 +201,10 @@ void MDIForm1::ensureConfigFile() {
 }
 
 void MDIForm1::ensureWayPointDir() {
-    const auto found = findFileNoCase(home_, kWayPointDirName);
-    std::error_code error;
-    if (found && std::filesystem::is_directory(*found, error)) {
-        wayPointDir_ = applicationDirText(*found) + "/";
-        return;
-    }
-    const std::filesystem::path dir = home_ / kWayPointDirName;
-    wayPointDir_ = applicationDirText(dir) + "/";
-    if (!std::filesystem::create_directory(dir, error) || error) {
-        const std::string reason = error ? error.message() : "a file is in the way";
-        setStatusText(QString::fromStdString("Cannot create the route directory " + dir.string() +
-                                             ": " + reason));
+    const WayPointDirResult result = velmora::ensureWayPointDir(home_);
+    wayPointDir_ = result.wayPointDir;
+    if (!result.error.empty()) {
+        setStatusText(QString::fromStdString(result.error));
     }
 }
 

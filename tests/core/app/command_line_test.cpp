@@ -1,6 +1,7 @@
 // The command line and where the program's files live.
 #include "core/app/application_dir.h"
 #include "core/app/command_line.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,38 @@ TEST(ApplicationDir, HolderTextHasNoTrailingSeparator) {
     EXPECT_EQ(applicationDirText("/opt/v/"), "/opt/v");
     EXPECT_EQ(applicationDirText("/opt/v"), "/opt/v");
     EXPECT_EQ(applicationDirText("/"), "/");
+}
+
+TEST(WayPointDir, FoundInAnyCaseOrCreatedOrNoted) {
+    struct Case {
+        const char* existing; // a directory already there, or nullptr
+        bool fileInTheWay;
+        const char* dirName; // the directory the holder names
+        bool noted;
+    };
+    const Case cases[] = {
+        {nullptr, false, "WayPoints", false},
+        {"WayPoints", false, "WayPoints", false},
+        {"waypoints", false, "waypoints", false},
+        {nullptr, true, "WayPoints", true},
+    };
+    for (const Case& c : cases) {
+        const testing::TempDir home;
+        if (c.existing != nullptr) {
+            std::filesystem::create_directory(home.path() / c.existing);
+            home.write(std::string(c.existing) + "/trip.WAY", "route");
+        }
+        if (c.fileInTheWay) {
+            home.write("WayPoints", "a file");
+        }
+        const WayPointDirResult result = ensureWayPointDir(home.path());
+        EXPECT_EQ(result.wayPointDir, (home.path() / c.dirName).string() + "/") << c.dirName;
+        EXPECT_EQ(result.error.starts_with("Cannot create the route directory "), c.noted);
+        EXPECT_EQ(std::filesystem::is_directory(home.path() / c.dirName), !c.noted);
+        if (c.existing != nullptr) {
+            EXPECT_EQ(home.read(std::string(c.existing) + "/trip.WAY"), "route");
+        }
+    }
 }
 
 } // namespace
