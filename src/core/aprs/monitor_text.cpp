@@ -41,6 +41,50 @@ void appendNumber(std::string& out, std::size_t value) {
     out.append(digits, end);
 }
 
+// The addresses of a TNC2 line, as written before its first ':'.
+struct Tnc2Header {
+    std::string_view source;
+    std::string_view destination;
+    std::string_view path;
+};
+
+MonitorTextResult splitTnc2Header(std::string_view text, Tnc2Header& header) {
+    const auto arrow = text.find('>');
+    if (arrow == std::string_view::npos) {
+        return {false, "no '>' after the source callsign"};
+    }
+    header.source = text.substr(0, arrow);
+    const std::string_view addresses = text.substr(arrow + 1);
+    const auto comma = addresses.find(',');
+    header.destination = addresses.substr(0, comma);
+    header.path =
+        comma == std::string_view::npos ? std::string_view{} : addresses.substr(comma + 1);
+    if (header.source.empty() || header.destination.empty()) {
+        return {false, "empty source or destination callsign"};
+    }
+    if (header.source.find(' ') != std::string_view::npos ||
+        addresses.find(' ') != std::string_view::npos) {
+        return {false, "blank inside the header"};
+    }
+    return {};
+}
+
+// The UI marker with the information field's length, the time stamp, and the field itself.
+void appendUiFrame(std::string_view info, std::string_view timeOfDay, std::string& monitor) {
+    monitor.append(" <UI pid=F0 Len=");
+    const std::size_t lengthAt = monitor.size();
+    monitor.append(" PF=0 >[");
+    monitor.append(timeOfDay);
+    monitor.append("]\r");
+    const std::size_t infoAt = monitor.size();
+    appendWithHexEscapes(info, monitor);
+    const std::size_t infoLength = monitor.size() - infoAt;
+    monitor.push_back('\r');
+    std::string length;
+    appendNumber(length, infoLength);
+    monitor.insert(lengthAt, length);
+}
+
 } // namespace
 
 void appendWithHexEscapes(std::string_view text, std::string& out) {
@@ -64,44 +108,19 @@ MonitorTextResult tnc2ToMonitorText(std::string_view tnc2, std::string_view time
     if (colon == std::string_view::npos) {
         return {false, "no ':' after the header"};
     }
-    const std::string_view header = tnc2.substr(0, colon);
-    const auto arrow = header.find('>');
-    if (arrow == std::string_view::npos) {
-        return {false, "no '>' after the source callsign"};
-    }
-    const std::string_view source = header.substr(0, arrow);
-    const std::string_view addresses = header.substr(arrow + 1);
-    const auto comma = addresses.find(',');
-    const std::string_view destination = addresses.substr(0, comma);
-    const std::string_view path =
-        comma == std::string_view::npos ? std::string_view{} : addresses.substr(comma + 1);
-    if (source.empty() || destination.empty()) {
-        return {false, "empty source or destination callsign"};
-    }
-    if (source.find(' ') != std::string_view::npos ||
-        addresses.find(' ') != std::string_view::npos) {
-        return {false, "blank inside the header"};
+    Tnc2Header header;
+    if (const MonitorTextResult split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
+        return split;
     }
     monitor.assign(" 1:Fm ");
-    appendWithHexEscapes(source, monitor);
+    appendWithHexEscapes(header.source, monitor);
     monitor.append(" To ");
-    appendWithHexEscapes(destination, monitor);
-    if (!path.empty()) {
+    appendWithHexEscapes(header.destination, monitor);
+    if (!header.path.empty()) {
         monitor.append(" Via ");
-        appendWithHexEscapes(path, monitor);
+        appendWithHexEscapes(header.path, monitor);
     }
-    monitor.append(" <UI pid=F0 Len=");
-    const std::size_t lengthAt = monitor.size();
-    monitor.append(" PF=0 >[");
-    monitor.append(timeOfDay);
-    monitor.append("]\r");
-    const std::size_t infoAt = monitor.size();
-    appendWithHexEscapes(tnc2.substr(colon + 1), monitor);
-    const std::size_t infoLength = monitor.size() - infoAt;
-    monitor.push_back('\r');
-    std::string length;
-    appendNumber(length, infoLength);
-    monitor.insert(lengthAt, length);
+    appendUiFrame(tnc2.substr(colon + 1), timeOfDay, monitor);
     return {};
 }
 
