@@ -46,11 +46,27 @@ void frmSplash::buildContent() {
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::Box);
-    Frame1->installEventFilter(this);
 
     auto* picture = namedLabel(QStringLiteral("imgLogo"), QString(), Frame1);
     picture->setPixmap(appPicture(96));
 
+    auto* inside = new QHBoxLayout(Frame1);
+    inside->setContentsMargins(18, 18, 18, 18);
+    inside->setSpacing(18);
+    inside->addWidget(picture, 0, Qt::AlignTop);
+    inside->addLayout(buildTexts());
+
+    auto* outside = new QVBoxLayout(this);
+    outside->setContentsMargins(4, 4, 4, 4);
+    outside->addWidget(Frame1);
+
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+    installEventFilter(this);
+}
+
+QVBoxLayout* frmSplash::buildTexts() {
     lblProductName =
         namedLabel(QStringLiteral("lblProductName"), QStringLiteral("Velmora"), Frame1);
     QFont big = lblProductName->font();
@@ -80,21 +96,7 @@ void frmSplash::buildContent() {
     texts->addWidget(author);
     texts->addStretch();
     texts->addWidget(Command1, 0, Qt::AlignRight);
-
-    auto* inside = new QHBoxLayout(Frame1);
-    inside->setContentsMargins(18, 18, 18, 18);
-    inside->setSpacing(18);
-    inside->addWidget(picture, 0, Qt::AlignTop);
-    inside->addLayout(texts);
-
-    auto* outside = new QVBoxLayout(this);
-    outside->setContentsMargins(4, 4, 4, 4);
-    outside->addWidget(Frame1);
-
-    for (QWidget* child : findChildren<QWidget*>()) {
-        child->installEventFilter(this);
-    }
-    installEventFilter(this);
+    return texts;
 }
 
 void frmSplash::centreOnScreen() {

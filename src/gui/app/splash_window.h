@@ -6,6 +6,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velmora {
 
@@ -23,6 +24,7 @@ protected:
 
 private:
     void buildContent();
+    QVBoxLayout* buildTexts(); // the names, the version, the author block and OK
     void centreOnScreen();
 
     QFrame* Frame1;
