@@ -9,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-// Texts of the program are bytes from files and the air; CR is how they break lines.
+// The program's texts (UTF-8) break lines with CR, or CR LF; Qt breaks them at LF alone.
 QString boxText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
