@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
