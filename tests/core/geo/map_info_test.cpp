@@ -1,9 +1,8 @@
 // Calibration files: their fields, their name beside the picture, and reading them.
 #include "core/geo/map_info.h"
+#include "support/temp_dir.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -72,16 +71,9 @@ TEST(CalibrationFileName, CutsAtTheFirstPoint) {
 
 class CalibrationFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("velmora-map-info-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(directory_ / name, std::ios::binary) << bytes;
-    }
-    std::filesystem::path directory_;
+    void write(const std::string& name, const std::string& bytes) { home_.write(name, bytes); }
+    testing::TempDir home_;
+    const std::filesystem::path& directory_ = home_.path();
 };
 
 TEST_F(CalibrationFiles, ReadsTheFileBesideThePicture) {

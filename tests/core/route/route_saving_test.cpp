@@ -1,11 +1,11 @@
 // Saving a route: the name asked for, names that would leave the route directory, the file.
 #include "core/route/route_saving.h"
 #include "support/fakes.h"
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -13,8 +13,6 @@ namespace {
 class RouteSavingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("velmora-route-saving-" + std::to_string(::getpid()));
         std::filesystem::create_directories(directory / "WayPoints");
         routes = directory / "WayPoints";
         route.entries[0].decimalLat = 51.4817512;
@@ -22,7 +20,6 @@ protected:
         route.entries[0].destinationName = "London";
         route.count = 1;
     }
-    void TearDown() override { std::filesystem::remove_all(directory); }
     std::string read(const std::string& name) const {
         std::ifstream in(routes / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -32,7 +29,8 @@ protected:
                                                       std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path directory;
+    testing::TempDir home;
+    const std::filesystem::path& directory = home.path();
     std::filesystem::path routes;
     Route route;
     testing::ScriptedPrompt prompt;

@@ -1,13 +1,13 @@
 // The .WAY route file: number form, line layouts, reading rules and round trips.
 #include "core/route/way_file.h"
 #include "support/route_fixtures.h"
+#include "support/temp_dir.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -186,8 +186,8 @@ TEST(RouteSummary, NamesFirstAndLastAndCountsTheLegs) {
 }
 
 TEST(ListWayPointFiles, ListsRouteFilesInAnyCaseSorted) {
-    const auto directory = std::filesystem::temp_directory_path() /
-                           (std::string("velmora-way-list-") + std::to_string(::getpid()));
+    const testing::TempDir home;
+    const std::filesystem::path directory = home.path() / "routes";
     std::filesystem::create_directories(directory / "d.WAY");
     for (const char* name : {"b.WAY", "A.way", "c.WAY", "notes.txt", "WAY", ".WAY.bak"}) {
         std::ofstream(directory / name) << "1 2 3 A\r\n";
