@@ -28,7 +28,6 @@ class FileErrorLog : public ErrorLog {
 public:
     explicit FileErrorLog(std::filesystem::path file) : file_(std::move(file)) {}
     void append(const std::string& record) override;
-    const std::filesystem::path& file() const { return file_; }
 
 private:
     std::filesystem::path file_;
