@@ -41,15 +41,20 @@ std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path&
 }
 
 bool hasFileWithExtensionNoCase(const std::filesystem::path& dir, std::string_view extension) {
-    for (const std::string& entry : entryNames(dir)) {
-        if (endsWithNoCase(entry, extension)) {
-            std::error_code error;
-            if (std::filesystem::is_regular_file(dir / entry, error)) {
-                return true;
-            }
+    return !fileNamesWithExtensionNoCase(dir, extension).empty();
+}
+
+std::vector<std::string> fileNamesWithExtensionNoCase(const std::filesystem::path& dir,
+                                                      std::string_view extension) {
+    std::vector<std::string> names;
+    for (std::string& entry : entryNames(dir)) {
+        std::error_code error;
+        if (endsWithNoCase(entry, extension) &&
+            std::filesystem::is_regular_file(dir / entry, error)) {
+            names.push_back(std::move(entry));
         }
     }
-    return false;
+    return names;
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -17,5 +18,10 @@ std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path&
 
 // Whether `dir` holds a regular file ending in `extension` (as ".inf") in any case.
 bool hasFileWithExtensionNoCase(const std::filesystem::path& dir, std::string_view extension);
+
+// The names (without the directory) of the regular files of `dir` ending in `extension` in any
+// case, in name order; empty when the directory cannot be listed.
+std::vector<std::string> fileNamesWithExtensionNoCase(const std::filesystem::path& dir,
+                                                      std::string_view extension);
 
 } // namespace velmora

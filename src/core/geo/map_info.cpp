@@ -65,6 +65,11 @@ MapInfoParse parseMapCalibration(std::string_view bytes) {
     return result;
 }
 
+std::string mapInfoLine(const MapInfo& info) {
+    return info.title + "    [ " + info.lat1 + " <> " + info.lon1 + "     " + info.lat2 + " <> " +
+           info.lon2 + "]";
+}
+
 std::string calibrationFileName(const std::string& pictureFileName) {
     const std::size_t point = pictureFileName.find('.');
     if (point == std::string::npos) {

@@ -26,6 +26,17 @@ struct MapInfoParse {
     MapInfo info; // meaningful when complete
 };
 
+// What the Open Map dialog shows when a picture or its calibration cannot be read.
+inline constexpr const char* kProblemLoadingMapInformation = "Problem Loading Map Information";
+
+// The extensions of the pictures offered as maps, in the order they are listed.
+inline constexpr std::string_view kMapPictureExtensions[] = {".bmp", ".jpg", ".gif", ".png",
+                                                             ".jpeg"};
+
+// The Open Map dialog's info line for a calibration:
+// "Greater London    [ 51.40.00N <> 000.45.00W     51.20.00N <> 000.15.00E]".
+std::string mapInfoLine(const MapInfo& info);
+
 // Reads the five fields of a calibration file's bytes; bad when fewer than five are found.
 MapInfoParse parseMapCalibration(std::string_view bytes);
 

@@ -12,6 +12,7 @@
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/agw_link.h"
 #include "gui/lists/list_windows.h"
+#include "gui/maps/map_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +49,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     Winsock1_ = new AgwLink(settings_, prompt_, this);
     connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
     buildReception();
+    buildMapWindows();
     buildMenus();
     buildStatusLine();
 }
@@ -72,6 +74,15 @@ void MDIForm1::buildReception() {
         std::make_unique<ListWindows>(*mdiArea_, prompt_, *stationTable_, *messageTable_);
 }
 
+void MDIForm1::buildMapWindows() {
+    mapWindows_ = std::make_unique<MapWindows>(
+        *mdiArea_, *this,
+        MapWindowServices{
+            settings_, *this,
+            [this](const std::string& key, std::string value) { changeConfig(key, value, false); },
+            [this](const QString& text) { setStatusText(text); }});
+}
+
 std::uint16_t MDIForm1::getBeaconCount() const {
     return stationTable_->getBeaconCount();
 }
@@ -91,14 +102,18 @@ void MDIForm1::buildMenus() {
     connect(namedAction(file, QStringLiteral("E&xit"), QStringLiteral("menuExit")),
             &QAction::triggered, this, [this] { endProgram_(0); });
 
-    // Waypoints and the Monitor items open map windows, which the program does not have yet.
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     action->setObjectName(QStringLiteral("menuAction"));
-    namedAction(action, QStringLiteral("&Waypoints"), QStringLiteral("menuWay"));
+    MapWindows* maps = mapWindows_.get();
+    connect(namedAction(action, QStringLiteral("&Waypoints"), QStringLiteral("menuWay")),
+            &QAction::triggered, maps, &MapWindows::menuWay_Click);
     action->addSeparator();
-    namedAction(action, QStringLiteral("Monitor&1"), QStringLiteral("menuMonitor1"));
-    namedAction(action, QStringLiteral("Monito&r2"), QStringLiteral("menuMonitor2"));
-    namedAction(action, QStringLiteral("Monitor&3"), QStringLiteral("menuMonitor3"));
+    connect(namedAction(action, QStringLiteral("Monitor&1"), QStringLiteral("menuMonitor1")),
+            &QAction::triggered, maps, &MapWindows::menuMonitor1_Click);
+    connect(namedAction(action, QStringLiteral("Monito&r2"), QStringLiteral("menuMonitor2")),
+            &QAction::triggered, maps, &MapWindows::menuMonitor2_Click);
+    connect(namedAction(action, QStringLiteral("Monitor&3"), QStringLiteral("menuMonitor3")),
+            &QAction::triggered, maps, &MapWindows::menuMonitor3_Click);
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Station List"), QStringLiteral("menuStationList")),
             &QAction::triggered, this, [this] { listWindows_->menuStationList_Click(); });
@@ -170,9 +185,9 @@ void MDIForm1::openEngineConnection() {
     Winsock1_->connectAgw();
 }
 
-// The WayPoint map window (with its remembered map or the Open Map dialog) belongs to the map
-// windows; until they exist start-up ends here.
-void MDIForm1::openWayPointWindowAtStartup() {}
+void MDIForm1::openWayPointWindowAtStartup() {
+    mapWindows_->openWayPointWindowAtStartup();
+}
 
 void MDIForm1::noteApplicationDir() {
     applicationDir_ = applicationDirText(home_);

@@ -4,6 +4,7 @@
 #include "core/app/clock.h"
 #include "core/app/prompt.h"
 #include "core/app/settings.h"
+#include "core/geo/station_plotting.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,13 +24,14 @@ class AgwLink;
 class ErrorLog;
 class Form6;
 class ListWindows;
+class MapWindows;
 class MessageTable;
 class PlaybackControl;
 class ReceptionHandler;
 class StationTable;
 class frmSplash;
 
-class MDIForm1 : public QMainWindow {
+class MDIForm1 : public QMainWindow, public BeaconSource {
     Q_OBJECT
 public:
     // `home` is where the program keeps its files (applicationDir); `defaultMapsDir` goes into a
@@ -64,15 +66,16 @@ public:
     AgwLink& link() { return *Winsock1_; }
 
     // The station and message tables, filled by the reception handler from the link's frames.
-    std::uint16_t getBeaconCount() const;
+    std::uint16_t getBeaconCount() const override;
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                       std::string& status, std::string& path, std::uint16_t index) const;
+                       std::string& status, std::string& path, std::uint16_t index) const override;
     const std::string& getBeaconComment() const { return settings_.beaconComment; }
     // The route window opening (true, with its playback) and closing (false).
     void setPlayRemote(bool play, PlaybackControl* playback);
     const StationTable& stationTable() const { return *stationTable_; }
     const MessageTable& messageTable() const { return *messageTable_; }
     ReceptionHandler& reception() { return *reception_; }
+    MapWindows& mapWindows() { return *mapWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -84,6 +87,7 @@ private:
     void buildMenus();
     void buildStatusLine();
     void buildReception();
+    void buildMapWindows();
     void fillWindowMenu();
     void showSplash();
     void showAbout();
@@ -116,6 +120,7 @@ private:
     std::unique_ptr<MessageTable> messageTable_;
     std::unique_ptr<ReceptionHandler> reception_;
     std::unique_ptr<ListWindows> listWindows_;
+    std::unique_ptr<MapWindows> mapWindows_;
     QPointer<frmSplash> aboutBox_;
 };
 

@@ -1,0 +1,86 @@
+// What a monitor map shows of the heard stations: a callsign label for each station on the map,
+// coloured by how it was heard, added to the map's drawings every few seconds.
+#pragma once
+
+#include "core/geo/map_scale.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+// The heard stations as the plotting reads them, entry by entry.
+class BeaconSource {
+public:
+    virtual ~BeaconSource() = default;
+    virtual std::uint16_t getBeaconCount() const = 0;
+    virtual void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                               std::string& status, std::string& path,
+                               std::uint16_t index) const = 0;
+};
+
+// One slot of a monitor window's copy of the station table.
+struct StationCopyEntry {
+    std::string callsign;
+    std::string Lat; // APRS form, empty when the station has no position
+    std::string Lon;
+    std::string status;
+    std::string path;
+};
+
+inline constexpr std::size_t kStationCopySlots = 1001;
+
+// Label colours as red + 256 * green + 65536 * blue.
+inline constexpr std::uint32_t kHeardDirectColour = 255;     // red
+inline constexpr std::uint32_t kInternetColour = 65535;      // yellow
+inline constexpr std::uint32_t kDigipeatedColour = 16777215; // white
+
+std::uint32_t labelColour(const std::string& path);
+
+// A label: a black box 100 map units a character wide and 200 high with its top-left corner at
+// the station's position, and the callsign written over it in `colour`.
+struct StationLabel {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::string callsign;
+    std::uint32_t colour = 0;
+
+    std::int32_t width() const { return 100 * static_cast<std::int32_t>(callsign.size()); }
+    static constexpr std::int32_t height() { return 200; }
+    friend bool operator==(const StationLabel&, const StationLabel&) = default;
+};
+
+// The label of one entry, or nullopt when it has no position or lies off the map.
+std::optional<StationLabel> plotStation(const StationCopyEntry& entry, const MapScale& scale);
+
+// The 5-second pass: copies each entry of the table (at most its 1001 slots) into `stationCopy`
+// and hands the label of every station on the map to `draw`, in table order.
+void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& stationCopy,
+                  const MapScale& scale, const std::function<void(const StationLabel&)>& draw);
+
+// The 60-second pass's count: true on every eleventh minute, when the map is cleared.
+bool nextMinuteClears(int& minuteCount);
+
+// The labels drawn on a map since it was last cleared, in drawing order. Drawing a label that
+// is already there moves it to the top: what shows is the same as drawing it twice, while the
+// layer stays as small as the set of distinct labels.
+class LabelLayer {
+public:
+    void draw(const StationLabel& label);
+    void clear();
+    const std::list<StationLabel>& labels() const { return labels_; }
+
+private:
+    struct Hash {
+        std::size_t operator()(const StationLabel& label) const;
+    };
+    std::list<StationLabel> labels_;
+    std::unordered_map<StationLabel, std::list<StationLabel>::iterator, Hash> where_;
+};
+
+} // namespace velmora

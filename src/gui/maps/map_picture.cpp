@@ -1,0 +1,116 @@
+// Picture1 of a map window: painting the picture and its labels, and the pointer in map units.
+#include "gui/maps/map_picture.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace velmora {
+
+namespace {
+
+// The box is outlined with a pen 4 pixels wide, centred on its edge.
+constexpr int kLabelPenHalf = 2;
+
+QColor colourOf(std::uint32_t value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+int toPixels(std::int32_t mapUnits) {
+    return mapUnits / kTwipsPerPixel;
+}
+
+int toMapUnits(double pixels) {
+    return static_cast<int>(pixels * kTwipsPerPixel);
+}
+
+} // namespace
+
+MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Picture1"));
+    setAccessibleName(QStringLiteral("Map"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    labelFont_ = font();
+    labelFont_.setPixelSize(11); // fits the 200-unit (13 pixel) box
+    labelFont_.setBold(true);
+    resize(0, 0);
+}
+
+void MapPicture::setPicture(QImage picture) {
+    picture_ = std::move(picture);
+    picture_.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen
+    resize(picture_.size());
+    update();
+}
+
+QRect MapPicture::labelArea(const StationLabel& label) const {
+    return QRect(toPixels(label.x), toPixels(label.y), toPixels(label.width()),
+                 toPixels(StationLabel::height()))
+        .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
+}
+
+// The callsign may run past its box in a wide font: allow for twice the box's width.
+QRect MapPicture::paintedArea(const StationLabel& label) const {
+    const QRect box = labelArea(label);
+    return box.adjusted(0, 0, box.width(), 0);
+}
+
+void MapPicture::drawLabel(const StationLabel& label) {
+    drawings_.draw(label);
+    update(paintedArea(label));
+}
+
+void MapPicture::clearDrawings() {
+    drawings_.clear();
+    update();
+}
+
+void MapPicture::paintLayer(QPainter& painter, const QRect& area) const {
+    painter.drawImage(area, picture_, area);
+    painter.setFont(labelFont_);
+    for (const StationLabel& label : drawings_.labels()) {
+        if (!paintedArea(label).intersects(area)) {
+            continue;
+        }
+        painter.fillRect(labelArea(label), Qt::black);
+        painter.setPen(colourOf(label.colour));
+        painter.drawText(QRect(toPixels(label.x), toPixels(label.y), width(), height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromLatin1(label.callsign.data(),
+                                             static_cast<qsizetype>(label.callsign.size())));
+    }
+}
+
+void MapPicture::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    if (picture_.isNull()) {
+        painter.fillRect(area, palette().window());
+        return;
+    }
+    paintLayer(painter, area);
+}
+
+QImage MapPicture::renderLayer() const {
+    QImage layer(picture_.size(), QImage::Format_RGB32);
+    layer.fill(Qt::black);
+    if (!picture_.isNull()) {
+        QPainter painter(&layer);
+        paintLayer(painter, layer.rect());
+    }
+    return layer;
+}
+
+void MapPicture::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    emit pointerMoved(toMapUnits(at.x()), toMapUnits(at.y()));
+}
+
+void MapPicture::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    emit mouseButtonPressed(event->button(), toMapUnits(at.x()), toMapUnits(at.y()));
+}
+
+} // namespace velmora

@@ -1,0 +1,90 @@
+// What the four map windows share: the map in a scrolled view, the bottom panel with the
+// "Open A Map" button and the pointer read-outs, and the calibration held as four texts.
+#pragma once
+
+#include "core/geo/map_info.h"
+#include "core/geo/map_scale.h"
+#include "core/geo/map_window_kind.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QHBoxLayout;
+class QScrollBar;
+class QToolButton;
+
+namespace velmora {
+
+class MapPicture;
+
+class MapWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `scale` belongs to the caller and outlives the window: a window opened again starts with
+    // the numbers of its last map.
+    MapWindow(const MapWindowKind& kind, MapScale& scale, QWidget* parent = nullptr);
+
+    const MapWindowKind& kind() const { return kind_; }
+    MapScale& scale() { return scale_; }
+    MapPicture* picture() const { return Picture1; }
+
+    // Loads the picture file into Picture1, which takes its size. False (and the picture as it
+    // was) when the file cannot be read as a picture.
+    bool loadPicture(const QString& path);
+    // Label1, Label2, Label4 and Label5 from the corners, then the calibration is recalculated,
+    // also when the texts are the ones already shown.
+    void setCalibrationTexts(const MapInfo& info);
+    // The caption prefix followed by the map's title.
+    void setMapTitle(const std::string& title);
+    // Both scroll maxima from the picture and the window's size.
+    void setScrollRanges();
+    // After a map is loaded: the horizontal middle, when there is room to scroll.
+    void centreHorizontally();
+
+    // The window became the active one.
+    void Form_Activate();
+
+signals:
+    void openMapRequested(); // Command1
+
+protected:
+    // Hooks of the kinds of window, after the shared part of each event.
+    virtual void calibrationChanged() {}
+    virtual void activated() {}
+    virtual void pointerMoved(int x, int y);
+
+    PointerReadout showReadout(int x, int y);
+    QHBoxLayout* buttonRow() const { return buttonRow_; }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildPanel();
+    void layOut();
+    void scrolled();
+    bool isMinimisedNow() const;
+    int innerWidthUnits() const;
+    int innerHeightUnits() const;
+
+    MapWindowKind kind_;
+    MapScale& scale_;
+    QWidget* view_;
+    MapPicture* Picture1;
+    QScrollBar* HScroll1;
+    QScrollBar* VScroll1;
+    QWidget* panel_;
+    QHBoxLayout* buttonRow_;
+    QToolButton* Command1;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label4;
+    QLabel* Label5;
+};
+
+// A picture button of the bottom panel: its tool tip is its accessible name.
+QToolButton* makePanelButton(QWidget* parent, const char* objectName, const QString& toolTip,
+                             const QIcon& icon);
+
+} // namespace velmora

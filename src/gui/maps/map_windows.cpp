@@ -1,0 +1,194 @@
+// Opening the map windows and the Open Map dialog, and loading maps into the windows.
+#include "gui/maps/map_windows.h"
+
+#include "gui/maps/map_window.h"
+#include "gui/maps/monitor_window.h"
+#include "gui/maps/open_map_dialog.h"
+#include "gui/maps/waypoint_window.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::size_t kWayPointSlot = 0;
+
+QString pathText(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+QString pictureNotLoaded(const std::string& path) {
+    return QStringLiteral("Map picture could not be loaded: %1").arg(pathText(path));
+}
+
+} // namespace
+
+MapWindows::MapWindows(QMdiArea& area, QWidget& dialogOwner, MapWindowServices services)
+    : area_(area), dialogOwner_(dialogOwner), services_(std::move(services)) {
+    connect(&area_, &QMdiArea::subWindowActivated, this, &MapWindows::windowActivated);
+}
+
+MapWindows::~MapWindows() = default;
+
+Form3* MapWindows::openMapDialogWindow() const {
+    return form3_;
+}
+
+std::size_t MapWindows::slotOf(std::string_view windowId) const {
+    for (std::size_t slot = 0; slot < kMapWindowKinds.size(); ++slot) {
+        if (kMapWindowKinds[slot].id == windowId) {
+            return slot;
+        }
+    }
+    return kMapWindowKinds.size();
+}
+
+MapWindow* MapWindows::window(std::string_view windowId) const {
+    const std::size_t slot = slotOf(windowId);
+    return slot < windows_.size() ? windows_[slot].data() : nullptr;
+}
+
+Form2* MapWindows::wayPointWindow() const {
+    return qobject_cast<Form2*>(windows_[kWayPointSlot].data());
+}
+
+MapWindow* MapWindows::createWindow(std::size_t slot) {
+    MapScale& scale = scales_[slot];
+    switch (slot) {
+    case kWayPointSlot: {
+        auto* form2 = new Form2(scale);
+        connect(form2, &Form2::openWayPointsRequested, this, &MapWindows::openWayPointsRequested);
+        return form2;
+    }
+    case 1:
+        return new Form8(scale, services_.stations);
+    case 2:
+        return new Form9(scale, services_.stations);
+    default:
+        return new Form10(scale, services_.stations);
+    }
+}
+
+MapWindow* MapWindows::openWindow(std::size_t slot) {
+    if (windows_[slot]) {
+        return windows_[slot];
+    }
+    MapWindow* form = createWindow(slot);
+    const std::string id(kMapWindowKinds[slot].id);
+    connect(form, &MapWindow::openMapRequested, this, [this, id] { openMapDialog(id); });
+    QMdiSubWindow* frame = area_.addSubWindow(form);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowIcon(dialogOwner_.windowIcon());
+    windows_[slot] = form;
+    if (slot == kWayPointSlot) {
+        frame->move(0, 0);
+    }
+    frame->showMaximized();
+    area_.setActiveSubWindow(frame);
+    return form;
+}
+
+void MapWindows::closeWindow(std::size_t slot) {
+    if (MapWindow* form = windows_[slot]) {
+        windows_[slot] = nullptr; // the frame deletes it later
+        form->parentWidget()->close();
+    }
+}
+
+void MapWindows::windowActivated(QMdiSubWindow* frame) {
+    if (frame == nullptr) {
+        return;
+    }
+    if (auto* form = qobject_cast<MapWindow*>(frame->widget())) {
+        form->Form_Activate();
+    }
+}
+
+void MapWindows::menuWay_Click() {
+    reopenMapWindow(kWayPointWindow);
+}
+
+void MapWindows::menuMonitor1_Click() {
+    reopenMapWindow(kMonitor1Window);
+}
+
+void MapWindows::menuMonitor2_Click() {
+    reopenMapWindow(kMonitor2Window);
+}
+
+void MapWindows::menuMonitor3_Click() {
+    reopenMapWindow(kMonitor3Window);
+}
+
+void MapWindows::reopenMapWindow(std::string_view windowId) {
+    const std::size_t slot = slotOf(windowId);
+    closeWindow(slot);
+    openWindow(slot);
+    showRememberedMap(slot);
+}
+
+void MapWindows::openWayPointWindowAtStartup() {
+    openWindow(kWayPointSlot);
+    showRememberedMap(kWayPointSlot);
+}
+
+// The remembered map, or the Open Map dialog when there is none or its picture cannot be read.
+void MapWindows::showRememberedMap(std::size_t slot) {
+    const MapWindowKind& kind = kMapWindowKinds[slot];
+    const std::string& remembered = services_.settings.*kind.rememberedMap;
+    if (remembered != kNoMap) {
+        if (windows_[slot]->loadPicture(pathText(remembered))) {
+            loadMapCalibration(remembered, kind.id);
+            return;
+        }
+        services_.setStatusText(pictureNotLoaded(remembered));
+    }
+    openMapDialog(kind.id);
+}
+
+void MapWindows::loadMapCalibration(const std::string& picturePath, std::string_view windowId) {
+    const auto info = readMapCalibration(picturePath);
+    MapWindow* form = window(windowId);
+    if (!info || form == nullptr) {
+        return;
+    }
+    putMapInWindow(*form, *info);
+}
+
+void MapWindows::putMapInWindow(MapWindow& form, const MapInfo& info) {
+    form.setCalibrationTexts(info);
+    form.setMapTitle(info.title);
+    form.setScrollRanges();
+    form.centreHorizontally();
+}
+
+void MapWindows::openMapDialog(std::string_view windowId) {
+    if (!form3_) {
+        form3_ = new Form3(&dialogOwner_);
+        connect(form3_, &Form3::mapChosen, this, &MapWindows::mapChosen);
+    }
+    form3_->showCentred();
+    form3_->setPathToFile(services_.settings.mapDir);
+    form3_->setWhichWindow(std::string(windowId));
+    form3_->searchDirs();
+}
+
+// A map window that was closed while the dialog was open opens again to take the map.
+void MapWindows::mapChosen(const std::string& windowId, const std::string& picturePath,
+                           const MapInfo& info) {
+    const std::size_t slot = slotOf(windowId);
+    if (slot >= windows_.size()) {
+        return;
+    }
+    MapWindow* form = openWindow(slot);
+    if (!form->loadPicture(pathText(picturePath))) {
+        services_.setStatusText(pictureNotLoaded(picturePath));
+        return;
+    }
+    services_.changeConfig(std::string(kMapWindowKinds[slot].configKey), picturePath);
+    putMapInWindow(*form, info);
+}
+
+} // namespace velmora

@@ -1,0 +1,84 @@
+// The four map windows and the Open Map dialog: opening them from the Action menu and at
+// start-up, and putting a map with its calibration into a window.
+#pragma once
+
+#include "core/app/settings.h"
+#include "core/geo/map_info.h"
+#include "core/geo/map_scale.h"
+#include "core/geo/station_plotting.h"
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace velmora {
+
+class Form2;
+class Form3;
+class MapWindow;
+
+struct MapWindowServices {
+    const Settings& settings; // the remembered maps and the maps directory, as last read
+    const BeaconSource& stations;
+    // Remembers a map in the configuration file (key, picture path).
+    std::function<void(const std::string&, std::string)> changeConfig;
+    std::function<void(const QString&)> setStatusText;
+};
+
+class MapWindows : public QObject {
+    Q_OBJECT
+public:
+    // The Open Map dialog is a top-level window owned by `dialogOwner`.
+    MapWindows(QMdiArea& area, QWidget& dialogOwner, MapWindowServices services);
+    ~MapWindows() override;
+
+    // Action menu: close the window if open, open it anew with its remembered map.
+    void menuWay_Click();
+    void menuMonitor1_Click();
+    void menuMonitor2_Click();
+    void menuMonitor3_Click();
+    // Start-up's last step: the WayPoint window with its remembered map.
+    void openWayPointWindowAtStartup();
+
+    // Reads the picture's calibration file into the window named by `windowId`; a missing or
+    // short file, or an id that names no window, changes nothing.
+    void loadMapCalibration(const std::string& picturePath, std::string_view windowId);
+    // Shows the Open Map dialog for the window named by `windowId`.
+    void openMapDialog(std::string_view windowId);
+
+    // The open window of an id, or null.
+    MapWindow* window(std::string_view windowId) const;
+    Form2* wayPointWindow() const;
+    Form3* openMapDialogWindow() const;
+
+signals:
+    // The WayPoint window's "Open a WayPoints File" button.
+    void openWayPointsRequested();
+
+private:
+    std::size_t slotOf(std::string_view windowId) const;
+    MapWindow* createWindow(std::size_t slot);
+    MapWindow* openWindow(std::size_t slot);
+    void closeWindow(std::size_t slot);
+    void reopenMapWindow(std::string_view windowId);
+    void showRememberedMap(std::size_t slot);
+    void putMapInWindow(MapWindow& window, const MapInfo& info);
+    void mapChosen(const std::string& windowId, const std::string& picturePath,
+                   const MapInfo& info);
+    void windowActivated(QMdiSubWindow* frame);
+
+    QMdiArea& area_;
+    QWidget& dialogOwner_;
+    MapWindowServices services_;
+    std::array<MapScale, 4> scales_{};
+    std::array<QPointer<MapWindow>, 4> windows_{};
+    QPointer<Form3> form3_;
+};
+
+} // namespace velmora

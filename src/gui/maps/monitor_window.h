@@ -1,0 +1,63 @@
+// Form8, Form9 and Form10: the monitor windows Monitor1 to Monitor3, which plot the heard
+// stations on their maps every 5 seconds and clear them every eleventh minute.
+#pragma once
+
+#include "core/geo/station_plotting.h"
+#include "gui/maps/map_window.h"
+
+#include <vector>
+
+class QTimer;
+
+namespace velmora {
+
+class MonitorWindow : public MapWindow {
+    Q_OBJECT
+public:
+    MonitorWindow(std::string_view windowId, MapScale& scale, const BeaconSource& stations,
+                  QWidget* parent = nullptr);
+
+    // The 5-second pass (Timer1): every station on the map gets its label.
+    void plotStations();
+    // The 60-second pass (Timer2): on the eleventh minute the labels go and are drawn anew.
+    void minutePassed();
+
+    int minuteCount() const { return minuteCount_; }
+    const std::vector<StationCopyEntry>& stationCopy() const { return stationCopy_; }
+    QTimer* Timer1() const { return Timer1_; }
+    QTimer* Timer2() const { return Timer2_; }
+
+protected:
+    void activated() override;
+    void calibrationChanged() override;
+
+private:
+    const BeaconSource& stations_;
+    std::vector<StationCopyEntry> stationCopy_;
+    int minuteCount_ = 0;
+    QTimer* Timer1_;
+    QTimer* Timer2_;
+};
+
+class Form8 : public MonitorWindow {
+    Q_OBJECT
+public:
+    Form8(MapScale& scale, const BeaconSource& stations, QWidget* parent = nullptr)
+        : MonitorWindow(kMonitor1Window, scale, stations, parent) {}
+};
+
+class Form9 : public MonitorWindow {
+    Q_OBJECT
+public:
+    Form9(MapScale& scale, const BeaconSource& stations, QWidget* parent = nullptr)
+        : MonitorWindow(kMonitor2Window, scale, stations, parent) {}
+};
+
+class Form10 : public MonitorWindow {
+    Q_OBJECT
+public:
+    Form10(MapScale& scale, const BeaconSource& stations, QWidget* parent = nullptr)
+        : MonitorWindow(kMonitor3Window, scale, stations, parent) {}
+};
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+// Form2: the WayPoint window.
+#include "gui/maps/waypoint_window.h"
+
+#include "gui/maps/map_picture.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+#include <cmath>
+
+namespace velmora {
+
+Form2::Form2(MapScale& scale, QWidget* parent)
+    : MapWindow(*mapWindowKind(kWayPointWindow), scale, parent) {
+    Command2 = makePanelButton(this, "Command2", QStringLiteral("Open a WayPoints File"),
+                               style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    buttonRow()->insertWidget(1, Command2);
+    connect(Command2, &QToolButton::clicked, this, &Form2::openWayPointsRequested);
+    connect(picture(), &MapPicture::mouseButtonPressed, this, &Form2::mapClicked);
+}
+
+void Form2::activated() {
+    routeUnderConstruction.count = 0;
+}
+
+void Form2::pointerMoved(int x, int y) {
+    scale().updateScale();
+    emit pointerMovedOnMap(x, y);
+    const PointerReadout readout = showReadout(x, y);
+    pointerWaypoint.decimalLat = readout.latitude;
+    pointerWaypoint.decimalLon = readout.longitude;
+    pointerX = static_cast<int>(std::nearbyint(static_cast<double>(x)));
+    pointerY = static_cast<int>(std::nearbyint(static_cast<double>(y)));
+}
+
+} // namespace velmora
