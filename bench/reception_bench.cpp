@@ -1,7 +1,7 @@
 // Speed of the reception handler over real traffic with every station slot taken.
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
-#include "core/link/reception_handler.h"
+#include "core/station/reception_handler.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Any bytes from the engine, frame after frame, through the reception handler.
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
-#include "core/link/reception_handler.h"
+#include "core/station/reception_handler.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Reception against a real Direwolf: heard packets recorded in the station and message tables,
 // the ack and a remote command's reply sent on air and reported back by the engine.
-#include "core/link/reception_handler.h"
+#include "core/station/reception_handler.h"
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/link/agw_link.h"

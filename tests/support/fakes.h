@@ -1,10 +1,10 @@
 // Scriptable stand-ins for the core's outside interfaces, shared by the tests.
 #pragma once
 
+#include "core/app/agw_sender.h"
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/app/prompt.h"
-#include "core/link/agw_sender.h"
 
 #include <deque>
 #include <optional>

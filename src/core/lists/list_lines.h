@@ -2,8 +2,8 @@
 // windows.
 #pragma once
 
-#include "core/link/message_table.h"
-#include "core/link/station_table.h"
+#include "core/station/message_table.h"
+#include "core/station/station_table.h"
 
 #include <cstddef>
 #include <string>

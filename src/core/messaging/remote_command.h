@@ -1,7 +1,7 @@
 // The interpreter of PLAY, STOP, PAUSE, REV and WHERE sent by message from the own callsign.
 #pragma once
 
-#include "core/link/agw_sender.h"
+#include "core/app/agw_sender.h"
 #include "core/messaging/message_texts.h"
 #include "core/messaging/playback_control.h"
 

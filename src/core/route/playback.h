@@ -2,9 +2,9 @@
 // the once-a-minute playback tick that beacons the current waypoint.
 #pragma once
 
+#include "core/app/agw_sender.h"
 #include "core/app/clock.h"
 #include "core/app/settings.h"
-#include "core/link/agw_sender.h"
 #include "core/route/route_holder.h"
 #include "core/route/route_listing.h"
 

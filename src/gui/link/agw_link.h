@@ -1,10 +1,10 @@
 // Winsock1: the TCP connection to the AGW engine, its events, and SendAGW.
 #pragma once
 
+#include "core/app/agw_sender.h"
 #include "core/app/prompt.h"
 #include "core/app/settings.h"
 #include "core/link/agw_frame.h"
-#include "core/link/agw_sender.h"
 #include "core/link/agw_stream.h"
 
 #include <QObject>

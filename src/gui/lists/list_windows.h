@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/app/prompt.h"
-#include "core/link/message_table.h"
-#include "core/link/station_table.h"
+#include "core/station/message_table.h"
+#include "core/station/station_table.h"
 #include "gui/lists/messages_received_window.h"
 #include "gui/lists/stations_heard_window.h"
 

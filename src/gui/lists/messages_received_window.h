@@ -1,7 +1,7 @@
 // Form7: the Messages Received window, a snapshot of the message table.
 #pragma once
 
-#include "core/link/message_table.h"
+#include "core/station/message_table.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/app/prompt.h"
-#include "core/link/station_table.h"
+#include "core/station/station_table.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // The Station Setup dialog: filling, focus-lost rules, OK (write, start again, close), Cancel.
-#include "core/link/message_table.h"
+#include "core/station/message_table.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/agw_link.h"
 #include "main_window_fixture.h"

@@ -1,9 +1,9 @@
 // The main window's part in reception: frames from the link reach the tables and the status
 // line, failures reach velmora.err, and the Action menu opens the two list windows.
 #include "app/main_window_fixture.h"
-#include "core/link/message_table.h"
-#include "core/link/reception_handler.h"
-#include "core/link/station_table.h"
+#include "core/station/message_table.h"
+#include "core/station/reception_handler.h"
+#include "core/station/station_table.h"
 #include "gui/link/agw_link.h"
 #include "gui/lists/messages_received_window.h"
 #include "gui/lists/stations_heard_window.h"

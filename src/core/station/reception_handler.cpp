@@ -1,5 +1,5 @@
 // The reception handler of the engine's frames.
-#include "core/link/reception_handler.h"
+#include "core/station/reception_handler.h"
 
 #include "core/aprs/decoder.h"
 #include "core/messaging/remote_command.h"

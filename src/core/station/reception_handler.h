@@ -2,15 +2,15 @@
 // the own callsign acked and remote commands handed on.
 #pragma once
 
+#include "core/app/agw_sender.h"
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/app/settings.h"
 #include "core/link/agw_frame.h"
-#include "core/link/agw_sender.h"
-#include "core/link/message_table.h"
-#include "core/link/station_table.h"
 #include "core/messaging/message_texts.h"
 #include "core/messaging/playback_control.h"
+#include "core/station/message_table.h"
+#include "core/station/station_table.h"
 
 #include <deque>
 #include <functional>

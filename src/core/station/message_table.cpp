@@ -1,5 +1,5 @@
 // The table of received messages and bulletins.
-#include "core/link/message_table.h"
+#include "core/station/message_table.h"
 
 namespace velmora {
 

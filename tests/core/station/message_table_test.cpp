@@ -1,5 +1,5 @@
 // The message table: order of arrival, the repeat of the last record, capacity.
-#include "core/link/message_table.h"
+#include "core/station/message_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The station table: the station search, capacity, beacon reads and the heard-path rule.
-#include "core/link/station_table.h"
+#include "core/station/station_table.h"
 
 #include <gtest/gtest.h>
 

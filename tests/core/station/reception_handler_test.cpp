@@ -1,5 +1,5 @@
 // The reception handler over sequences of monitored frames: tables, acks, remote commands.
-#include "core/link/reception_handler.h"
+#include "core/station/reception_handler.h"
 #include "support/fake_playback.h"
 #include "support/fakes.h"
 

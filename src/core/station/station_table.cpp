@@ -1,5 +1,5 @@
 // The table of heard stations and the heard-path rule.
-#include "core/link/station_table.h"
+#include "core/station/station_table.h"
 
 namespace velmora {
 
