@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,6 +51,11 @@ protected:
     void writeConfig(const std::string& lines) { home.write("velmora.ini", lines); }
 
     QAction* action(const char* name) { return window.findChild<QAction*>(name); }
+
+    // Label1 of the status bar; the map windows have their own Label1.
+    QString statusLine() {
+        return window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    }
 
     static void deleteClosedWindows() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -83,8 +83,7 @@ TEST_F(MainWindowTest, AnExistingRouteDirectoryIsKeptUnderItsOwnName) {
 TEST_F(MainWindowTest, ARouteDirectoryThatCannotBeMadeIsNotedAndStartUpGoesOn) {
     home.write("WayPoints", "a file in the way");
     window.MDIForm_Load();
-    EXPECT_THAT(window.findChild<QLabel*>("Label1")->text().toStdString(),
-                HasSubstr("Cannot create the route directory"));
+    EXPECT_THAT(statusLine().toStdString(), HasSubstr("Cannot create the route directory"));
     EXPECT_EQ(window.settings().ownCallsign, "NOCALL-9");
     EXPECT_THAT(endCodes, IsEmpty());
 }
@@ -127,7 +126,7 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);
     EXPECT_EQ(window.windowTitle(), "Velmora");
-    EXPECT_THAT(window.findChild<QLabel*>("Label1")->text().toStdString(), HasSubstr("Velmora"));
+    EXPECT_THAT(statusLine().toStdString(), HasSubstr("Velmora"));
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramAtOnce) {

@@ -41,7 +41,6 @@ protected:
         QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(widget, &event);
     }
-    QString statusLine() { return window.findChild<QLabel*>("Label1")->text(); }
     void SetUp() override {
         writeConfig(kConfig);
         window.MDIForm_Load();

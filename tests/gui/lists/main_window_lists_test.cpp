@@ -32,7 +32,6 @@ protected:
         window.MDIForm_Load();
     }
     void receive(const AgwFrame& frame) { emit window.link().frameReceived(frame); }
-    QString statusLine() { return window.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
 };
 
 TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {

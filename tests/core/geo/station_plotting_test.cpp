@@ -1,0 +1,143 @@
+// Plotting the heard stations: colours, labels on and off the map, the pass over the table, the
+// minute count and the layer of labels.
+#include "core/geo/station_plotting.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+MapScale londonMap() {
+    MapScale scale;
+    scale.setCorners("51.40.00N", "000.45.00W", "51.20.00N", "000.15.00E");
+    scale.mapWidth = 15000;
+    scale.mapHeight = 7500;
+    scale.updateScale();
+    return scale;
+}
+
+class TableOfStations : public BeaconSource {
+public:
+    std::vector<StationCopyEntry> entries;
+    std::uint16_t count = 0;
+    std::uint16_t getBeaconCount() const override { return count; }
+    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                       std::string& status, std::string& path, std::uint16_t index) const override {
+        const StationCopyEntry& entry = entries.at(index % entries.size());
+        Lat = entry.Lat;
+        Lon = entry.Lon;
+        callsign = entry.callsign;
+        status = entry.status;
+        path = entry.path;
+    }
+};
+
+TEST(LabelColour, FollowsTheHeardPath) {
+    const struct {
+        const char* path;
+        std::uint32_t colour;
+    } cases[] = {
+        {"Heard Direct", kHeardDirectColour},
+        {"heard direct", kDigipeatedColour},
+        {"N0DIG-3", kDigipeatedColour},
+        {"WIDE2-1,TCPIP", kInternetColour},
+        {"Heard Direct,TCPIP", kInternetColour},
+        {"tcpip", kDigipeatedColour},
+        {"", kDigipeatedColour},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(labelColour(c.path), c.colour) << c.path;
+    }
+}
+
+TEST(PlotStation, PlacesTheLabelAtThePositionAndSkipsWhatIsOffTheMap) {
+    const MapScale scale = londonMap();
+    const struct {
+        const char* Lat;
+        const char* Lon;
+        std::optional<std::pair<int, int>> at;
+    } cases[] = {
+        {"5140.00N", "00045.00W", std::pair{0, 0}},        // top-left edge
+        {"5120.00N", "00015.00E", std::pair{15000, 7500}}, // bottom-right edge
+        {"5130.00N", "00015.00W", std::pair{7500, 3750}},  // middle
+        {"5140.01N", "00030.00W", std::nullopt},           // a hundredth of a minute north
+        {"5130.00N", "00015.01E", std::nullopt},           // a hundredth east
+        {"", "00015.00W", std::nullopt},                   // no position
+        {"garbage", "00015.00W", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto label = plotStation({"G4ABC-9", c.Lat, c.Lon, "", "Heard Direct"}, scale);
+        ASSERT_EQ(label.has_value(), c.at.has_value()) << c.Lat << ' ' << c.Lon;
+        if (label) {
+            EXPECT_EQ(std::pair(label->x, label->y), *c.at) << c.Lat << ' ' << c.Lon;
+            EXPECT_EQ(label->colour, kHeardDirectColour);
+        }
+    }
+}
+
+TEST(PlotStation, TheBoxIsAHundredUnitsACharacterAndTwoHundredHigh) {
+    const StationLabel label{0, 0, "G4ABC ", kDigipeatedColour};
+    EXPECT_EQ(label.width(), 600);
+    EXPECT_EQ(StationLabel::height(), 200);
+}
+
+TEST(PlotStations, CopiesEveryEntryAndDrawsThoseOnTheMapInTableOrder) {
+    TableOfStations table;
+    table.entries = {{"AAA", "5130.00N", "00015.00W", "s", "Heard Direct"},
+                     {"BBB", "", "", "", ""},
+                     {"CCC", "4000.00N", "00015.00W", "", "WIDE"},
+                     {"DDD", "5125.00N", "00000.00E", "", "WIDE,TCPIP"}};
+    table.count = 4;
+    std::vector<StationCopyEntry> copy;
+    std::vector<std::string> drawn;
+    plotStations(table, copy, londonMap(),
+                 [&](const StationLabel& label) { drawn.push_back(label.callsign); });
+    EXPECT_EQ(drawn, (std::vector<std::string>{"AAA", "DDD"}));
+    ASSERT_EQ(copy.size(), kStationCopySlots);
+    EXPECT_EQ(copy[2].callsign, "CCC");
+    EXPECT_EQ(copy[3].path, "WIDE,TCPIP");
+}
+
+TEST(PlotStations, NeverReadsBeyondTheLastSlot) {
+    TableOfStations table;
+    table.entries = {{"AAA", "5130.00N", "00015.00W", "", "Heard Direct"}};
+    table.count = 1500;
+    std::vector<StationCopyEntry> copy;
+    int drawn = 0;
+    plotStations(table, copy, londonMap(), [&](const StationLabel&) { ++drawn; });
+    EXPECT_EQ(drawn, 1001);
+    EXPECT_EQ(copy.size(), kStationCopySlots);
+}
+
+TEST(MinuteCount, ClearsOnEveryEleventhMinute) {
+    int minuteCount = 0;
+    std::vector<int> clearedAt;
+    for (int minute = 1; minute <= 33; ++minute) {
+        if (nextMinuteClears(minuteCount)) {
+            clearedAt.push_back(minute);
+        }
+    }
+    EXPECT_EQ(clearedAt, (std::vector<int>{11, 22, 33}));
+    EXPECT_EQ(minuteCount, 0);
+}
+
+TEST(LabelLayer, DrawingALabelAgainMovesItToTheTop) {
+    LabelLayer layer;
+    const StationLabel a{0, 0, "AAA", kHeardDirectColour};
+    const StationLabel b{50, 0, "BBB", kDigipeatedColour};
+    const StationLabel aMoved{900, 0, "AAA", kHeardDirectColour};
+    layer.draw(a);
+    layer.draw(b);
+    layer.draw(a);
+    layer.draw(aMoved);
+    EXPECT_EQ(std::vector(layer.labels().begin(), layer.labels().end()),
+              (std::vector<StationLabel>{b, a, aMoved}));
+    layer.clear();
+    EXPECT_TRUE(layer.labels().empty());
+    layer.draw(a);
+    EXPECT_EQ(layer.labels().size(), 1U);
+}
+
+} // namespace
+} // namespace velmora

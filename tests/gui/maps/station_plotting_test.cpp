@@ -1,0 +1,145 @@
+// The monitor windows plot the heard stations on their maps: where, in which colour, when, and
+// what the eleventh minute clears. Pixels are read back from the map with its labels.
+#include "gui/maps/map_picture.h"
+#include "gui/maps/monitor_window.h"
+#include "map_test_support.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+namespace velmora::testing {
+namespace {
+
+class StationsHeard : public BeaconSource {
+public:
+    std::vector<StationCopyEntry> stations;
+    std::uint16_t getBeaconCount() const override {
+        return static_cast<std::uint16_t>(stations.size());
+    }
+    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                       std::string& status, std::string& path, std::uint16_t index) const override {
+        const StationCopyEntry& s = stations.at(index);
+        Lat = s.Lat;
+        Lon = s.Lon;
+        callsign = s.callsign;
+        status = s.status;
+        path = s.path;
+    }
+};
+
+// The box of a label at map units (x, y) for a callsign of `length` characters, in pixels.
+QRect labelBox(int x, int y, int length) {
+    return QRect(x / 15, y / 15, 100 * length / 15, 200 / 15);
+}
+
+class StationPlottingTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    StationsHeard heard;
+    MapScale scale1, scale2, scale3;
+    std::string london = writeTestMap(dir, "london", &kLondonInfo);
+
+    QImage mapOf(MonitorWindow& window) { return window.picture()->renderLayer(); }
+    void loadLondon(MonitorWindow& window) {
+        ASSERT_TRUE(window.loadPicture(QString::fromStdString(london)));
+        window.setCalibrationTexts(kLondonInfo);
+    }
+};
+
+TEST_F(StationPlottingTest, ColoursFollowTheHeardPathAtTheStationsPosition) {
+    heard.stations = {{"DIRECT", "5130.00N", "00015.00W", "", "Heard Direct"},
+                      {"DIGI", "5125.00N", "00030.00W", "", "N0DIG-3"},
+                      {"NET", "5135.00N", "00005.00E", "", "WIDE2-1,TCPIP"}};
+    Form8 window(scale1, heard);
+    loadLondon(window); // plots at once, without waiting for the timer
+    const QImage map = mapOf(window);
+    // In map units: 5130.00N 00015.00W is (3000, 1500), 5125.00N 00030.00W (1500, 2250) and
+    // 5135.00N 00005.00E (5000, 750).
+    const QRect direct = labelBox(3000, 1500, 6);
+    const QRect digi = labelBox(1500, 2250, 4);
+    const QRect net = labelBox(5000, 750, 3);
+    EXPECT_TRUE(anyPixel(map, direct, isRed));
+    EXPECT_TRUE(anyPixel(map, direct, isBlack));
+    EXPECT_FALSE(anyPixel(map, direct, isWhite));
+    EXPECT_TRUE(anyPixel(map, digi, isWhite));
+    EXPECT_FALSE(anyPixel(map, digi, isRed));
+    EXPECT_TRUE(anyPixel(map, net, isYellow));
+    // The label's top-left corner is the position: nothing drawn just above or left of it.
+    EXPECT_EQ(map.pixelColor(direct.left() - 4, direct.top() + 5), kMapColour);
+    EXPECT_EQ(map.pixelColor(direct.left() + 5, direct.top() - 4), kMapColour);
+}
+
+TEST_F(StationPlottingTest, EdgesArePlottedAndAHundredthOfAMinuteOutsideIsNot) {
+    heard.stations = {{"EDGE", "5140.00N", "00045.00W", "", "Heard Direct"}};
+    Form8 onEdge(scale1, heard);
+    loadLondon(onEdge);
+    EXPECT_TRUE(anyPixel(mapOf(onEdge), labelBox(0, 0, 4), isRed));
+
+    heard.stations = {{"OUT", "5140.01N", "00045.00W", "", "Heard Direct"},
+                      {"WEST", "5130.00N", "00045.01W", "", "Heard Direct"},
+                      {"NOPOS", "", "", "", "Heard Direct"}};
+    Form9 outside(scale2, heard);
+    loadLondon(outside);
+    QImage bare(400, 200, QImage::Format_RGB32);
+    bare.fill(kMapColour);
+    EXPECT_EQ(mapOf(outside), bare);
+}
+
+TEST_F(StationPlottingTest, ThreeMonitorsPlotTheSameStationEachOnItsOwnMap) {
+    heard.stations = {{"ROVER", "5130.00N", "00015.00W", "", "Heard Direct"}};
+    const MapInfo shifted{"51.40.00N", "000.30.00W", "51.20.00N", "000.30.00E", "Shifted"};
+    const MapInfo elsewhere{"41.00.00N", "074.00.00W", "40.00.00N", "073.00.00W", "Elsewhere"};
+    Form8 one(scale1, heard);
+    Form9 two(scale2, heard);
+    Form10 three(scale3, heard);
+    for (MonitorWindow* w : std::initializer_list<MonitorWindow*>{&one, &two, &three}) {
+        ASSERT_TRUE(w->loadPicture(QString::fromStdString(london)));
+    }
+    one.setCalibrationTexts(kLondonInfo);
+    two.setCalibrationTexts(shifted);
+    three.setCalibrationTexts(elsewhere);
+
+    EXPECT_TRUE(anyPixel(mapOf(one), labelBox(3000, 1500, 5), isRed));
+    // A quarter degree east of the shifted map's left edge is a quarter of its width.
+    EXPECT_TRUE(anyPixel(mapOf(two), labelBox(1500, 1500, 5), isRed));
+    EXPECT_FALSE(anyPixel(mapOf(two), labelBox(3000, 1500, 5).adjusted(20, 0, 0, 0), isRed));
+    EXPECT_FALSE(anyPixel(mapOf(three), QRect(0, 0, 400, 200), isRed));
+}
+
+TEST_F(StationPlottingTest, TheEleventhMinuteKeepsOnlyTheCurrentLabels) {
+    heard.stations = {{"MOVER", "5130.00N", "00030.00W", "", "Heard Direct"}};
+    Form8 window(scale1, heard);
+    loadLondon(window);
+    heard.stations[0].Lon = "00000.00E"; // moves east by half a degree
+    window.plotStations();
+    const QRect before = labelBox(1500, 1500, 5);
+    const QRect after = labelBox(4500, 1500, 5);
+    for (int minute = 1; minute <= 10; ++minute) {
+        window.minutePassed();
+    }
+    EXPECT_EQ(window.minuteCount(), 10);
+    EXPECT_TRUE(anyPixel(mapOf(window), before, isRed)) << "labels stay until the clearing";
+    window.minutePassed();
+    EXPECT_EQ(window.minuteCount(), 0);
+    EXPECT_FALSE(anyPixel(mapOf(window), before, isRed));
+    EXPECT_TRUE(anyPixel(mapOf(window), after, isRed)) << "redrawn at once";
+}
+
+TEST_F(StationPlottingTest, ANewCalibrationPlotsAtOnceAndTheTimersRunFromTheStart) {
+    heard.stations = {{"HOME", "5130.00N", "00015.00W", "", "Heard Direct"}};
+    Form10 window(scale3, heard);
+    EXPECT_TRUE(window.Timer1()->isActive());
+    EXPECT_EQ(window.Timer1()->interval(), 5000);
+    EXPECT_TRUE(window.Timer2()->isActive());
+    EXPECT_EQ(window.Timer2()->interval(), 60000);
+    window.plotStations(); // no map yet: nothing to plot on, nothing plotted
+    EXPECT_TRUE(window.picture()->drawings().labels().empty());
+
+    loadLondon(window);
+    EXPECT_EQ(window.picture()->drawings().labels().size(), 1U);
+    EXPECT_EQ(window.stationCopy()[0].callsign, "HOME");
+}
+
+} // namespace
+} // namespace velmora::testing
