@@ -72,7 +72,7 @@ TEST_F(MainWindowListsTest, ActionMenuOpensBothListWindowsWithCopiesOfTheTables)
     ASSERT_NE(form7, nullptr);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Stations Heard [2]"));
     EXPECT_EQ(form7->windowTitle(), QStringLiteral("Messages Received [1]"));
-    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 3); // with start-up's WayPoint window
     EXPECT_TRUE(form1->findChild<QListWidget*>(QStringLiteral("List1"))
                     ->item(0)
                     ->text()

@@ -1,0 +1,167 @@
+// Speed and memory of the map windows with large maps: the 5-second plotting pass with every
+// station slot taken, loading a map, a pointer move, and four windows' resident memory.
+#include "core/geo/station_plotting.h"
+#include "gui/maps/map_picture.h"
+#include "gui/maps/monitor_window.h"
+#include "gui/maps/waypoint_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+const MapInfo kWorld{"90.00.00N", "180.00.00W", "90.00.00S", "180.00.00E", "World"};
+
+// The bundled world map enlarged to 4000 x 2000 pixels and saved as a JPEG with its calibration.
+const QString& largeMap() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("large.jpg"));
+        QImage(QStringLiteral(VELMORA_MAPS_DIR "/world.jpg"))
+            .scaled(4000, 2000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(file, "JPG", 85);
+        std::ofstream(dir.filePath(QStringLiteral("large.inf")).toStdString())
+            << kWorld.lat1 << ',' << kWorld.lon1 << "\r\n"
+            << kWorld.lat2 << ',' << kWorld.lon2 << "\r\n"
+            << kWorld.title << "\r\n";
+        return file;
+    }();
+    return path;
+}
+
+// 1001 stations spread over the whole world, each with a callsign of 9 characters.
+class FullTable : public BeaconSource {
+public:
+    FullTable() {
+        for (int i = 0; i < 1001; ++i) {
+            const int lat = (i * 37) % 170;
+            const int lon = (i * 53) % 350;
+            char latText[16];
+            char lonText[16];
+            std::snprintf(latText, sizeof latText, "%02d%02d.%02dN", lat % 85, i % 60, i % 100);
+            std::snprintf(lonText, sizeof lonText, "%03d%02d.%02d%c", lon % 175, i % 60, i % 100,
+                          i % 2 != 0 ? 'W' : 'E');
+            stations_.push_back({"CALL" + std::to_string(10000 + i).substr(1), latText, lonText,
+                                 "", i % 3 == 0 ? "Heard Direct" : "WIDE2-1"});
+        }
+    }
+    std::uint16_t getBeaconCount() const override {
+        return static_cast<std::uint16_t>(stations_.size());
+    }
+    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
+                       std::string& status, std::string& path,
+                       std::uint16_t index) const override {
+        const StationCopyEntry& s = stations_[index];
+        Lat = s.Lat;
+        Lon = s.Lon;
+        callsign = s.callsign;
+        status = s.status;
+        path = s.path;
+    }
+
+private:
+    std::vector<StationCopyEntry> stations_;
+};
+
+// The pass and the repaint of a 1600 x 1000 view that shows its labels.
+void BM_PlottingPassWith1001Stations(benchmark::State& state) {
+    FullTable table;
+    MapScale scale;
+    Form8 window(scale, table);
+    window.loadPicture(largeMap());
+    window.setCalibrationTexts(kWorld);
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        window.plotStations();
+        QPainter painter(&view);
+        window.picture()->render(&painter, QPoint(), QRegion(1200, 500, 1600, 1000));
+    }
+    state.counters["labels"] = static_cast<double>(window.picture()->drawings().labels().size());
+}
+BENCHMARK(BM_PlottingPassWith1001Stations)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeMapIntoWindow(benchmark::State& state) {
+    FullTable table;
+    MapScale scale;
+    Form8 window(scale, table);
+    const QString map = largeMap();
+    for (auto _ : state) {
+        window.loadPicture(map);
+        window.setCalibrationTexts(*readMapCalibration(map.toStdString()));
+        window.setScrollRanges();
+    }
+}
+BENCHMARK(BM_LoadLargeMapIntoWindow)->Unit(benchmark::kMillisecond);
+
+void BM_PointerMoveReadout(benchmark::State& state) {
+    MapScale scale;
+    Form2 window(scale);
+    window.loadPicture(largeMap());
+    window.setCalibrationTexts(kWorld);
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 7) % 4000;
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 1000), QPointF(x, 1000), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.picture(), &move);
+    }
+}
+BENCHMARK(BM_PointerMoveReadout)->Unit(benchmark::kMicrosecond);
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// Resident memory of the whole program with four windows showing a 4000 x 2000 map, plotted.
+void BM_FourWindowsResidentMemory(benchmark::State& state) {
+    FullTable table;
+    std::vector<MapScale> scales(4);
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<MapWindow>> windows;
+        windows.push_back(std::make_unique<Form2>(scales[0]));
+        windows.push_back(std::make_unique<Form8>(scales[1], table));
+        windows.push_back(std::make_unique<Form9>(scales[2], table));
+        windows.push_back(std::make_unique<Form10>(scales[3], table));
+        for (auto& window : windows) {
+            window->resize(1600, 1000);
+            window->show();
+            window->loadPicture(largeMap());
+            window->setCalibrationTexts(kWorld);
+        }
+        QApplication::processEvents();
+        state.counters["resident_MB"] = static_cast<double>(residentKilobytes()) / 1024.0;
+    }
+}
+BENCHMARK(BM_FourWindowsResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
