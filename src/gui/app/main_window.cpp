@@ -13,6 +13,8 @@
 #include "gui/link/agw_link.h"
 #include "gui/lists/list_windows.h"
 #include "gui/maps/map_windows.h"
+#include "gui/route/playback_minute.h"
+#include "gui/route/route_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +83,15 @@ void MDIForm1::buildMapWindows() {
             settings_, *this,
             [this](const std::string& key, std::string value) { changeConfig(key, value, false); },
             [this](const QString& text) { setStatusText(text); }});
+    routeWindows_ = std::make_unique<RouteWindows>(
+        *mdiArea_, *this,
+        RouteWindowServices{
+            clock_, *Winsock1_, settings_, prompt_,
+            [this] { return std::filesystem::path(wayPointDir_); },
+            [this](bool play, PlaybackControl* playback) { setPlayRemote(play, playback); },
+            localeDateTime, playbackMinuteMilliseconds()});
+    connect(mapWindows_.get(), &MapWindows::openWayPointsRequested, routeWindows_.get(),
+            &RouteWindows::openWayPoints);
 }
 
 std::uint16_t MDIForm1::getBeaconCount() const {

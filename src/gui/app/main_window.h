@@ -28,6 +28,7 @@ class MapWindows;
 class MessageTable;
 class PlaybackControl;
 class ReceptionHandler;
+class RouteWindows;
 class StationTable;
 class frmSplash;
 
@@ -76,6 +77,7 @@ public:
     const MessageTable& messageTable() const { return *messageTable_; }
     ReceptionHandler& reception() { return *reception_; }
     MapWindows& mapWindows() { return *mapWindows_; }
+    RouteWindows& routeWindows() { return *routeWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<ReceptionHandler> reception_;
     std::unique_ptr<ListWindows> listWindows_;
     std::unique_ptr<MapWindows> mapWindows_;
+    std::unique_ptr<RouteWindows> routeWindows_;
     QPointer<frmSplash> aboutBox_;
 };
 

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 namespace velmora {
 
@@ -23,6 +25,32 @@ int toPixels(std::int32_t mapUnits) {
 
 int toMapUnits(double pixels) {
     return static_cast<int>(pixels * kTwipsPerPixel);
+}
+
+constexpr int kLineWidth = 4;
+// Beyond the pen's half width: the round caps and the rasteriser's rounding.
+constexpr int kLineMargin = kLineWidth / 2 + 2;
+// A long slanted line is repainted as strips of this length, not as its bounding box.
+constexpr int kLineStrip = 32;
+
+QLine inPixels(const QLine& line) {
+    return QLine(toPixels(line.x1()), toPixels(line.y1()), toPixels(line.x2()),
+                 toPixels(line.y2()));
+}
+
+QRegion lineArea(const QLine& mapLine) {
+    const QLine line = inPixels(mapLine);
+    const int length = std::max(std::abs(line.dx()), std::abs(line.dy()));
+    const int strips = std::max(1, (length + kLineStrip - 1) / kLineStrip);
+    QRegion area;
+    QPoint from = line.p1();
+    for (int i = 1; i <= strips; ++i) {
+        const QPoint to(line.x1() + line.dx() * i / strips, line.y1() + line.dy() * i / strips);
+        area += QRect(from, to).normalized().adjusted(-kLineMargin, -kLineMargin, kLineMargin,
+                                                      kLineMargin);
+        from = to;
+    }
+    return area;
 }
 
 } // namespace
@@ -67,6 +95,53 @@ void MapPicture::clearDrawings() {
     update();
 }
 
+void MapPicture::addLine(QLine line) {
+    lines_.push_back(line);
+    update(lineArea(line));
+}
+
+void MapPicture::clearLines() {
+    for (const QLine& line : lines_) {
+        update(lineArea(line));
+    }
+    lines_.clear();
+}
+
+QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
+    if (line == rubberBand_) {
+        return {};
+    }
+    QRegion changed;
+    if (rubberBand_) {
+        changed += lineArea(*rubberBand_);
+    }
+    if (line) {
+        changed += lineArea(*line);
+    }
+    rubberBand_ = line;
+    update(changed);
+    return changed;
+}
+
+void MapPicture::paintLines(QPainter& painter, const QRect& area) const {
+    if (lines_.empty() && !rubberBand_) {
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, kLineWidth, Qt::SolidLine, Qt::RoundCap));
+    const auto paint = [&](const QLine& line) {
+        if (lineArea(line).intersects(area)) {
+            painter.drawLine(inPixels(line));
+        }
+    };
+    std::for_each(lines_.begin(), lines_.end(), paint);
+    if (rubberBand_) {
+        paint(*rubberBand_);
+    }
+    painter.restore();
+}
+
 void MapPicture::paintLayer(QPainter& painter, const QRect& area) const {
     painter.drawImage(area, picture_, area);
     painter.setFont(labelFont_);
@@ -81,6 +156,7 @@ void MapPicture::paintLayer(QPainter& painter, const QRect& area) const {
                          QString::fromLatin1(label.callsign.data(),
                                              static_cast<qsizetype>(label.callsign.size())));
     }
+    paintLines(painter, area);
 }
 
 void MapPicture::paintEvent(QPaintEvent* event) {
@@ -90,7 +166,11 @@ void MapPicture::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, palette().window());
         return;
     }
-    paintLayer(painter, area);
+    // Rectangle by rectangle, so that a rubber band's strips cost their own size only.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        paintLayer(painter, rect);
+    }
 }
 
 QImage MapPicture::renderLayer() const {

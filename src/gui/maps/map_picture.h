@@ -5,7 +5,11 @@
 #include "core/geo/station_plotting.h"
 
 #include <QImage>
+#include <QLine>
+#include <QRegion>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 namespace velmora {
 
@@ -24,6 +28,16 @@ public:
     void clearDrawings();
     const LabelLayer& drawings() const { return drawings_; }
 
+    // Lines over the picture and its labels, in map units, 4 pixels wide in white combined
+    // with the picture by exclusive-or: the legs of a route stay until cleared, the rubber band
+    // follows the pointer. Only the strips along a line that changed are repainted.
+    void addLine(QLine line);
+    void clearLines();
+    const std::vector<QLine>& lines() const { return lines_; }
+    // Moves the rubber band, or removes it; returns the area to repaint.
+    QRegion setRubberBand(std::optional<QLine> line);
+    const std::optional<QLine>& rubberBand() const { return rubberBand_; }
+
     // The picture with its drawings, as the screen shows it.
     QImage renderLayer() const;
 
@@ -41,9 +55,12 @@ private:
     void paintLayer(QPainter& painter, const QRect& area) const;
     QRect labelArea(const StationLabel& label) const;
     QRect paintedArea(const StationLabel& label) const;
+    void paintLines(QPainter& painter, const QRect& area) const;
 
     QImage picture_;
     LabelLayer drawings_;
+    std::vector<QLine> lines_;
+    std::optional<QLine> rubberBand_;
     QFont labelFont_;
 };
 

@@ -1,0 +1,118 @@
+// Building a route by clicking on the WayPoint window's map.
+#include "gui/route/route_builder.h"
+
+#include "core/route/route_building.h"
+#include "gui/maps/map_picture.h"
+#include "gui/maps/waypoint_window.h"
+#include "gui/route/route_windows.h"
+
+namespace velmora {
+
+RouteBuilder::RouteBuilder(Form2& window, Prompt& prompt, RouteWindows& routeWindows)
+    : QObject(&window), window_(window), picture_(*window.picture()), prompt_(prompt),
+      routeWindows_(routeWindows) {
+    setObjectName(QStringLiteral("routeBuilder"));
+    connect(&window_, &Form2::mapClicked, this, &RouteBuilder::mouseDown);
+    connect(&window_, &Form2::pointerMovedOnMap, this, &RouteBuilder::pointerMoved);
+}
+
+bool RouteBuilder::isRouteUnderWay() const {
+    return window_.lastPointX != -1;
+}
+
+void RouteBuilder::mouseDown(Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton) {
+        leftButtonDown(x, y);
+    } else if (button == Qt::RightButton) {
+        rightButtonDown();
+    }
+}
+
+void RouteBuilder::pointerMoved(int x, int y) {
+    if (isRouteUnderWay()) {
+        picture_.setRubberBand(QLine(window_.lastPointX, window_.lastPointY, x, y));
+    }
+}
+
+// A route under way whose count went back to 0 (the window was activated meanwhile) has no
+// point to travel from: the click starts a new route.
+void RouteBuilder::leftButtonDown(int x, int y) {
+    Route& route = window_.routeUnderConstruction;
+    if (isRouteUnderWay() && route.count >= kRouteCapacity) {
+        prompt_.showMessage(kRouteFull);
+        return;
+    }
+    const bool accepted = isRouteUnderWay() && route.count > 0 ? addDestination() : startRoute();
+    if (accepted) {
+        pointAccepted(x, y);
+    }
+}
+
+bool RouteBuilder::startRoute() {
+    picture_.clearLines();
+    picture_.setRubberBand(std::nullopt);
+    window_.lastPointX = -1;
+    window_.lastPointY = -1;
+    routeWindows_.closeRouteWindow();
+    Route& route = window_.routeUnderConstruction;
+    route.count = 0;
+    const auto name = prompt_.askText(kStartingPointPrompt, "", kWayPointNameDefault);
+    if (!name || name->empty()) {
+        return false;
+    }
+    WayPointRecord& first = route.entries[0];
+    first = WayPointRecord{};
+    first.timeFromLast = 0;
+    first.destinationName = *name;
+    first.decimalLat = window_.pointerWaypoint.decimalLat;
+    first.decimalLon = window_.pointerWaypoint.decimalLon;
+    return true;
+}
+
+bool RouteBuilder::addDestination() {
+    Route& route = window_.routeUnderConstruction;
+    const auto n = static_cast<std::size_t>(route.count);
+    const auto name = prompt_.askText(kDestinationPrompt, "", kWayPointNameDefault);
+    if (!name || name->empty()) {
+        return false;
+    }
+    WayPointRecord& entry = route.entries[n];
+    entry = WayPointRecord{};
+    entry.destinationName = *name;
+    entry.decimalLat = window_.pointerWaypoint.decimalLat;
+    entry.decimalLon = window_.pointerWaypoint.decimalLon;
+    const auto minutes =
+        askTravellingTime(prompt_, route.entries[n - 1].destinationName, entry.destinationName);
+    if (!minutes) {
+        return false;
+    }
+    entry.timeFromLast = *minutes;
+    return true;
+}
+
+// The leg to the new point stays on the map; the rubber band starts again from the point.
+void RouteBuilder::pointAccepted(int x, int y) {
+    Route& route = window_.routeUnderConstruction;
+    if (route.count > 0 && isRouteUnderWay()) {
+        picture_.addLine(QLine(window_.lastPointX, window_.lastPointY, x, y));
+    }
+    ++route.count;
+    picture_.setRubberBand(std::nullopt);
+    window_.lastPointX = window_.pointerX = x;
+    window_.lastPointY = window_.pointerY = y;
+}
+
+// A route whose count went back to 0 has nothing to hand over.
+void RouteBuilder::rightButtonDown() {
+    if (isRouteUnderWay()) {
+        picture_.setRubberBand(std::nullopt);
+        if (window_.routeUnderConstruction.count > 0) {
+            routeWindows_.sendRouteToForm4(window_.routeUnderConstruction,
+                                           RouteWindows::Hide::playbackButtons);
+        }
+    }
+    window_.lastPointX = window_.lastPointY = -1;
+    window_.pointerX = window_.pointerY = -1;
+}
+
+} // namespace velmora

@@ -1,0 +1,110 @@
+// Form4: the route window, listing a route with its distances and playing it back live.
+#pragma once
+
+#include "core/app/agw_sender.h"
+#include "core/app/clock.h"
+#include "core/app/prompt.h"
+#include "core/app/settings.h"
+#include "core/messaging/playback_control.h"
+#include "core/route/playback.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace velmora {
+
+// What the route window uses of the main window around it.
+struct RouteWindowServices {
+    const Clock& clock;
+    AgwSender& link; // SendAGW
+    const Settings& settings;
+    Prompt& prompt;
+    std::function<std::filesystem::path()> wayPointDir;
+    // The window opening (true, with itself) and closing (false, null).
+    std::function<void(bool, PlaybackControl*)> setPlayRemote;
+    DateTimeFormatter formatDateTime;
+    int minuteMilliseconds = kPlaybackTickMilliseconds; // a playback minute
+};
+
+// The arrival times as the user's locale writes them: short date, blank, time to the second.
+std::string localeDateTime(const LocalDateTime& time);
+
+class Form4 : public QWidget, public PlaybackControl {
+    Q_OBJECT
+public:
+    explicit Form4(RouteWindowServices services, QWidget* parent = nullptr);
+    ~Form4() override;
+
+    // Load: remote control goes to this window. Unload (closing) takes it back.
+    void Form_Load();
+
+    // The route's setters and getter; they change one field and list nothing.
+    void setLat(const std::string& Lat, std::int16_t index);
+    void setLon(const std::string& Lon, std::int16_t index);
+    void setDecimalLat(double decimalLat, std::int16_t index);
+    void setDecimalLon(double decimalLon, std::int16_t index);
+    void setTimeFromLast(std::int16_t timeFromLast, std::int16_t index);
+    void setDestinationName(const std::string& destinationName, std::int16_t index);
+    void setWayCount(std::int16_t in_wayCount);
+    std::optional<std::string> getDestinationName(int index) const override;
+
+    // The caption and both lists from the route.
+    void populateList1();
+
+    // PlaybackControl: the buttons exactly as clicked, and Timer1.
+    bool isPlayEnabled() const override { return playback_.isPlayEnabled(); }
+    bool isPauseEnabled() const override { return playback_.isPauseEnabled(); }
+    bool isReverseEnabled() const override { return playback_.isReverseEnabled(); }
+    void play() override;
+    void stop() override;
+    void reverse() override;
+    int timerInterval() const override { return playback_.timerInterval(); }
+    void setTimerInterval(int milliseconds) override;
+    int selectedLineIndex() const override { return playback_.selectedLineIndex(); }
+
+    // One playback minute, as Timer1 runs it.
+    void Timer1_Timer();
+
+    const Playback& playback() const { return playback_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void pause();
+    void here();
+    void saveWayPoints();
+    void closeWindow();
+    void listRowChosen(int row);
+    void showState();
+    void showSelection();
+    void followTimer();
+
+    RouteWindowServices services_;
+    Playback playback_;
+    bool loaded_ = false;
+
+    QLabel* Label9;
+    QListWidget* List1;
+    QListWidget* List2;
+    QToolButton* Command3;
+    QToolButton* Command4;
+    QToolButton* Command6;
+    QPushButton* Command5;
+    QPushButton* Command7;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QTimer* Timer1;
+};
+
+} // namespace velmora

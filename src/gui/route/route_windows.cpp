@@ -1,0 +1,98 @@
+// Opening the route window and the Open WayPoints dialog, and handing routes over.
+#include "gui/route/route_windows.h"
+
+#include "core/route/route_holder.h"
+#include "gui/maps/waypoint_window.h"
+#include "gui/route/open_waypoints_dialog.h"
+#include "gui/route/route_builder.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <span>
+
+namespace velmora {
+
+RouteWindows::RouteWindows(QMdiArea& area, QWidget& dialogOwner, RouteWindowServices services)
+    : area_(area), dialogOwner_(dialogOwner), services_(std::move(services)) {
+    connect(&area_, &QMdiArea::subWindowActivated, this, &RouteWindows::windowActivated);
+}
+
+RouteWindows::~RouteWindows() = default;
+
+void RouteWindows::windowActivated(QMdiSubWindow* frame) {
+    auto* form2 = frame != nullptr ? qobject_cast<Form2*>(frame->widget()) : nullptr;
+    if (form2 != nullptr && form2->findChild<RouteBuilder*>() == nullptr) {
+        buildRoutesOn(*form2);
+    }
+}
+
+void RouteWindows::buildRoutesOn(Form2& wayPointWindow) {
+    new RouteBuilder(wayPointWindow, services_.prompt, *this);
+}
+
+// A fixed border without a control box: the window is closed with its Close button.
+Form4& RouteWindows::showRouteWindow() {
+    if (!form4_) {
+        form4_ = new Form4(services_);
+        QMdiSubWindow* frame = area_.addSubWindow(form4_, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                              Qt::WindowTitleHint);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setWindowIcon(dialogOwner_.windowIcon());
+        frame->move(0, 0);
+        form4_->Form_Load();
+    }
+    QWidget* frame = form4_->parentWidget();
+    frame->show();
+    area_.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
+    return *form4_;
+}
+
+void RouteWindows::closeRouteWindow() {
+    if (Form4* form = form4_) {
+        form4_ = nullptr; // the frame deletes it later
+        form->parentWidget()->close();
+    }
+}
+
+void RouteWindows::sendRouteToForm4(const Route& route, Hide hide) {
+    Form4& form = showRouteWindow();
+    for (std::int16_t i = 0; i < route.count; ++i) {
+        const WayPointRecord& entry = route.entries[static_cast<std::size_t>(i)];
+        form.setLat(entry.latText, i);
+        form.setLon(entry.lonText, i);
+        form.setDecimalLat(entry.decimalLat, i);
+        form.setDecimalLon(entry.decimalLon, i);
+        form.setTimeFromLast(entry.timeFromLast, i);
+        form.setDestinationName(entry.destinationName, i);
+    }
+    static constexpr const char* kPlaybackButtons[] = {"Command3", "Command4", "Command5",
+                                                       "Command6"};
+    static constexpr const char* kSaveButton[] = {"Command1"};
+    const std::span<const char* const> hidden = hide == Hide::playbackButtons
+                                                    ? std::span<const char* const>(kPlaybackButtons)
+                                                    : std::span<const char* const>(kSaveButton);
+    for (const char* name : hidden) {
+        if (auto* button = form.findChild<QAbstractButton*>(QLatin1String(name))) {
+            button->hide();
+        }
+    }
+    form.setWayCount(route.count);
+    form.populateList1();
+}
+
+void RouteWindows::openWayPoints() {
+    if (!form5_) {
+        form5_ = new Form5(
+            services_.prompt,
+            [this](const Route& route) { sendRouteToForm4(route, Hide::saveButton); },
+            &dialogOwner_);
+        form5_->setAttribute(Qt::WA_DeleteOnClose);
+        form5_->Form_Load(services_.wayPointDir());
+    }
+    form5_->show();
+    form5_->raise();
+    form5_->activateWindow();
+}
+
+} // namespace velmora
