@@ -1,6 +1,7 @@
 // Picture1 of a map window: painting the picture and its labels, and the pointer in map units.
 #include "gui/maps/map_picture.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +18,21 @@ constexpr int kLabelPenHalf = 2;
 QColor colourOf(std::uint32_t value) {
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
+}
+
+// The largest bold font, at most 11 pixels (the box is 13 high), in which a typical callsign
+// fits its box of 100 map units a character.
+QFont labelFont(QFont font) {
+    font.setBold(true);
+    const QString typical = QStringLiteral("MM3ABC-15");
+    const int boxWidth = 100 * static_cast<int>(typical.size()) / kTwipsPerPixel;
+    for (int size = 11; size >= 8; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(typical) <= boxWidth) {
+            break;
+        }
+    }
+    return font;
 }
 
 int toPixels(std::int32_t mapUnits) {
@@ -60,9 +76,7 @@ MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Map"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    labelFont_ = font();
-    labelFont_.setPixelSize(11); // fits the 200-unit (13 pixel) box
-    labelFont_.setBold(true);
+    labelFont_ = labelFont(font());
     resize(0, 0);
 }
 
