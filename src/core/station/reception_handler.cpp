@@ -139,13 +139,8 @@ StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot) {
 }
 
 void ReceptionHandler::decode(const std::string& data) {
-    report_.kind = 0;
-    for (std::string* field : {&report_.Lat, &report_.Lon, &report_.from, &report_.digi,
-                               &report_.other, &report_.toStation}) {
-        field->clear();
-    }
-    report_.kind = decodeRX(data, report_.Lat, report_.Lon, report_.from, report_.digi,
-                            report_.other, report_.toStation, services_.errors);
+    report_.clear();
+    decodeRX(data, report_, services_.errors);
 }
 
 void ReceptionHandler::recordReport(StationRecord* station) {

@@ -6,6 +6,7 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/app/settings.h"
+#include "core/aprs/decoder.h"
 #include "core/link/agw_frame.h"
 #include "core/messaging/message_texts.h"
 #include "core/messaging/playback_control.h"
@@ -54,11 +55,6 @@ public:
         "Message table full: new messages are not recorded";
 
 private:
-    struct Report {
-        char kind = 0;
-        std::string Lat, Lon, from, digi, other, toStation;
-    };
-
     void handleOne(const AgwFrame& frame);
     template <typename Step> void runStep(const std::string& data, Step&& step);
     void decode(const std::string& data);
@@ -77,7 +73,7 @@ private:
     bool playRemote_ = false;
     PlaybackControl* playback_ = nullptr;
 
-    Report report_;        // reused frame after frame to keep its buffers
+    DecodedReport report_; // reused frame after frame to keep its buffers
     std::string fullNote_; // the table-full note of the current frame, if any
     bool handling_ = false;
     std::deque<AgwFrame> waiting_;
