@@ -54,8 +54,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::buildReception() {
-    const auto existing = findFileNoCase(home_, "velmora.err");
-    errorLog_ = std::make_unique<FileErrorLog>(existing ? *existing : home_ / "velmora.err");
+    errorLog_ = std::make_unique<FileErrorLog>(errorLogFile(home_));
     stationTable_ = std::make_unique<StationTable>();
     messageTable_ = std::make_unique<MessageTable>();
     reception_ = std::make_unique<ReceptionHandler>(
