@@ -66,13 +66,11 @@ std::string asInputLine(const std::string& packet) {
 void BM_decodeRX(benchmark::State& state) {
     const std::vector<std::string> texts = corpusMonitorTexts();
     NullErrorLog log;
-    std::string Lat, Lon, from, digi, other, toStation;
+    DecodedReport report;
     for (auto _ : state) {
         for (const std::string& text : texts) {
-            for (std::string* value : {&Lat, &Lon, &from, &digi, &other, &toStation}) {
-                value->clear();
-            }
-            benchmark::DoNotOptimize(decodeRX(text, Lat, Lon, from, digi, other, toStation, log));
+            report.clear();
+            benchmark::DoNotOptimize(decodeRX(text, report, log));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));

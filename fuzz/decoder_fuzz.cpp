@@ -25,8 +25,10 @@ public:
 
 void decodeMonitorText(const std::string& text) {
     CheckingLog log;
-    std::string Lat = "x", Lon = "y", from, digi, other, toStation;
-    const char kind = decodeRX(text, Lat, Lon, from, digi, other, toStation, log);
+    DecodedReport report;
+    report.Lat = "x";
+    report.Lon = "y";
+    const char kind = decodeRX(text, report, log);
     if (std::string_view("BOSMU").find(kind) == std::string_view::npos) {
         std::abort();
     }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     playback.flags = data[0];
-    handler.setPlayRemote(true, &playback);
+    const PlayRemoteRegistration playRemote = handler.registerPlayRemote(playback);
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     std::size_t start = 0;
     while (start < input.size()) {

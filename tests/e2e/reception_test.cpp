@@ -4,8 +4,8 @@
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/link/agw_link.h"
-#include "support/fake_playback.h"
 #include "support/fakes.h"
+#include "support/route_fixtures.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ protected:
         settings.ownCallsign = "NOCALL-9";
         settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
         settings.agwPort = std::to_string(engine.agwPort());
-        handler.setPlayRemote(true, &playback);
+        testing::listRoute(playback, {"Home", "Bridge"});
+        playRemote = handler.registerPlayRemote(playback);
         QObject::connect(&link, &AgwLink::frameReceived,
                          [this](const AgwFrame& frame) { handler.handleFrame(frame); });
         QObject::connect(&link, &AgwLink::frameReceived,
@@ -44,7 +45,6 @@ protected:
     Settings settings;
     testing::ScriptedPrompt prompt;
     testing::RecordingErrorLog errors;
-    testing::FakePlayback playback;
     SystemClock clock;
     AgwLink link{settings, prompt};
     std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
@@ -52,6 +52,8 @@ protected:
     ReceptionHandler handler{
         *stations, *messages,
         ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
+    Playback playback{clock, link, settings};
+    PlayRemoteRegistration playRemote;
     e2e::FrameRecorder frames{kWaitMs};
 };
 
@@ -81,7 +83,7 @@ TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
     const std::string reply = e2e::monitoredInfo(sent[2].data);
     EXPECT_EQ(reply.rfind(":NOCALL-7 :Playback Started  ", 0), 0u) << reply;
     EXPECT_EQ(reply.substr(reply.size() - 2), "{3") << reply;
-    EXPECT_EQ(playback.actions, std::vector<std::string>{"play"});
+    EXPECT_FALSE(playback.isPlayEnabled());
 
     EXPECT_EQ(stations->stationCount(), 6);
     const std::vector<std::pair<std::string, std::string>> expected = {

@@ -1,6 +1,7 @@
 // Small builders of waypoints and routes for the route tests.
 #pragma once
 
+#include "core/route/playback.h"
 #include "core/route/waypoint.h"
 
 #include <cstdint>
@@ -24,6 +25,17 @@ inline Route routeOf(std::initializer_list<WayPointRecord> waypoints) {
         route.entries[static_cast<std::size_t>(route.count++)] = w;
     }
     return route;
+}
+
+// Lists a route of the named waypoints, a minute apart, in `playback`: stopped, line 0 selected
+// (none for no names).
+inline void listRoute(Playback& playback, std::initializer_list<const char*> names) {
+    Route route;
+    for (const char* name : names) {
+        route.entries[static_cast<std::size_t>(route.count++)] = waypoint(51.5, -0.1, 1, name);
+    }
+    playback.route().replace(route);
+    playback.populateList1();
 }
 
 } // namespace velmora::testing

@@ -3,6 +3,7 @@
 
 #include "core/app/ascii_text.h"
 #include "core/app/file_names.h"
+#include "core/app/setup_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -40,19 +41,28 @@ struct KeyText {
     std::string_view text;
 };
 
+constexpr const char* setupKey(SetupField field) {
+    for (const SetupKey& key : kSetupKeys) {
+        if (key.field == field) {
+            return key.key;
+        }
+    }
+    return "";
+}
+
 constexpr std::array<KeyText, 13> kKeys{{
-    {Key::Callsign, "CALLSIGN="},
-    {Key::TxOnPort, "TX_ON_PORT="},
-    {Key::Unproto, "UNPROTO="},
-    {Key::AgwIp, "AGW_WINSOCK_IP="},
-    {Key::AgwPort, "AGW_WINSOCK_PORT="},
-    {Key::BeaconInterval, "BEACON_INTERVAL="},
-    {Key::BeaconComment, "BEACON_COMMENT="},
+    {Key::Callsign, setupKey(SetupField::Callsign)},
+    {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
+    {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
+    {Key::AgwIp, setupKey(SetupField::AgwWinsockIP)},
+    {Key::AgwPort, setupKey(SetupField::AgwPort)},
+    {Key::BeaconInterval, setupKey(SetupField::BeaconInterval)},
+    {Key::BeaconComment, setupKey(SetupField::BeaconComment)},
     {Key::LastWayPointMap, "LAST_WAYPOINT_MAP="},
     {Key::LastMonitor1Map, "LAST_MONITOR1_MAP="},
     {Key::LastMonitor2Map, "LAST_MONITOR2_MAP="},
     {Key::LastMonitor3Map, "LAST_MONITOR3_MAP="},
-    {Key::MapsDir, "MAPS_DIR="},
+    {Key::MapsDir, setupKey(SetupField::MapDir)},
     {Key::UseAgwWinsock, "USE_AGW_WINSOCK="},
 }};
 

@@ -1,9 +1,15 @@
 // The error log of the reception path.
 #include "core/app/error_log.h"
 
+#include "core/app/file_names.h"
+
 #include <fstream>
 
 namespace velmora {
+
+std::filesystem::path errorLogFile(const std::filesystem::path& appDir) {
+    return findFileNoCase(appDir, kErrorLogFileName).value_or(appDir / kErrorLogFileName);
+}
 
 std::string formatErrorRecord(std::string_view description, ErrorSource source,
                               std::string_view data) {

@@ -7,8 +7,13 @@
 
 namespace velmora {
 
+inline constexpr const char* kErrorLogFileName = "velmora.err";
+
+// The error log of `appDir`: the file under any case of its name, else a new kErrorLogFileName.
+std::filesystem::path errorLogFile(const std::filesystem::path& appDir);
+
 // Where failing steps of the reception path are recorded. The program appends to
-// velmora.err; tests collect the records.
+// kErrorLogFileName; tests collect the records.
 class ErrorLog {
 public:
     virtual ~ErrorLog() = default;

@@ -32,11 +32,9 @@ private:
 // Everything one call works on. Views point into DataIN or into the buffers below, which live
 // as long as the context does.
 struct DecodeContext {
-    DecodeContext(const std::string& dataIn, std::string& lat, std::string& lon,
-                  std::string& fromOut, std::string& digiOut, std::string& otherOut,
-                  std::string& toStationOut, ErrorLog& log)
-        : DataIN(dataIn), Lat(lat), Lon(lon), from(fromOut), digi(digiOut), other(otherOut),
-          toStation(toStationOut), errors(log) {}
+    DecodeContext(const std::string& dataIn, DecodedReport& report, ErrorLog& log)
+        : DataIN(dataIn), Lat(report.Lat), Lon(report.Lon), from(report.from), digi(report.digi),
+          other(report.other), toStation(report.toStation), errors(log) {}
 
     const std::string& DataIN;
     std::string& Lat;

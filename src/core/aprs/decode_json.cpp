@@ -47,7 +47,7 @@ void appendJsonString(std::string_view text, std::string& out) {
     out.push_back('"');
 }
 
-void appendDecodeJson(const DecodedFields& fields, std::string& out) {
+void appendDecodeJson(const DecodedReport& fields, std::size_t errors, std::string& out) {
     out.append("{\"kind\":");
     appendJsonString(std::string_view(&fields.kind, 1), out);
     appendKey("Lat", fields.Lat, out);
@@ -58,7 +58,7 @@ void appendDecodeJson(const DecodedFields& fields, std::string& out) {
     appendKey("toStation", fields.toStation, out);
     out.append(",\"errors\":");
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, fields.errors).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, errors).ptr;
     out.append(digits, end);
     out.append("}\n");
 }

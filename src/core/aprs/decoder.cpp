@@ -4,6 +4,7 @@
 #include "core/aprs/decode_context.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -23,20 +24,9 @@ void ShortText::append(std::string_view text) {
     size_ += count;
 }
 
-} // namespace aprs_detail
-
-char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std::string& from,
-              std::string& digi, std::string& other, std::string& toStation, ErrorLog& errors) {
-    using namespace aprs_detail;
-    // The stages read DataIN through views while they write the out-values, so a text that is
-    // also an out-value is decoded from a copy.
-    for (const std::string* out : {&Lat, &Lon, &from, &digi, &other, &toStation}) {
-        if (out == &DataIN) {
-            const std::string copy = DataIN;
-            return decodeRX(copy, Lat, Lon, from, digi, other, toStation, errors);
-        }
-    }
-    DecodeContext ctx(DataIN, Lat, Lon, from, digi, other, toStation, errors);
+// The stages read DataIN through views while they write the report.
+char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& errors) {
+    DecodeContext ctx(DataIN, report, errors);
     splitMonitorText(ctx);
     readSourceAndWrapper(ctx);
     readPath(ctx);
@@ -56,6 +46,34 @@ char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std
     }
     positionStage(ctx);
     return finalStage(ctx);
+}
+
+} // namespace aprs_detail
+
+void DecodedReport::clear() {
+    kind = 0;
+    for (std::string* field : {&Lat, &Lon, &from, &digi, &other, &toStation}) {
+        field->clear();
+    }
+}
+
+// The out-values are decoded as copies and handed back at the end, so DataIN may be one of them.
+char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std::string& from,
+              std::string& digi, std::string& other, std::string& toStation, ErrorLog& errors) {
+    DecodedReport report{0, Lat, Lon, from, digi, other, toStation};
+    const char kind = decodeRX(DataIN, report, errors);
+    Lat = std::move(report.Lat);
+    Lon = std::move(report.Lon);
+    from = std::move(report.from);
+    digi = std::move(report.digi);
+    other = std::move(report.other);
+    toStation = std::move(report.toStation);
+    return kind;
+}
+
+char decodeRX(const std::string& DataIN, DecodedReport& report, ErrorLog& errors) {
+    report.kind = aprs_detail::decodeStages(DataIN, report, errors);
+    return report.kind;
 }
 
 } // namespace velmora

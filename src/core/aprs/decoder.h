@@ -14,10 +14,28 @@ inline constexpr char kKindStatus = 'S';
 inline constexpr char kKindMessage = 'M';
 inline constexpr char kKindBulletin = 'U';
 
+// What decodeRX makes of one frame: the report kind and the fields it fills.
+struct DecodedReport {
+    char kind = 0;
+    std::string Lat;
+    std::string Lon;
+    std::string from;
+    std::string digi;
+    std::string other;
+    std::string toStation;
+
+    // Empties every field and keeps the buffers, for the next frame.
+    void clear();
+    bool operator==(const DecodedReport&) const = default;
+};
+
 // Texts are bytes, one character per byte. Out-values are written only by the stages that
 // produce them and otherwise keep what the caller handed in. Failing steps are recorded in
 // `errors` and decoding goes on; every call returns one of the five kinds.
 char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std::string& from,
               std::string& digi, std::string& other, std::string& toStation, ErrorLog& errors);
+
+// The same into one report, whose kind is set too. `DataIN` must not be one of its fields.
+char decodeRX(const std::string& DataIN, DecodedReport& report, ErrorLog& errors);
 
 } // namespace velmora

@@ -24,12 +24,10 @@ MonitorTextResult LineDecoder::decode(std::string_view line, std::string& out) {
         return read;
     }
     // Each line starts from empty out-values, as the reception handler hands them in.
-    for (std::string* value : {&Lat_, &Lon_, &from_, &digi_, &other_, &toStation_}) {
-        value->clear();
-    }
+    report_.clear();
     log_.count = 0;
-    const char kind = decodeRX(monitor_, Lat_, Lon_, from_, digi_, other_, toStation_, log_);
-    appendDecodeJson({kind, Lat_, Lon_, from_, digi_, other_, toStation_, log_.count}, out);
+    decodeRX(monitor_, report_, log_);
+    appendDecodeJson(report_, log_.count, out);
     return read;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/app/error_log.h"
+#include "core/aprs/decoder.h"
 #include "core/aprs/monitor_text.h"
 
 #include <string>
@@ -38,7 +39,8 @@ private:
     std::string timeOfDay_;
     CountingLog log_;
     // Kept between lines so that their capacity is reused.
-    std::string monitor_, Lat_, Lon_, from_, digi_, other_, toStation_;
+    std::string monitor_;
+    DecodedReport report_;
 };
 
 } // namespace velmora

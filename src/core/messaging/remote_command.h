@@ -3,7 +3,7 @@
 
 #include "core/app/agw_sender.h"
 #include "core/messaging/message_texts.h"
-#include "core/messaging/playback_control.h"
+#include "core/route/playback_control.h"
 
 #include <optional>
 #include <stdexcept>

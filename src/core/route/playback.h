@@ -5,6 +5,7 @@
 #include "core/app/agw_sender.h"
 #include "core/app/clock.h"
 #include "core/app/settings.h"
+#include "core/route/playback_control.h"
 #include "core/route/route_holder.h"
 #include "core/route/route_listing.h"
 
@@ -20,7 +21,7 @@ inline constexpr const char* kHereQuestion = "Is this your current position  ?";
 // States: stopped (Play enabled, timer 0), playing (Play disabled, timer 60000), paused (Play
 // disabled, timer 0). The window shows what this holds after every call and runs tick()
 // every timerInterval() milliseconds while that is not 0.
-class Playback {
+class Playback : public PlaybackControl {
 public:
     // The beacon interval and comment are read from `settings` when they are sent.
     Playback(const Clock& clock, AgwSender& sender, const Settings& settings,
@@ -29,7 +30,7 @@ public:
     // The route, filled through its setters; populateList1 then lists it.
     RouteHolder& route() { return route_; }
     const RouteHolder& route() const { return route_; }
-    std::optional<std::string> getDestinationName(int index) const {
+    std::optional<std::string> getDestinationName(int index) const override {
         return route_.getDestinationName(index);
     }
 
@@ -40,28 +41,28 @@ public:
 
     // The line selected in both lists (a click on either list selects the same index in the
     // other); -1 when the lists are empty.
-    int selectedLineIndex() const { return selectedLine_; }
+    int selectedLineIndex() const override { return selectedLine_; }
     void selectLine(int index);
 
-    bool isPlayEnabled() const { return playEnabled_; }       // Command3
-    bool isStopEnabled() const { return stopEnabled_; }       // Command4
-    bool isPauseEnabled() const { return pauseEnabled_; }     // Command6
-    bool isReverseEnabled() const { return reverseEnabled_; } // Command5
-    bool isHereEnabled() const { return hereEnabled_; }       // Command7
+    bool isPlayEnabled() const override { return playEnabled_; }       // Command3
+    bool isStopEnabled() const { return stopEnabled_; }                // Command4
+    bool isPauseEnabled() const override { return pauseEnabled_; }     // Command6
+    bool isReverseEnabled() const override { return reverseEnabled_; } // Command5
+    bool isHereEnabled() const { return hereEnabled_; }                // Command7
 
     // The button actions, exactly as a click does them.
-    void play();
-    void stop();
+    void play() override;
+    void stop() override;
     void pause();
-    void reverse();
+    void reverse() override;
     // Here: the window asks kHereQuestion titled hereQuestionTitle() (Yes/No, No by default)
     // and calls here() on Yes; the line selected when the answer comes is taken.
     std::string hereQuestionTitle() const;
     void here();
 
     // Timer1: 60000 while playing, 0 while stopped or paused.
-    int timerInterval() const { return timerInterval_; }
-    void setTimerInterval(int milliseconds) { timerInterval_ = milliseconds; }
+    int timerInterval() const override { return timerInterval_; }
+    void setTimerInterval(int milliseconds) override { timerInterval_ = milliseconds; }
     // One minute of playback; nothing while the timer interval is 0.
     void tick();
 

@@ -53,9 +53,53 @@ ReceptionHandler::ReceptionHandler(StationTable& stations, MessageTable& message
     : stations_(stations), messages_(messages), services_(std::move(services)),
       composer_(services_.clock) {}
 
-void ReceptionHandler::setPlayRemote(bool play, PlaybackControl* playback) {
-    playRemote_ = play;
-    playback_ = playback;
+ReceptionHandler::~ReceptionHandler() {
+    if (registration_ != nullptr) {
+        registration_->handler_ = nullptr;
+    }
+}
+
+PlayRemoteRegistration ReceptionHandler::registerPlayRemote(PlaybackControl& playback) {
+    if (registration_ != nullptr) {
+        registration_->handler_ = nullptr;
+    }
+    PlayRemoteRegistration registration;
+    registration.handler_ = this;
+    registration_ = &registration;
+    playback_ = &playback;
+    return registration; // moving it on tells this handler where it went
+}
+
+PlayRemoteRegistration::PlayRemoteRegistration(PlayRemoteRegistration&& other) noexcept {
+    take(other);
+}
+
+PlayRemoteRegistration& PlayRemoteRegistration::operator=(PlayRemoteRegistration&& other) noexcept {
+    if (this != &other) {
+        end();
+        take(other);
+    }
+    return *this;
+}
+
+PlayRemoteRegistration::~PlayRemoteRegistration() {
+    end();
+}
+
+void PlayRemoteRegistration::end() {
+    if (handler_ != nullptr) {
+        handler_->playback_ = nullptr;
+        handler_->registration_ = nullptr;
+        handler_ = nullptr;
+    }
+}
+
+void PlayRemoteRegistration::take(PlayRemoteRegistration& other) noexcept {
+    handler_ = other.handler_;
+    other.handler_ = nullptr;
+    if (handler_ != nullptr) {
+        handler_->registration_ = this;
+    }
 }
 
 void ReceptionHandler::handleFrame(const AgwFrame& frame) {
@@ -139,13 +183,8 @@ StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot) {
 }
 
 void ReceptionHandler::decode(const std::string& data) {
-    report_.kind = 0;
-    for (std::string* field : {&report_.Lat, &report_.Lon, &report_.from, &report_.digi,
-                               &report_.other, &report_.toStation}) {
-        field->clear();
-    }
-    report_.kind = decodeRX(data, report_.Lat, report_.Lon, report_.from, report_.digi,
-                            report_.other, report_.toStation, services_.errors);
+    report_.clear();
+    decodeRX(data, report_, services_.errors);
 }
 
 void ReceptionHandler::recordReport(StationRecord* station) {
@@ -196,16 +235,13 @@ void ReceptionHandler::answerMessage(const std::string& data) {
             throw std::runtime_error("Ack not sent");
         }
     });
-    const bool obey = playRemote_ &&
+    const bool obey = playback_ != nullptr &&
                       isOwnBaseCallsign(report_.from, services_.settings.ownCallsign) &&
                       composer_.lastMessageNumber() != previousMessageNumber_;
     if (!obey) {
         return;
     }
     runStep(data, [&] {
-        if (playback_ == nullptr) {
-            throw RemoteCommandError("No route window to obey the command");
-        }
         obeyRemoteCommand(report_.from, report_.other, *playback_, composer_, services_.link);
     });
 }

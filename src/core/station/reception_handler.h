@@ -6,9 +6,10 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/app/settings.h"
+#include "core/aprs/decoder.h"
 #include "core/link/agw_frame.h"
 #include "core/messaging/message_texts.h"
-#include "core/messaging/playback_control.h"
+#include "core/route/playback_control.h"
 #include "core/station/message_table.h"
 #include "core/station/station_table.h"
 
@@ -31,17 +32,42 @@ struct ReceptionServices {
 // True when `call` and `ownCallsign` agree up to their first "-", blanks around ignored.
 bool isOwnBaseCallsign(std::string_view call, std::string_view ownCallsign);
 
+class ReceptionHandler;
+
+// While it lives, remote commands act on the playback it was made for: the route window keeps
+// it while it is open. Ends at destruction or end(), or when a newer one replaces it; a
+// handler that goes first leaves it ended.
+class PlayRemoteRegistration {
+public:
+    PlayRemoteRegistration() = default;
+    PlayRemoteRegistration(PlayRemoteRegistration&& other) noexcept;
+    PlayRemoteRegistration& operator=(PlayRemoteRegistration&& other) noexcept;
+    ~PlayRemoteRegistration();
+
+    bool active() const { return handler_ != nullptr; }
+    void end();
+
+private:
+    friend class ReceptionHandler;
+    void take(PlayRemoteRegistration& other) noexcept;
+
+    ReceptionHandler* handler_ = nullptr;
+};
+
 class ReceptionHandler {
 public:
     ReceptionHandler(StationTable& stations, MessageTable& messages, ReceptionServices services);
+    ~ReceptionHandler();
+    ReceptionHandler(const ReceptionHandler&) = delete;
+    ReceptionHandler& operator=(const ReceptionHandler&) = delete;
 
     // Handles one whole frame. A frame that arrives while another is being handled (a send
     // that lets events run) waits until that one is finished.
     void handleFrame(const AgwFrame& frame);
 
-    // The route window opening (true) and closing (false); remote commands act on `playback`.
-    void setPlayRemote(bool play, PlaybackControl* playback);
-    bool playRemote() const { return playRemote_; }
+    // The route window opening: remote commands act on `playback` until the registration ends.
+    [[nodiscard]] PlayRemoteRegistration registerPlayRemote(PlaybackControl& playback);
+    bool playRemote() const { return playback_ != nullptr; }
 
     const std::string& getBeaconComment() const { return services_.settings.beaconComment; }
     const MessageComposer& composer() const { return composer_; }
@@ -54,10 +80,7 @@ public:
         "Message table full: new messages are not recorded";
 
 private:
-    struct Report {
-        char kind = 0;
-        std::string Lat, Lon, from, digi, other, toStation;
-    };
+    friend class PlayRemoteRegistration;
 
     void handleOne(const AgwFrame& frame);
     template <typename Step> void runStep(const std::string& data, Step&& step);
@@ -74,10 +97,10 @@ private:
     ReceptionServices services_;
     MessageComposer composer_;
     std::string previousMessageNumber_;
-    bool playRemote_ = false;
-    PlaybackControl* playback_ = nullptr;
+    PlaybackControl* playback_ = nullptr;            // set while a registration is active
+    PlayRemoteRegistration* registration_ = nullptr; // the active one
 
-    Report report_;        // reused frame after frame to keep its buffers
+    DecodedReport report_; // reused frame after frame to keep its buffers
     std::string fullNote_; // the table-full note of the current frame, if any
     bool handling_ = false;
     std::deque<AgwFrame> waiting_;

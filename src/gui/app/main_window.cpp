@@ -5,7 +5,6 @@
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
 #include "core/app/second_wait.h"
-#include "core/station/reception_handler.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
@@ -59,8 +58,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::buildReception() {
-    const auto existing = findFileNoCase(home_, "velmora.err");
-    errorLog_ = std::make_unique<FileErrorLog>(existing ? *existing : home_ / "velmora.err");
+    errorLog_ = std::make_unique<FileErrorLog>(errorLogFile(home_));
     stationTable_ = std::make_unique<StationTable>();
     messageTable_ = std::make_unique<MessageTable>();
     reception_ = std::make_unique<ReceptionHandler>(
@@ -104,7 +102,11 @@ void MDIForm1::getBeaconItem(std::string& Lat, std::string& Lon, std::string& ca
 }
 
 void MDIForm1::setPlayRemote(bool play, PlaybackControl* playback) {
-    reception_->setPlayRemote(play, playback);
+    if (play && playback != nullptr) {
+        playRemote_ = reception_->registerPlayRemote(*playback);
+    } else {
+        playRemote_.end();
+    }
 }
 
 void MDIForm1::buildMenus() {

@@ -5,6 +5,7 @@
 #include "core/app/prompt.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
+#include "core/station/reception_handler.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,8 +27,6 @@ class Form6;
 class ListWindows;
 class MapWindows;
 class MessageTable;
-class PlaybackControl;
-class ReceptionHandler;
 class RouteWindows;
 class StationTable;
 class frmSplash;
@@ -71,7 +70,8 @@ public:
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
                        std::string& status, std::string& path, std::uint16_t index) const override;
     const std::string& getBeaconComment() const { return settings_.beaconComment; }
-    // The route window opening (true, with its playback) and closing (false).
+    // The route window opening (true, with its playback) and closing (false). A route window may
+    // instead keep reception().registerPlayRemote's registration, which ends when it goes.
     void setPlayRemote(bool play, PlaybackControl* playback);
     const StationTable& stationTable() const { return *stationTable_; }
     const MessageTable& messageTable() const { return *messageTable_; }
@@ -121,6 +121,7 @@ private:
     std::unique_ptr<StationTable> stationTable_;
     std::unique_ptr<MessageTable> messageTable_;
     std::unique_ptr<ReceptionHandler> reception_;
+    PlayRemoteRegistration playRemote_;
     std::unique_ptr<ListWindows> listWindows_;
     std::unique_ptr<MapWindows> mapWindows_;
     std::unique_ptr<RouteWindows> routeWindows_;

@@ -2,6 +2,7 @@
 #include "gui/app/station_setup_dialog.h"
 
 #include "core/app/file_names.h"
+#include "core/app/setup_fields.h"
 #include "gui/app/main_window.h"
 
 #include <QFocusEvent>
@@ -18,9 +19,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
-constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";
 
 QString fromText(const std::string& text) {
     return QString::fromStdString(text);
@@ -125,6 +123,28 @@ void Form6::setMapDir(const std::string& mapDir) {
     Text6->setText(fromText(mapDir));
 }
 
+QLineEdit* Form6::box(SetupField field) const {
+    switch (field) {
+    case SetupField::Callsign:
+        return Text1;
+    case SetupField::UnprotoPort:
+        return Text2;
+    case SetupField::UnprotoAddress:
+        return Text3;
+    case SetupField::BeaconComment:
+        return Text4;
+    case SetupField::BeaconInterval:
+        return Text5;
+    case SetupField::MapDir:
+        return Text6;
+    case SetupField::AgwWinsockIP:
+        return Text7;
+    case SetupField::AgwPort:
+        return Text8;
+    }
+    return Text1;
+}
+
 bool Form6::eventFilter(QObject* watched, QEvent* event) {
     if (isFocusLost(event)) {
         if (watched == Text1) {
@@ -141,13 +161,13 @@ void Form6::callsignLostFocus() {
 }
 
 void Form6::mapDirectoryLostFocus() {
-    QString dir = Text6->text();
-    if (dir.size() < 2) {
+    const std::string typed = Text6->text().toStdString();
+    const std::optional<std::string> dir = trimMapDirectory(typed);
+    if (!dir) {
         return;
     }
-    if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))) {
-        dir.chop(1);
-        Text6->setText(dir);
+    if (*dir != typed) {
+        Text6->setText(fromText(*dir));
         mainWindow_.setStatusText(QString::fromLatin1(kSlashRemovedNote));
     }
     checkMapDirectory();
@@ -162,20 +182,9 @@ void Form6::checkMapDirectory() {
 // Stops at the first key that cannot be written: the main window has said why, the rest would
 // fail the same way, and the dialog stays open with the user's edits.
 bool Form6::saveFields() {
-    struct Field {
-        const char* key;
-        QLineEdit* box;
-        bool upCase;
-    };
-    const Field fields[] = {
-        {"CALLSIGN=", Text1, true},          {"TX_ON_PORT=", Text2, false},
-        {"UNPROTO=", Text3, true},           {"AGW_WINSOCK_IP=", Text7, false},
-        {"AGW_WINSOCK_PORT=", Text8, false}, {"BEACON_INTERVAL=", Text5, false},
-        {"BEACON_COMMENT=", Text4, false},   {"MAPS_DIR=", Text6, false},
-    };
-    for (const Field& field : fields) {
-        std::string value = field.box->text().toStdString();
-        if (!mainWindow_.changeConfig(field.key, value, field.upCase)) {
+    for (const SetupKey& setup : kSetupKeys) {
+        std::string value = box(setup.field)->text().toStdString();
+        if (!mainWindow_.changeConfig(setup.key, value, setup.upCase)) {
             return false;
         }
     }

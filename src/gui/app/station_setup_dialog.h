@@ -1,6 +1,8 @@
 // Form6: the Station Setup dialog, which edits the settings kept in the configuration file.
 #pragma once
 
+#include "core/app/setup_fields.h"
+
 #include <QDialog>
 #include <string>
 
@@ -36,6 +38,7 @@ private:
     void checkMapDirectory();
     void saveAndRestart();
     bool saveFields();
+    QLineEdit* box(SetupField field) const;
 
     MDIForm1& mainWindow_;
     QLineEdit* Text1;

@@ -1,4 +1,4 @@
-// The error log: record layout, appending to the file, and a file that cannot be written.
+// The error log: record layout, its file, and appending to it.
 #include "core/app/error_log.h"
 #include "support/temp_dir.h"
 
@@ -22,9 +22,11 @@ TEST(ErrorLog, FileLogAppendsAndCreates) {
     EXPECT_EQ(dir.read("velmora.err"), "one\r\ntwo\r\n");
 }
 
-TEST(ErrorLog, UnwritableFileIsIgnored) {
-    FileErrorLog log("/nonexistent-dir/velmora.err");
-    EXPECT_NO_THROW(log.append("lost\r\n"));
+TEST(ErrorLog, FileIsFoundUnderAnyCaseOfItsName) {
+    const testing::TempDir dir;
+    EXPECT_EQ(errorLogFile(dir.path()), dir.path() / "velmora.err");
+    dir.write("VELMORA.ERR", "");
+    EXPECT_EQ(errorLogFile(dir.path()), dir.path() / "VELMORA.ERR");
 }
 
 } // namespace

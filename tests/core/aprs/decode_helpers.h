@@ -10,16 +10,14 @@
 
 namespace velmora::testing {
 
-struct Decoded {
-    char kind = 0;
-    std::string Lat, Lon, from, digi, other, toStation;
+struct Decoded : DecodedReport {
     std::vector<std::string> records;
 };
 
 inline Decoded decode(const std::string& monitorText, Decoded start = {}) {
     RecordingErrorLog log;
     Decoded d = std::move(start);
-    d.kind = decodeRX(monitorText, d.Lat, d.Lon, d.from, d.digi, d.other, d.toStation, log);
+    decodeRX(monitorText, d, log);
     d.records = log.records;
     return d;
 }

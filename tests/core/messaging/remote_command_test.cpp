@@ -1,89 +1,101 @@
-// The remote playback commands: conditions, actions on the route window and replies.
+// The remote playback commands on the route window's playback: conditions, effects and replies.
 #include "core/messaging/remote_command.h"
-#include "support/fake_playback.h"
+#include "core/route/playback.h"
 #include "support/fakes.h"
+#include "support/route_fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
-using testing::FakePlayback;
-
 enum class State { Stopped, Playing, Paused, StoppedReversed };
 
-FakePlayback playbackIn(State state) {
-    FakePlayback playback;
-    if (state == State::Playing || state == State::Paused) {
-        playback.play();
-        playback.selected = 1;
-    }
-    if (state == State::Paused) {
-        playback.interval = 0;
-    }
-    if (state == State::StoppedReversed) {
-        playback.reverseEnabled = false;
-    }
-    playback.actions.clear();
-    return playback;
+// What the buttons and the timer show, with the selected line.
+std::string observed(const Playback& playback) {
+    std::string state = playback.isPlayEnabled()
+                            ? (playback.isReverseEnabled() ? "stopped" : "stopped reversed")
+                            : (playback.timerInterval() == 0 ? "paused" : "playing");
+    return state + " at " + std::to_string(playback.selectedLineIndex());
 }
+
+// A route window's playback of Home, Bridge and Harbour; playing and paused at Bridge.
+struct RouteWindow {
+    testing::FakeClock clock;
+    testing::RecordingSender sender;
+    Settings settings;
+    Playback playback{clock, sender, settings};
+
+    explicit RouteWindow(State state,
+                         std::initializer_list<const char*> names = {"Home", "Bridge", "Harbour"}) {
+        testing::listRoute(playback, names);
+        if (state == State::Playing || state == State::Paused) {
+            playback.play();
+            playback.selectLine(1);
+        }
+        if (state == State::Paused) {
+            playback.pause();
+        }
+        if (state == State::StoppedReversed) {
+            playback.reverse();
+        }
+    }
+};
 
 struct CommandCase {
     const char* name;
     State state;
     std::string text;
     std::optional<std::string> reply;
-    std::vector<std::string> actions;
+    std::string after;
 };
 
 TEST(CarryOutRemoteCommand, FollowsTheCommandTable) {
-    using V = std::vector<std::string>;
     const CommandCase cases[] = {
-        {"play when stopped", State::Stopped, "PLAY{5", "Playback Started ", V{"play"}},
-        {"play in lower case", State::Playing, "play{6", "Already Playing ", V{}},
-        {"play while paused", State::Paused, "Play{6", "Already Playing ", V{}},
-        {"stop when playing", State::Playing, "STOP{1", "Stopped Playback", V{"stop"}},
-        {"stop when stopped", State::Stopped, "STOP{1", "Stopped Playback", V{"stop"}},
-        {"pause when stopped", State::Stopped, "PAUSE{2", "Pause not available", V{}},
-        {"pause when playing", State::Playing, "PAUSE{2", "Paused at Bridge", V{"interval 0"}},
-        {"pause when paused", State::Paused, "pause{3", "Pause OFF", V{"interval 60000"}},
-        {"rev when playing", State::Playing, "REV{4", "Playing can not reverse", V{}},
-        {"rev when stopped", State::Stopped, "REV{4", "Playback Reversed to Harbour", V{"reverse"}},
-        {"rev twice", State::StoppedReversed, "REV{4", "Cannot reverse at this moment", V{}},
-        {"where when stopped", State::Stopped, "WHERE{9", "Not Playing", V{}},
-        {"where when playing", State::Playing, "where{9", "Bridge", V{}},
-        {"unknown word", State::Playing, "HELLO{7", std::nullopt, V{}},
-        {"blank after word", State::Stopped, "PLAY {7", std::nullopt, V{}},
-        {"blank before word", State::Stopped, " PLAY{7", std::nullopt, V{}},
-        {"no number", State::Stopped, "STOP", "Stopped Playback", V{"stop"}},
-        {"empty text", State::Stopped, "", std::nullopt, V{}},
+        {"play when stopped", State::Stopped, "PLAY{5", "Playback Started ", "playing at 0"},
+        {"play in lower case", State::Playing, "play{6", "Already Playing ", "playing at 1"},
+        {"play while paused", State::Paused, "Play{6", "Already Playing ", "paused at 1"},
+        {"stop when playing", State::Playing, "STOP{1", "Stopped Playback", "stopped at 0"},
+        {"stop when stopped", State::Stopped, "STOP{1", "Stopped Playback", "stopped at 0"},
+        {"pause when stopped", State::Stopped, "PAUSE{2", "Pause not available", "stopped at 0"},
+        {"pause when playing", State::Playing, "PAUSE{2", "Paused at Bridge", "paused at 1"},
+        {"pause when paused", State::Paused, "pause{3", "Pause OFF", "playing at 1"},
+        {"rev when playing", State::Playing, "REV{4", "Playing can not reverse", "playing at 1"},
+        {"rev when stopped", State::Stopped, "REV{4", "Playback Reversed to Harbour",
+         "stopped reversed at 0"},
+        {"rev twice", State::StoppedReversed, "REV{4", "Cannot reverse at this moment",
+         "stopped reversed at 0"},
+        {"where when stopped", State::Stopped, "WHERE{9", "Not Playing", "stopped at 0"},
+        {"where when playing", State::Playing, "where{9", "Bridge", "playing at 1"},
+        {"unknown word", State::Playing, "HELLO{7", std::nullopt, "playing at 1"},
+        {"blank after word", State::Stopped, "PLAY {7", std::nullopt, "stopped at 0"},
+        {"blank before word", State::Stopped, " PLAY{7", std::nullopt, "stopped at 0"},
+        {"no number", State::Playing, "STOP", "Stopped Playback", "stopped at 0"},
+        {"empty text", State::Stopped, "", std::nullopt, "stopped at 0"},
     };
     for (const auto& c : cases) {
-        FakePlayback playback = playbackIn(c.state);
-        EXPECT_EQ(carryOutRemoteCommand(c.text, playback), c.reply) << c.name;
-        EXPECT_EQ(playback.actions, c.actions) << c.name;
+        RouteWindow window(c.state);
+        EXPECT_EQ(carryOutRemoteCommand(c.text, window.playback), c.reply) << c.name;
+        EXPECT_EQ(observed(window.playback), c.after) << c.name;
     }
 }
 
 TEST(CarryOutRemoteCommand, PauseTwiceHoldsThenResumes) {
-    FakePlayback playback = playbackIn(State::Playing);
-    EXPECT_EQ(carryOutRemoteCommand("PAUSE{1", playback), "Paused at Bridge");
-    EXPECT_EQ(playback.interval, 0);
-    EXPECT_EQ(carryOutRemoteCommand("PAUSE{2", playback), "Pause OFF");
-    EXPECT_EQ(playback.interval, 60000);
+    RouteWindow window(State::Playing);
+    EXPECT_EQ(carryOutRemoteCommand("PAUSE{1", window.playback), "Paused at Bridge");
+    EXPECT_EQ(window.playback.timerInterval(), 0);
+    EXPECT_EQ(carryOutRemoteCommand("PAUSE{2", window.playback), "Pause OFF");
+    EXPECT_EQ(window.playback.timerInterval(), kPlaybackTickMilliseconds);
 }
 
 TEST(CarryOutRemoteCommand, MissingWaypointFailsWithoutChangingPlayback) {
-    FakePlayback playing = playbackIn(State::Playing);
-    playing.selected = -1;
-    EXPECT_THROW(carryOutRemoteCommand("PAUSE{1", playing), RemoteCommandError);
-    EXPECT_THROW(carryOutRemoteCommand("WHERE{1", playing), RemoteCommandError);
-    EXPECT_TRUE(playing.actions.empty());
-    EXPECT_EQ(playing.interval, 60000);
+    RouteWindow playing(State::Playing, {});
+    EXPECT_THROW(carryOutRemoteCommand("PAUSE{1", playing.playback), RemoteCommandError);
+    EXPECT_THROW(carryOutRemoteCommand("WHERE{1", playing.playback), RemoteCommandError);
+    EXPECT_EQ(observed(playing.playback), "playing at -1");
 
-    FakePlayback empty = playbackIn(State::Stopped);
-    empty.route.clear();
-    EXPECT_THROW(carryOutRemoteCommand("REV{1", empty), RemoteCommandError);
+    RouteWindow empty(State::Stopped, {});
+    EXPECT_THROW(carryOutRemoteCommand("REV{1", empty.playback), RemoteCommandError);
 }
 
 TEST(ObeyRemoteCommand, RepliesToSenderWithTheCommandNumber) {
@@ -91,10 +103,10 @@ TEST(ObeyRemoteCommand, RepliesToSenderWithTheCommandNumber) {
     testing::RecordingSender link;
     MessageComposer composer(clock);
     composer.constructAck("NOCALL-7 ", "PLAY{5");
-    FakePlayback playback;
+    RouteWindow window(State::Stopped);
 
-    obeyRemoteCommand("NOCALL-7 ", "PLAY{5", playback, composer, link);
-    obeyRemoteCommand("NOCALL-7 ", "HELLO{5", playback, composer, link);
+    obeyRemoteCommand("NOCALL-7 ", "PLAY{5", window.playback, composer, link);
+    obeyRemoteCommand("NOCALL-7 ", "HELLO{5", window.playback, composer, link);
 
     EXPECT_EQ(link.sent, std::vector<std::string>{":NOCALL-7 :Playback Started  14:03:22{5"});
 }
@@ -104,19 +116,18 @@ TEST(ObeyRemoteCommand, FailsWhenTheReplyIsNotSent) {
     testing::RecordingSender link;
     link.accept = false;
     MessageComposer composer(clock);
-    FakePlayback playback;
-    EXPECT_THROW(obeyRemoteCommand("NOCALL-7", "STOP{1", playback, composer, link),
+    RouteWindow window(State::Stopped);
+    EXPECT_THROW(obeyRemoteCommand("NOCALL-7", "STOP{1", window.playback, composer, link),
                  RemoteCommandError);
-    EXPECT_NO_THROW(obeyRemoteCommand("NOCALL-7", "NOPE{1", playback, composer, link));
+    EXPECT_NO_THROW(obeyRemoteCommand("NOCALL-7", "NOPE{1", window.playback, composer, link));
 }
 
 TEST(ObeyRemoteCommand, SendsNothingWhenTheCommandFails) {
     testing::FakeClock clock;
     testing::RecordingSender link;
     MessageComposer composer(clock);
-    FakePlayback playback = playbackIn(State::Playing);
-    playback.selected = 7;
-    EXPECT_THROW(obeyRemoteCommand("NOCALL-7", "WHERE{1", playback, composer, link),
+    RouteWindow window(State::Playing, {});
+    EXPECT_THROW(obeyRemoteCommand("NOCALL-7", "WHERE{1", window.playback, composer, link),
                  RemoteCommandError);
     EXPECT_TRUE(link.sent.empty());
 }

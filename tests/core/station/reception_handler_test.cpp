@@ -1,7 +1,7 @@
 // The reception handler over sequences of monitored frames: tables, acks, remote commands.
 #include "core/station/reception_handler.h"
-#include "support/fake_playback.h"
 #include "support/fakes.h"
+#include "support/route_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -46,8 +46,9 @@ struct Station {
     testing::RecordingSender link;
     testing::RecordingErrorLog errors;
     testing::FakeClock clock;
-    testing::FakePlayback playback;
+    Playback playback{clock, link, settings};
     std::vector<std::string> statusLines;
+    PlayRemoteRegistration playRemote;
     std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
     std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
     ReceptionHandler handler{
@@ -57,7 +58,8 @@ struct Station {
 
     Station() {
         settings.ownCallsign = "NOCALL-9";
-        handler.setPlayRemote(true, &playback);
+        testing::listRoute(playback, {"Home", "Bridge", "Harbour"});
+        playRemote = handler.registerPlayRemote(playback);
     }
 
     void receive(const std::vector<AgwFrame>& frames) {
@@ -89,7 +91,7 @@ struct SequenceCase {
     Lines stations;
     Lines messages;
     Lines sent;
-    Lines actions;
+    bool playing; // whether the route window's playback runs afterwards
 };
 
 const std::string kPosition = "!5130.12N/00007.45W-Test";
@@ -168,7 +170,7 @@ TEST(ReceptionHandler, RecordsFrameSequences) {
          {"NOCALL-7 |NOCALL-9|PLAY", "NOCALL-7 |NOCALL-9|WHERE"},
          {":NOCALL-7 :ack3", ":NOCALL-7 :Playback Started  14:03:22{3", ":NOCALL-7 :ack3",
           ":NOCALL-7 :ack4", ":NOCALL-7 :Home 14:03:22{4"},
-         {"play"}},
+         true},
         {"addressee differing in case neither acked nor obeyed",
          {monitorFrame("NOCALL-7", "", ":nocall-9 :PLAY{3")},
          {"NOCALL-7 ||||Heard Direct|"},
@@ -215,7 +217,7 @@ TEST(ReceptionHandler, RecordsFrameSequences) {
         EXPECT_EQ(station.stationLines(), c.stations) << c.name;
         EXPECT_EQ(station.messageLines(), c.messages) << c.name;
         EXPECT_EQ(station.link.sent, c.sent) << c.name;
-        EXPECT_EQ(station.playback.actions, c.actions) << c.name;
+        EXPECT_EQ(!station.playback.isPlayEnabled(), c.playing) << c.name;
         EXPECT_EQ(station.statusLines.size(), c.frames.size()) << c.name;
         EXPECT_TRUE(station.errors.records.empty()) << c.name;
     }
@@ -231,14 +233,45 @@ TEST(ReceptionHandler, ShowsEveryFrameOnTheStatusLine) {
 
 TEST(ReceptionHandler, RemoteCommandsNeedTheRouteWindowOpen) {
     Station station;
-    station.handler.setPlayRemote(false, nullptr);
+    station.playRemote.end();
+    EXPECT_FALSE(station.handler.playRemote());
     station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{3")});
     EXPECT_EQ(station.link.sent, Lines{":NOCALL-7 :ack3"});
-    EXPECT_TRUE(station.playback.actions.empty());
+    EXPECT_TRUE(station.playback.isPlayEnabled());
 
-    station.handler.setPlayRemote(true, &station.playback);
+    station.playRemote = station.handler.registerPlayRemote(station.playback);
     station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{4")});
-    EXPECT_EQ(station.playback.actions, Lines{"play"});
+    EXPECT_FALSE(station.playback.isPlayEnabled());
+}
+
+TEST(ReceptionHandler, ANewerRouteWindowReplacesTheOlderOne) {
+    Station station;
+    Playback newer{station.clock, station.link, station.settings};
+    testing::listRoute(newer, {"Quay"});
+    {
+        const PlayRemoteRegistration second = station.handler.registerPlayRemote(newer);
+        EXPECT_FALSE(station.playRemote.active());
+        station.playRemote.end(); // the older window going must not end the newer one's
+        station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :PLAY{3")});
+        EXPECT_FALSE(newer.isPlayEnabled());
+        EXPECT_TRUE(station.playback.isPlayEnabled());
+    }
+    EXPECT_FALSE(station.handler.playRemote());
+}
+
+TEST(ReceptionHandler, ARegistrationOutlivingItsHandlerEndsQuietly) {
+    Station station;
+    PlayRemoteRegistration kept;
+    {
+        StationTable stations;
+        MessageTable messages;
+        ReceptionHandler handler(stations, messages,
+                                 {station.settings, station.link, station.errors, station.clock,
+                                  [](const std::string&) {}});
+        kept = handler.registerPlayRemote(station.playback);
+        EXPECT_TRUE(kept.active());
+    }
+    EXPECT_FALSE(kept.active());
 }
 
 TEST(ReceptionHandler, FailingStepsAreLoggedAndTheFrameGoesOn) {
@@ -255,19 +288,12 @@ TEST(ReceptionHandler, FailingStepsAreLoggedAndTheFrameGoesOn) {
 
 TEST(ReceptionHandler, FailingRemoteCommandIsLoggedWithoutReply) {
     Station station;
+    testing::listRoute(station.playback, {});
     station.playback.play();
-    station.playback.selected = -1;
-    station.playback.actions.clear();
     station.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :WHERE{3")});
     EXPECT_EQ(station.link.sent, Lines{":NOCALL-7 :ack3"});
     ASSERT_EQ(station.errors.records.size(), 1u);
     EXPECT_EQ(station.errors.records[0].rfind("\"No waypoint at index -1 error:", 0), 0u);
-
-    Station closed;
-    closed.handler.setPlayRemote(true, nullptr);
-    closed.receive({monitorFrame("NOCALL-7", "", ":NOCALL-9 :STOP{3")});
-    EXPECT_EQ(closed.link.sent, Lines{":NOCALL-7 :ack3"});
-    EXPECT_EQ(closed.errors.records.size(), 1u);
 }
 
 TEST(ReceptionHandler, FullStationTableKeepsKnownStationsOnly) {

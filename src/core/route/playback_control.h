@@ -1,4 +1,5 @@
 // What remote commands may do to the route window's playback: the same buttons a user presses.
+// Playback implements it; the route window hands it to the reception handler while it is open.
 #pragma once
 
 #include <optional>
@@ -6,7 +7,7 @@
 
 namespace velmora {
 
-// The route window implements this while it is open. Play enabled means stopped; Play disabled
+// Play enabled means stopped; Play disabled
 // means playing or paused; a timer interval of 0 with Play disabled means paused.
 class PlaybackControl {
 public:

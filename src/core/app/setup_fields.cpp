@@ -1,0 +1,29 @@
+// Station Setup's rule for the map directory.
+#include "core/app/setup_fields.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+// Characters, not bytes: a UTF-8 continuation byte does not start one.
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+} // namespace
+
+std::optional<std::string> trimMapDirectory(std::string_view typed) {
+    if (characterCount(typed) < 2) {
+        return std::nullopt;
+    }
+    if (typed.back() == '/' || typed.back() == '\\') {
+        typed.remove_suffix(1);
+    }
+    return std::string(typed);
+}
+
+} // namespace velmora

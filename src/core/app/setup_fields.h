@@ -1,0 +1,49 @@
+// What Station Setup edits: the keys it writes on OK and its rule for the map directory.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The fields of Station Setup.
+enum class SetupField {
+    Callsign,
+    UnprotoPort,
+    UnprotoAddress,
+    AgwWinsockIP,
+    AgwPort,
+    BeaconInterval,
+    BeaconComment,
+    MapDir,
+};
+
+struct SetupKey {
+    SetupField field;
+    const char* key; // as the configuration file writes it, "=" included
+    bool upCase;     // whether the value is stored upper-cased
+};
+
+// In the order OK writes them; writing stops at the first key that fails.
+inline constexpr std::array<SetupKey, 8> kSetupKeys{{
+    {SetupField::Callsign, "CALLSIGN=", true},
+    {SetupField::UnprotoPort, "TX_ON_PORT=", false},
+    {SetupField::UnprotoAddress, "UNPROTO=", true},
+    {SetupField::AgwWinsockIP, "AGW_WINSOCK_IP=", false},
+    {SetupField::AgwPort, "AGW_WINSOCK_PORT=", false},
+    {SetupField::BeaconInterval, "BEACON_INTERVAL=", false},
+    {SetupField::BeaconComment, "BEACON_COMMENT=", false},
+    {SetupField::MapDir, "MAPS_DIR=", false},
+}};
+
+inline constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
+inline constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";
+
+// The map directory as typed (UTF-8) once its field loses the focus: nullopt for fewer than two
+// characters, which are left alone and not checked; otherwise the text less one trailing "/" or
+// "\".
+std::optional<std::string> trimMapDirectory(std::string_view typed);
+
+} // namespace velmora
