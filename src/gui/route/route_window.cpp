@@ -200,6 +200,7 @@ void Form4::closeEvent(QCloseEvent* event) {
     }
     loaded_ = false;
     event->accept();
+    emit unloaded();
 }
 
 void Form4::closeWindow() {

@@ -5,8 +5,8 @@
 #include "core/app/clock.h"
 #include "core/app/prompt.h"
 #include "core/app/settings.h"
-#include "core/messaging/playback_control.h"
 #include "core/route/playback.h"
+#include "core/route/playback_control.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -75,6 +75,9 @@ public:
     void Timer1_Timer();
 
     const Playback& playback() const { return playback_; }
+
+signals:
+    void unloaded(); // closed, with its playback ended
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -35,6 +35,7 @@ void RouteWindows::buildRoutesOn(Form2& wayPointWindow) {
 Form4& RouteWindows::showRouteWindow() {
     if (!form4_) {
         form4_ = new Form4(services_);
+        connect(form4_, &Form4::unloaded, this, [this] { form4_ = nullptr; });
         QMdiSubWindow* frame = area_.addSubWindow(form4_, Qt::SubWindow | Qt::CustomizeWindowHint |
                                                               Qt::WindowTitleHint);
         frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,6 +19,8 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -49,7 +51,8 @@ protected:
     FakeClock clock;
     RecordingSender link;
     Settings settings;
-    std::vector<std::pair<bool, PlaybackControl*>> remote; // setPlayRemote calls
+    std::vector<std::pair<bool, PlaybackControl*>> remote;    // setPlayRemote calls
+    std::function<void(bool, PlaybackControl*)> remoteTarget; // passes them on when set
     QWidget owner;
     QMdiArea* area = new QMdiArea(&owner);
     MapScale scale;
@@ -59,6 +62,9 @@ protected:
                                             [this] { return wayPointDir.path(); },
                                             [this](bool play, PlaybackControl* playback) {
                                                 remote.emplace_back(play, playback);
+                                                if (remoteTarget) {
+                                                    remoteTarget(play, playback);
+                                                }
                                             },
                                             formatGeneralDateTime, 60000}};
 
