@@ -92,7 +92,6 @@ void RouteWindows::openWayPoints() {
         form5_->Form_Load(services_.wayPointDir());
     }
     form5_->show();
-    form5_->raise();
     form5_->activateWindow();
 }
 
