@@ -145,8 +145,12 @@ void MapPicture::paintLines(QPainter& painter, const QRect& area) const {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(Qt::white, kLineWidth, Qt::SolidLine, Qt::RoundCap));
     const auto paint = [&](const QLine& line) {
-        if (lineArea(line).intersects(area)) {
-            painter.drawLine(inPixels(line));
+        const QLine drawn = inPixels(line);
+        if (QRect(drawn.p1(), drawn.p2())
+                .normalized()
+                .adjusted(-kLineMargin, -kLineMargin, kLineMargin, kLineMargin)
+                .intersects(area)) {
+            painter.drawLine(drawn);
         }
     };
     std::for_each(lines_.begin(), lines_.end(), paint);
