@@ -3,6 +3,7 @@
 #include "core/geo/station_plotting.h"
 #include "direwolf_harness.h"
 #include "gui/app/main_window.h"
+#include "gui/link/agw_link.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_windows.h"
 #include "gui/maps/monitor_window.h"
@@ -20,6 +21,14 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 const std::string kMapsDir = VELMORA_SOURCE_MAPS_DIR;
+
+std::string labelsOf(const MapPicture& map) {
+    std::string text;
+    for (const StationLabel& label : map.drawings().labels()) {
+        text += "[" + label.callsign + " " + std::to_string(label.colour) + "] ";
+    }
+    return text;
+}
 
 bool hasLabel(const MapPicture& map, const std::string& callsign, std::uint32_t colour) {
     const auto& labels = map.drawings().labels();
@@ -39,7 +48,12 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     SystemClock clock;
     MDIForm1 window(home.path(), kMapsDir, prompt, clock);
     window.setEndProgram([](int) {});
+    bool portsAnswered = false; // the monitoring request goes right after the ports request
+    QObject::connect(&window.link(), &AgwLink::frameReceived,
+                     [&](const AgwFrame& frame) { portsAnswered |= frame.kind == 'G'; });
     window.MDIForm_Load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portsAnswered; }, kWaitMs)) << engine.log();
+    QTest::qWait(500);
     window.findChild<QAction*>(QStringLiteral("menuMonitor1"))->trigger();
     auto* monitor = qobject_cast<MonitorWindow*>(window.mapWindows().window(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
@@ -51,13 +65,16 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
                  "G4ABC-9>APRS,WIDE2-2:=5130.00N/00010.00W>London",
                  "W1XYZ>APRS,WIDE1-1:!4221.00N/07103.00W-Boston"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.getBeaconCount() == 3; }, kWaitMs))
+        << window.getBeaconCount()
+        << " heard; boxes: " << (prompt.messages.empty() ? "" : prompt.messages.back()) << "\n"
         << engine.log();
 
     // The window's own timer draws them within its 5 seconds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.drawings().labels().size() == 2; }, 7000));
-    // Direwolf reports heard paths without their used-hop marks: both count as heard direct.
-    EXPECT_TRUE(hasLabel(map, "MM3LSO", kHeardDirectColour));
-    EXPECT_TRUE(hasLabel(map, "G4ABC-9", kHeardDirectColour));
+    // Colours by the recorded heard path: a path of two hops reads as digipeated, one of one hop
+    // as heard direct (Direwolf shows no used-hop marks).
+    EXPECT_TRUE(hasLabel(map, "MM3LSO", kDigipeatedColour)) << labelsOf(map);
+    EXPECT_TRUE(hasLabel(map, "G4ABC-9", kHeardDirectColour)) << labelsOf(map);
     // 51.5N 0.1667W on a map from 60N 11W to 49N 7E of 1728 x 1760 pixels.
     const StationLabel& london = map.drawings().labels().back();
     const double x = (11 - 0.16667) / 18 * 1728 * 15;
