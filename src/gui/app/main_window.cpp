@@ -5,6 +5,7 @@
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
 #include "core/app/second_wait.h"
+#include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
@@ -37,14 +38,15 @@ QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
 MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Prompt& prompt,
                    Clock& clock, QWidget* parent)
     : QMainWindow(parent), home_(std::move(home)), defaultMapsDir_(std::move(defaultMapsDir)),
-      prompt_(prompt), clock_(clock), endProgram_([](int code) { QApplication::exit(code); }) {
+      prompt_(prompt), clock_(clock), endProgram_([](int code) { QApplication::exit(code); }),
+      station_(std::make_unique<StationContext>(home_)) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowIcon(appIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea_);
-    Winsock1_ = new AgwLink(settings_, prompt_, this);
+    Winsock1_ = new AgwLink(station_->settings(), prompt_, this);
     connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
     buildReception();
     buildMenus();
@@ -54,37 +56,35 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::buildReception() {
-    errorLog_ = std::make_unique<FileErrorLog>(errorLogFile(home_));
-    stationTable_ = std::make_unique<StationTable>();
-    messageTable_ = std::make_unique<MessageTable>();
-    reception_ = std::make_unique<ReceptionHandler>(
-        *stationTable_, *messageTable_,
-        ReceptionServices{
-            settings_, *Winsock1_, *errorLog_, clock_, [this](const std::string& text) {
-                setStatusText(
-                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-            }});
+    ReceptionHandler& reception =
+        station_->startReception(*Winsock1_, clock_, [this](const std::string& text) {
+            setStatusText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        });
     connect(Winsock1_, &AgwLink::frameReceived, this,
-            [this](const AgwFrame& frame) { reception_->handleFrame(frame); });
-    listWindows_ =
-        std::make_unique<ListWindows>(*mdiArea_, prompt_, *stationTable_, *messageTable_);
+            [&reception](const AgwFrame& frame) { reception.handleFrame(frame); });
+    listWindows_ = std::make_unique<ListWindows>(*mdiArea_, prompt_, station_->stations(),
+                                                 station_->messages());
+}
+
+const Settings& MDIForm1::settings() const {
+    return station_->settings();
+}
+
+const StationTable& MDIForm1::stationTable() const {
+    return station_->stations();
 }
 
 std::uint16_t MDIForm1::getBeaconCount() const {
-    return stationTable_->getBeaconCount();
+    return station_->stations().getBeaconCount();
 }
 
 void MDIForm1::getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
                              std::string& status, std::string& path, std::uint16_t index) const {
-    stationTable_->getBeaconItem(Lat, Lon, callsign, status, path, index);
+    station_->stations().getBeaconItem(Lat, Lon, callsign, status, path, index);
 }
 
 void MDIForm1::setPlayRemote(bool play, PlaybackControl* playback) {
-    if (play && playback != nullptr) {
-        playRemote_ = reception_->registerPlayRemote(*playback);
-    } else {
-        playRemote_.end();
-    }
+    station_->setPlayRemote(play, playback);
 }
 
 void MDIForm1::buildMenus() {
@@ -211,7 +211,7 @@ void MDIForm1::ensureWayPointDir() {
 }
 
 bool MDIForm1::loadSettings() {
-    const ReadConfigResult result = readConfig(home_, settings_);
+    const ReadConfigResult result = readConfig(home_, station_->settings());
     if (!result.file.ok) {
         prompt_.showMessage("Error: " + result.file.error);
     }
@@ -244,19 +244,20 @@ void MDIForm1::showAbout() {
 
 void MDIForm1::openStationSetup() {
     if (!form6_) {
-        form6_ = new Form6(*this);
+        form6_ = new Form6(*this, this);
     }
+    const Settings& current = settings();
     form6_->show();
     form6_->raise();
     form6_->activateWindow();
-    form6_->setCallsign(settings_.ownCallsign);
-    form6_->setUnprotoAddress(settings_.unprotoAddress);
-    form6_->setUnprotoPort(std::to_string(settings_.unprotoPort));
-    form6_->setAGWwinsockIP(settings_.agwWinsockIP);
-    form6_->setAGWport(settings_.agwPort);
-    form6_->setBeaconText(settings_.beaconComment);
-    form6_->setBeaconInterval(settings_.beaconInterval);
-    form6_->setMapDir(settings_.mapDir);
+    form6_->setCallsign(current.ownCallsign);
+    form6_->setUnprotoAddress(current.unprotoAddress);
+    form6_->setUnprotoPort(std::to_string(current.unprotoPort));
+    form6_->setAGWwinsockIP(current.agwWinsockIP);
+    form6_->setAGWport(current.agwPort);
+    form6_->setBeaconText(current.beaconComment);
+    form6_->setBeaconInterval(current.beaconInterval);
+    form6_->setMapDir(current.mapDir);
 }
 
 // Child windows close first and may refuse; then the dialogs and the About box go with the main
