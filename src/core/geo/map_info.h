@@ -1,6 +1,8 @@
 // The calibration file of a map picture: its two corners and its title.
 #pragma once
 
+#include "core/app/result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,13 +22,11 @@ struct MapInfo {
     friend bool operator==(const MapInfo&, const MapInfo&) = default;
 };
 
-struct MapInfoParse {
-    enum class Status { complete, bad };
-    Status status = Status::bad;
-    MapInfo info; // meaningful when complete
+struct MapInfoParse : Result {
+    MapInfo info; // meaningful when ok
 };
 
-// Reads the five fields of a calibration file's bytes; bad when fewer than five are found.
+// Reads the five fields of a calibration file's bytes; fails when fewer than five are found.
 MapInfoParse parseMapCalibration(std::string_view bytes);
 
 // The calibration file's name for a picture: its name up to and including the first ".",

@@ -196,7 +196,7 @@ void MDIForm1::ensureConfigFile() {
     if (findConfigFile(home_)) {
         return;
     }
-    const ConfigFileResult result = writeDefaultConfig(home_, defaultMapsDir_);
+    const Result result = writeDefaultConfig(home_, defaultMapsDir_);
     if (!result.ok) {
         prompt_.showMessage("Error: " + result.error);
     }
@@ -205,7 +205,7 @@ void MDIForm1::ensureConfigFile() {
 void MDIForm1::ensureWayPointDir() {
     const WayPointDirResult result = velmora::ensureWayPointDir(home_);
     wayPointDir_ = result.wayPointDir;
-    if (!result.error.empty()) {
+    if (!result.ok) {
         setStatusText(QString::fromStdString(result.error));
     }
 }
@@ -224,8 +224,7 @@ bool MDIForm1::loadSettings() {
 }
 
 bool MDIForm1::changeConfig(const std::string& Key, std::string& Value, bool upCase) {
-    const ConfigFileResult result =
-        velmora::changeConfig(home_, Key, Value, upCase, defaultMapsDir_);
+    const Result result = velmora::changeConfig(home_, Key, Value, upCase, defaultMapsDir_);
     if (!result.ok) {
         prompt_.showMessage("Error: Setting " + Key + " not saved\r" + result.error);
     }
