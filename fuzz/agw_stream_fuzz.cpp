@@ -18,16 +18,16 @@ struct Outcome {
 void drain(velmora::AgwStreamReader& reader, Outcome& outcome) {
     for (;;) {
         const velmora::AgwParseResult r = reader.next();
-        if (r.status == velmora::AgwParseStatus::complete) {
+        if (r.status == velmora::AgwParseStatus::Complete) {
             if (r.consumed != velmora::kAgwHeaderSize + r.frame.data.size()) {
                 std::abort();
             }
             outcome.frames.push_back(r.frame);
             continue;
         }
-        if (r.status == velmora::AgwParseStatus::bad) {
+        if (r.status == velmora::AgwParseStatus::Bad) {
             outcome.bad = true;
-            if (reader.next().status != velmora::AgwParseStatus::bad) {
+            if (reader.next().status != velmora::AgwParseStatus::Bad) {
                 std::abort();
             }
         }

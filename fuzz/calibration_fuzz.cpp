@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const velmora::MapInfoParse parsed = velmora::parseMapCalibration(bytes);
-    if (parsed.status == velmora::MapInfoParse::Status::complete) {
+    if (parsed.ok) {
         const float top = velmora::convertLatORLontoDecimal(parsed.info.lat1);
         const float left = velmora::convertLatORLontoDecimal(parsed.info.lon1);
         const float bottom = velmora::convertLatORLontoDecimal(parsed.info.lat2);

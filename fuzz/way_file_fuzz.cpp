@@ -56,11 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velmora::WayFileParse parsed = velmora::parseWayFile(bytes);
     velmora::routeSummary(parsed.route);
     velmora::buildRouteListing(parsed.route, {2026, 12, 31, 23, 59, 0});
-    if (parsed.status == velmora::WayFileParse::Status::complete && namesRoundTrip(parsed.route)) {
+    if (parsed.ok && namesRoundTrip(parsed.route)) {
         const auto again = velmora::parseWayFile(
-            velmora::formatWayFile(parsed.route, velmora::WayLineLayout::printZones));
-        if (again.status != velmora::WayFileParse::Status::complete ||
-            !sameRoute(parsed.route, again.route)) {
+            velmora::formatWayFile(parsed.route, velmora::WayLineLayout::PrintZones));
+        if (!again.ok || !sameRoute(parsed.route, again.route)) {
             std::abort();
         }
     }

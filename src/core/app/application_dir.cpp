@@ -52,14 +52,17 @@ std::string applicationDirText(const std::filesystem::path& dir) {
 WayPointDirResult ensureWayPointDir(const std::filesystem::path& home) {
     const auto found = findFileNoCase(home, kWayPointDirName);
     std::error_code error;
+    WayPointDirResult result;
     if (found && std::filesystem::is_directory(*found, error)) {
-        return {applicationDirText(*found) + "/", {}};
+        result.wayPointDir = applicationDirText(*found) + "/";
+        return result;
     }
     const std::filesystem::path dir = home / kWayPointDirName;
-    WayPointDirResult result{applicationDirText(dir) + "/", {}};
+    result.wayPointDir = applicationDirText(dir) + "/";
     if (!std::filesystem::create_directory(dir, error) || error) {
         const std::string reason = error ? error.message() : "a file is in the way";
-        result.error = "Cannot create the route directory " + dir.string() + ": " + reason;
+        static_cast<Result&>(result) =
+            Result::failure("Cannot create the route directory " + dir.string() + ": " + reason);
     }
     return result;
 }

@@ -1,6 +1,8 @@
 // Where the program keeps its files (configuration, error log, routes): applicationDir.
 #pragma once
 
+#include "core/app/result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,11 +19,10 @@ std::optional<std::filesystem::path> resolveApplicationDir(const std::optional<s
 std::string applicationDirText(const std::filesystem::path& dir);
 
 // The route directory "WayPoints" in `home`, found under any case of its name, else created.
-// `wayPointDir` is the holder's text, ending in "/"; `error` is the note for the status line when
-// the directory could not be created (empty when it is there).
-struct WayPointDirResult {
+// `wayPointDir` is the holder's text, ending in "/", also when the directory could not be
+// created; `error` is then the note for the status line.
+struct WayPointDirResult : Result {
     std::string wayPointDir;
-    std::string error;
 };
 WayPointDirResult ensureWayPointDir(const std::filesystem::path& home);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ inline char lowerAscii(char c) {
 
 inline bool isDigitAscii(char c) {
     return c >= '0' && c <= '9';
+}
+
+// A blank or a tab, the white space that numbers and fields may be surrounded by.
+inline bool isBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
 }
 
 inline void makeUpperAscii(std::string& text) {
@@ -56,6 +62,14 @@ inline std::string_view trimBlanks(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Exactly `length` characters: the text filled up with blanks, or its first `length` characters
+// (the fixed-width fields of addressees and list lines).
+inline std::string padr(const std::string& parseString, std::uint16_t length) {
+    std::string padded = parseString.substr(0, length);
+    padded.resize(length, ' ');
+    return padded;
 }
 
 // A decimal whole number from 0 to `max`, blanks and tabs around it allowed; nullopt for

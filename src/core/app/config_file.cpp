@@ -139,7 +139,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     return text;
 }
 
-ConfigFileResult writeWholeFile(const std::filesystem::path& path, std::string_view text) {
+Result writeWholeFile(const std::filesystem::path& path, std::string_view text) {
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -160,7 +160,7 @@ ConfigFileResult writeWholeFile(const std::filesystem::path& path, std::string_v
 // The file's current text, made from the defaults first when it is missing.
 std::optional<std::filesystem::path> existingConfigFile(const std::filesystem::path& appDir,
                                                         const std::string& mapsDir,
-                                                        ConfigFileResult& result) {
+                                                        Result& result) {
     if (auto found = findConfigFile(appDir)) {
         return found;
     }
@@ -225,8 +225,7 @@ std::optional<std::filesystem::path> findConfigFile(const std::filesystem::path&
     return found;
 }
 
-ConfigFileResult writeDefaultConfig(const std::filesystem::path& appDir,
-                                    const std::string& mapsDir) {
+Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string& mapsDir) {
     return writeWholeFile(appDir / kDefaultConfigFileName, defaultConfigText(mapsDir));
 }
 
@@ -291,10 +290,10 @@ std::string replaceConfigKey(std::string_view text, std::string_view Key, std::s
     return out;
 }
 
-ConfigFileResult changeConfig(const std::filesystem::path& appDir, const std::string& Key,
-                              std::string& Value, bool upCase, const std::string& mapsDir) {
+Result changeConfig(const std::filesystem::path& appDir, const std::string& Key, std::string& Value,
+                    bool upCase, const std::string& mapsDir) {
     prepareConfigValue(Value, upCase);
-    ConfigFileResult result;
+    Result result;
     const auto target = existingConfigFile(appDir, mapsDir, result);
     if (!target) {
         return result;

@@ -1,6 +1,7 @@
 // The configuration file velmora.ini: the default file, the reader and the one-key writer.
 #pragma once
 
+#include "core/app/result.h"
 #include "core/app/settings.h"
 
 #include <filesystem>
@@ -17,12 +18,6 @@ inline constexpr const char* kDefaultConfigFileName = "VELMORA.INI";
 inline constexpr const char* kConfigTempFileName = "velmora.tmp";
 inline constexpr const char* kNoCallsignMessage = "Error: Callsign not found in ini file";
 
-// Outcome of an operation on the file; `error` says what went wrong for the user to read.
-struct ConfigFileResult {
-    bool ok = true;
-    std::string error;
-};
-
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
 std::vector<std::string_view> splitConfigLines(std::string_view text);
 
@@ -33,8 +28,7 @@ std::string defaultConfigText(const std::string& mapsDir);
 std::optional<std::filesystem::path> findConfigFile(const std::filesystem::path& appDir);
 
 // Creates (or overwrites) the default file in `appDir`.
-ConfigFileResult writeDefaultConfig(const std::filesystem::path& appDir,
-                                    const std::string& mapsDir);
+Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string& mapsDir);
 
 // Whole number of TX_ON_PORT=: the engine's frames carry the port in one byte, so anything that
 // is not a number from 0 to 255 gives port 0.
@@ -45,7 +39,7 @@ std::uint16_t parseUnprotoPort(std::string_view value);
 void readConfigText(std::string_view text, Settings& settings);
 
 struct ReadConfigResult {
-    ConfigFileResult file;    // whether the file could be read
+    Result file;              // whether the file could be read
     bool hasCallsign = false; // false: the program must end with kNoCallsignMessage
 };
 
@@ -63,7 +57,7 @@ std::string replaceConfigKey(std::string_view text, std::string_view Key, std::s
 // Replaces one key in the configuration file of `appDir`. Prepares `Value` in place, writes
 // velmora.tmp and renames it over the file, so a failure leaves the old file whole. A missing
 // file is first made from the defaults (`mapsDir`), as start-up would.
-ConfigFileResult changeConfig(const std::filesystem::path& appDir, const std::string& Key,
-                              std::string& Value, bool upCase, const std::string& mapsDir);
+Result changeConfig(const std::filesystem::path& appDir, const std::string& Key, std::string& Value,
+                    bool upCase, const std::string& mapsDir);
 
 } // namespace velmora

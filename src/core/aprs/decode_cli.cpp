@@ -125,7 +125,7 @@ private:
         if (line.empty()) {
             return;
         }
-        const MonitorTextResult read = lines_.decode(line, pending_);
+        const Result read = lines_.decode(line, pending_);
         if (!read.ok) {
             note(name, read.error);
         }

@@ -15,10 +15,9 @@ void LineDecoder::CountingLog::append(const std::string& record) {
 LineDecoder::LineDecoder(Input input, std::string timeOfDay, ErrorLog& records)
     : input_(input), timeOfDay_(std::move(timeOfDay)), log_(records) {}
 
-MonitorTextResult LineDecoder::decode(std::string_view line, std::string& out) {
-    const MonitorTextResult read = input_ == Input::Tnc2
-                                       ? tnc2ToMonitorText(line, timeOfDay_, monitor_)
-                                       : unescapeMonitorText(line, monitor_);
+Result LineDecoder::decode(std::string_view line, std::string& out) {
+    const Result read = input_ == Input::Tnc2 ? tnc2ToMonitorText(line, timeOfDay_, monitor_)
+                                              : unescapeMonitorText(line, monitor_);
     if (!read.ok) {
         appendErrorJson(read.error, out);
         return read;

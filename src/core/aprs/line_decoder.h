@@ -19,7 +19,7 @@ public:
 
     // Appends one JSON line for `line` (without its line end) to `out`; when the line cannot be
     // read, an "error" line is written instead and the result says why.
-    MonitorTextResult decode(std::string_view line, std::string& out);
+    Result decode(std::string_view line, std::string& out);
 
     // The monitor text of the last line read.
     const std::string& monitorText() const { return monitor_; }

@@ -48,7 +48,7 @@ struct Tnc2Header {
     std::string_view path;
 };
 
-MonitorTextResult splitTnc2Header(std::string_view text, Tnc2Header& header) {
+Result splitTnc2Header(std::string_view text, Tnc2Header& header) {
     const auto arrow = text.find('>');
     if (arrow == std::string_view::npos) {
         return {false, "no '>' after the source callsign"};
@@ -102,14 +102,13 @@ void appendWithHexEscapes(std::string_view text, std::string& out) {
     out.append(text.substr(start));
 }
 
-MonitorTextResult tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay,
-                                    std::string& monitor) {
+Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std::string& monitor) {
     const auto colon = tnc2.find(':');
     if (colon == std::string_view::npos) {
         return {false, "no ':' after the header"};
     }
     Tnc2Header header;
-    if (const MonitorTextResult split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
+    if (const Result split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
         return split;
     }
     monitor.assign(" 1:Fm ");
@@ -124,7 +123,7 @@ MonitorTextResult tnc2ToMonitorText(std::string_view tnc2, std::string_view time
     return {};
 }
 
-MonitorTextResult unescapeMonitorText(std::string_view line, std::string& monitor) {
+Result unescapeMonitorText(std::string_view line, std::string& monitor) {
     monitor.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != '\\') {

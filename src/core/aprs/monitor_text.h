@@ -1,25 +1,20 @@
 // Monitor texts as an AGW engine delivers them, built from TNC2 lines or read from escaped lines.
 #pragma once
 
+#include "core/app/result.h"
+
 #include <string>
 #include <string_view>
 
 namespace velmora {
 
-// Outcome of turning one input line into a monitor text; `error` says what is wrong when bad.
-struct MonitorTextResult {
-    bool ok = true;
-    std::string_view error;
-};
-
 // "SRC>DEST,PATH:info" (with <0xNN> for any byte) becomes
 // " 1:Fm SRC To DEST Via PATH <UI pid=F0 Len=N PF=0 >[hh:mm:ss]\r" + info + "\r".
 // The path is kept as written, "*" marks included. `timeOfDay` is "hh:mm:ss".
-MonitorTextResult tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay,
-                                    std::string& monitor);
+Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std::string& monitor);
 
 // A monitor text written on one line with the C escapes \r, \n, \xNN and \\.
-MonitorTextResult unescapeMonitorText(std::string_view line, std::string& monitor);
+Result unescapeMonitorText(std::string_view line, std::string& monitor);
 
 // Appends `text` with every "<0xNN>" (two hex digits, any case) replaced by the byte NN.
 void appendWithHexEscapes(std::string_view text, std::string& out);

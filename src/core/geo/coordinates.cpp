@@ -1,6 +1,7 @@
 // Conversions between the coordinate texts (APRS and dotted forms) and decimal degrees.
 #include "core/geo/coordinates.h"
 
+#include "core/app/ascii_text.h"
 #include "core/geo/decimal_text.h"
 
 #include <algorithm>
@@ -21,17 +22,9 @@ std::string withDecimalPoints(std::string text) {
     return text;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 std::size_t countDigits(std::string_view text, std::size_t from) {
     std::size_t at = from;
-    while (at < text.size() && isDigit(text[at])) {
+    while (at < text.size() && isDigitAscii(text[at])) {
         ++at;
     }
     return at - from;
@@ -48,10 +41,10 @@ std::optional<double> parseUnsigned(std::string_view digits) {
 
 // The degrees before the first point: a whole number with an optional sign and blanks around.
 std::optional<double> readPlainNumber(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
+    while (!text.empty() && isBlankOrTab(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && isBlank(text.back())) {
+    while (!text.empty() && isBlankOrTab(text.back())) {
         text.remove_suffix(1);
     }
     const bool negative = !text.empty() && text.front() == '-';
@@ -98,7 +91,7 @@ std::size_t numberPrefixLength(std::string_view text) {
 std::optional<double> readLeadingNumber(std::string_view text) {
     std::string compact;
     std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
-                 [](char c) { return !isBlank(c); });
+                 [](char c) { return !isBlankOrTab(c); });
     std::string_view rest = compact;
     const bool negative = !rest.empty() && rest.front() == '-';
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {

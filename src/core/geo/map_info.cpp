@@ -53,10 +53,10 @@ MapInfoParse parseMapCalibration(std::string_view bytes) {
     for (auto& field : fields) {
         field = reader.readField();
         if (!field) {
-            return {};
+            return {Result::failure("Fewer than five fields"), {}};
         }
     }
-    MapInfoParse result{MapInfoParse::Status::complete, {}};
+    MapInfoParse result;
     placeCornerField(*fields[0], result.info.lat1, result.info.lon1);
     placeCornerField(*fields[1], result.info.lat1, result.info.lon1);
     placeCornerField(*fields[2], result.info.lat2, result.info.lon2);
@@ -89,7 +89,7 @@ std::optional<MapInfo> readMapCalibration(const std::filesystem::path& picture) 
         return std::nullopt;
     }
     MapInfoParse parsed = parseMapCalibration(*bytes);
-    if (parsed.status != MapInfoParse::Status::complete) {
+    if (!parsed.ok) {
         return std::nullopt;
     }
     return std::move(parsed.info);

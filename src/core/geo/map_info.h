@@ -1,6 +1,8 @@
 // The calibration file of a map picture: its two corners and its title.
 #pragma once
 
+#include "core/app/result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,10 +22,8 @@ struct MapInfo {
     friend bool operator==(const MapInfo&, const MapInfo&) = default;
 };
 
-struct MapInfoParse {
-    enum class Status { complete, bad };
-    Status status = Status::bad;
-    MapInfo info; // meaningful when complete
+struct MapInfoParse : Result {
+    MapInfo info; // meaningful when ok
 };
 
 // What the Open Map dialog shows when a picture or its calibration cannot be read.
@@ -37,7 +37,7 @@ inline constexpr std::string_view kMapPictureExtensions[] = {".bmp", ".jpg", ".g
 // "Greater London    [ 51.40.00N <> 000.45.00W     51.20.00N <> 000.15.00E]".
 std::string mapInfoLine(const MapInfo& info);
 
-// Reads the five fields of a calibration file's bytes; bad when fewer than five are found.
+// Reads the five fields of a calibration file's bytes; fails when fewer than five are found.
 MapInfoParse parseMapCalibration(std::string_view bytes);
 
 // The calibration file's name for a picture: its name up to and including the first ".",

@@ -1,6 +1,8 @@
 // Sequential field input over the bytes of a text file.
 #include "core/geo/sequential_reader.h"
 
+#include "core/app/ascii_text.h"
+
 namespace velmora {
 
 std::optional<std::string> SequentialReader::readField() {
@@ -25,7 +27,7 @@ std::optional<std::string> SequentialReader::readNumberText() {
         return std::nullopt;
     }
     const std::size_t start = at_;
-    while (!atEnd() && !isBlank(peek()) && peek() != ',' && !isLineEnd(peek())) {
+    while (!atEnd() && !isBlankOrTab(peek()) && peek() != ',' && !isLineEnd(peek())) {
         ++at_;
     }
     std::string text(bytes_.substr(start, at_ - start));
@@ -63,7 +65,7 @@ void SequentialReader::skipLine() {
 
 bool SequentialReader::onlyBlankLinesLeft() const {
     for (std::size_t i = at_; i < bytes_.size(); ++i) {
-        if (!isBlank(bytes_[i]) && !isLineEnd(bytes_[i])) {
+        if (!isBlankOrTab(bytes_[i]) && !isLineEnd(bytes_[i])) {
             return false;
         }
     }
@@ -71,7 +73,7 @@ bool SequentialReader::onlyBlankLinesLeft() const {
 }
 
 void SequentialReader::skipBlanks() {
-    while (!atEnd() && isBlank(peek())) {
+    while (!atEnd() && isBlankOrTab(peek())) {
         ++at_;
     }
 }
@@ -115,7 +117,7 @@ std::string SequentialReader::readUnquoted() {
         ++at_;
     }
     std::size_t end = at_;
-    while (end > start && isBlank(bytes_[end - 1])) {
+    while (end > start && isBlankOrTab(bytes_[end - 1])) {
         --end;
     }
     return std::string(bytes_.substr(start, end - start));

@@ -34,7 +34,6 @@ public:
     bool onlyBlankLinesLeft() const;
 
 private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
     char peek() const { return bytes_[at_]; }
     void skipBlanks();

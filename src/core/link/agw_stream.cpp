@@ -48,14 +48,14 @@ AgwParseResult parseAgwFrame(std::string_view bytes) {
     }
     result.dataLength = readLittleEndian32(bytes, kLengthOffset);
     if (result.dataLength > kAgwMaxDataLength) {
-        result.status = AgwParseStatus::bad;
+        result.status = AgwParseStatus::Bad;
         return result;
     }
     const std::size_t frameSize = kAgwHeaderSize + result.dataLength;
     if (bytes.size() < frameSize) {
         return result;
     }
-    result.status = AgwParseStatus::complete;
+    result.status = AgwParseStatus::Complete;
     result.frame = readFrame(bytes, result.dataLength);
     result.consumed = frameSize;
     return result;

@@ -13,10 +13,10 @@ namespace velmora {
 // sends comes near it.
 inline constexpr std::uint32_t kAgwMaxDataLength = 64 * 1024;
 
-enum class AgwParseStatus { complete, incomplete, bad };
+enum class AgwParseStatus { Complete, Incomplete, Bad };
 
 struct AgwParseResult {
-    AgwParseStatus status = AgwParseStatus::incomplete;
+    AgwParseStatus status = AgwParseStatus::Incomplete;
     AgwFrame frame;               // filled when complete
     std::size_t consumed = 0;     // bytes of the frame when complete, else 0
     std::uint32_t dataLength = 0; // the header's length field, once the header is there

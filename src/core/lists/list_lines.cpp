@@ -1,7 +1,7 @@
 // The fixed-width list lines and captions of the two list windows.
 #include "core/lists/list_lines.h"
 
-#include "core/messaging/message_texts.h"
+#include "core/app/ascii_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 // APRS message and ack texts.
 #include "core/messaging/message_texts.h"
 
+#include "core/app/ascii_text.h"
+
 namespace velmora {
 
 namespace {
@@ -11,12 +13,6 @@ std::string addresseeField(const std::string& tocall) {
 }
 
 } // namespace
-
-std::string padr(const std::string& parseString, std::uint16_t length) {
-    std::string padded = parseString.substr(0, length);
-    padded.resize(length, ' ');
-    return padded;
-}
 
 std::string MessageComposer::constructAck(const std::string& tocall, const std::string& message) {
     const auto brace = message.find('{');

@@ -1,4 +1,4 @@
-// APRS message and ack texts, and the fixed-width padding that lists and addressees share.
+// APRS message and ack texts.
 #pragma once
 
 #include "core/app/clock.h"
@@ -7,9 +7,6 @@
 #include <string>
 
 namespace velmora {
-
-// Exactly `length` characters: the text filled up with blanks, or its first `length` characters.
-std::string padr(const std::string& parseString, std::uint16_t length);
 
 // Builds acks and outgoing messages. An outgoing message carries the number of the message it
 // answers, so the number of the last acked message is kept here.

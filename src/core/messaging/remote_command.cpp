@@ -15,68 +15,76 @@ std::string commandWord(const std::string& text) {
     return word;
 }
 
-std::string destinationName(const PlaybackControl& playback, int index) {
-    auto name = playback.getDestinationName(index);
-    if (!name) {
-        throw RemoteCommandError("No waypoint at index " + std::to_string(index));
-    }
-    return *name;
+RemoteCommandResult replying(std::string text) {
+    RemoteCommandResult result;
+    result.reply = std::move(text);
+    return result;
 }
 
-std::string selectedDestination(const PlaybackControl& playback) {
-    return destinationName(playback, playback.selectedLineIndex());
+RemoteCommandResult noWaypoint(int index) {
+    RemoteCommandResult result;
+    result.ok = false;
+    result.error = "No waypoint at index " + std::to_string(index);
+    return result;
 }
 
-std::string play(PlaybackControl& playback) {
+// `before` and the name of the waypoint at `index`.
+RemoteCommandResult naming(const PlaybackControl& playback, const std::string& before, int index) {
+    const auto name = playback.getDestinationName(index);
+    return name ? replying(before + *name) : noWaypoint(index);
+}
+
+RemoteCommandResult play(PlaybackControl& playback) {
     if (!playback.isPlayEnabled()) {
-        return "Already Playing ";
+        return replying("Already Playing ");
     }
     playback.play();
-    return "Playback Started ";
+    return replying("Playback Started ");
 }
 
-std::string stop(PlaybackControl& playback) {
+RemoteCommandResult stop(PlaybackControl& playback) {
     playback.stop();
-    return "Stopped Playback";
+    return replying("Stopped Playback");
 }
 
-std::string pause(PlaybackControl& playback) {
+RemoteCommandResult pause(PlaybackControl& playback) {
     if (!playback.isPauseEnabled()) {
-        return "Pause not available";
+        return replying("Pause not available");
     }
     if (playback.timerInterval() == 0) {
         playback.setTimerInterval(kPlayingInterval);
-        return "Pause OFF";
+        return replying("Pause OFF");
     }
     // The name first: a failing command leaves the playback as it was.
-    std::string reply = "Paused at " + selectedDestination(playback);
-    playback.setTimerInterval(0);
-    return reply;
+    RemoteCommandResult result = naming(playback, "Paused at ", playback.selectedLineIndex());
+    if (result.ok) {
+        playback.setTimerInterval(0);
+    }
+    return result;
 }
 
-std::string reverse(PlaybackControl& playback) {
+RemoteCommandResult reverse(PlaybackControl& playback) {
     if (!playback.isPlayEnabled()) {
-        return "Playing can not reverse";
+        return replying("Playing can not reverse");
     }
     if (!playback.isReverseEnabled()) {
-        return "Cannot reverse at this moment";
+        return replying("Cannot reverse at this moment");
     }
     playback.reverse();
     // After the reversal the first waypoint is the new starting point.
-    return "Playback Reversed to " + destinationName(playback, 0);
+    return naming(playback, "Playback Reversed to ", 0);
 }
 
-std::string where(const PlaybackControl& playback) {
+RemoteCommandResult where(const PlaybackControl& playback) {
     if (playback.isPlayEnabled()) {
-        return "Not Playing";
+        return replying("Not Playing");
     }
-    return selectedDestination(playback);
+    return naming(playback, "", playback.selectedLineIndex());
 }
 
 } // namespace
 
-std::optional<std::string> carryOutRemoteCommand(const std::string& text,
-                                                 PlaybackControl& playback) {
+RemoteCommandResult carryOutRemoteCommand(const std::string& text, PlaybackControl& playback) {
     const std::string command = commandWord(text);
     if (command == "PLAY") {
         return play(playback);
@@ -93,16 +101,20 @@ std::optional<std::string> carryOutRemoteCommand(const std::string& text,
     if (command == "WHERE") {
         return where(playback);
     }
-    return std::nullopt;
+    return {};
 }
 
-void obeyRemoteCommand(const std::string& sender, const std::string& text,
-                       PlaybackControl& playback, const MessageComposer& composer,
-                       AgwSender& link) {
-    const auto reply = carryOutRemoteCommand(text, playback);
-    if (reply && !link.SendAGW(composer.constructMessage(sender, *reply))) {
-        throw RemoteCommandError("Reply not sent");
+Result obeyRemoteCommand(const std::string& sender, const std::string& text,
+                         PlaybackControl& playback, const MessageComposer& composer,
+                         AgwSender& link) {
+    const RemoteCommandResult result = carryOutRemoteCommand(text, playback);
+    if (!result.ok) {
+        return Result::failure(result.error);
     }
+    if (result.reply && !link.SendAGW(composer.constructMessage(sender, *result.reply))) {
+        return Result::failure("Reply not sent");
+    }
+    return {};
 }
 
 } // namespace velmora

@@ -38,17 +38,17 @@ SaveOutcome saveWayPoints(Prompt& prompt, const std::filesystem::path& routeDire
                           const Route& route, WayLineLayout layout) {
     const auto name = prompt.askText(kSaveWayPointsPrompt, "", kSaveWayPointsDefault);
     if (!name || name->empty()) {
-        return SaveOutcome::cancelled;
+        return SaveOutcome::Cancelled;
     }
     if (!isUsableRouteName(*name)) {
         prompt.showMessage(kRouteNameRefused);
-        return SaveOutcome::refused;
+        return SaveOutcome::Refused;
     }
     if (!writeWayFile(routeFilePath(routeDirectory, *name), route, layout)) {
         prompt.showMessage(kRouteSaveProblem);
-        return SaveOutcome::failed;
+        return SaveOutcome::Failed;
     }
-    return SaveOutcome::saved;
+    return SaveOutcome::Saved;
 }
 
 } // namespace velmora

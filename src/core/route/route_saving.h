@@ -22,12 +22,12 @@ bool isUsableRouteName(const std::string& name);
 // Creates or replaces the file and writes the entries in use; false when it cannot.
 bool writeWayFile(const std::filesystem::path& path, const Route& route, WayLineLayout layout);
 
-// What came of "Save WayPoints": only `saved` closes the route window.
-enum class SaveOutcome { saved, cancelled, refused, failed };
+// What came of "Save WayPoints": only `Saved` closes the route window.
+enum class SaveOutcome { Saved, Cancelled, Refused, Failed };
 
 // Asks for the name, then writes routeDirectory/name.WAY. A refused name or a failed write is
 // reported to the user and leaves the window open.
 SaveOutcome saveWayPoints(Prompt& prompt, const std::filesystem::path& routeDirectory,
-                          const Route& route, WayLineLayout layout = WayLineLayout::compact);
+                          const Route& route, WayLineLayout layout = WayLineLayout::Compact);
 
 } // namespace velmora

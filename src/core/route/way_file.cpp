@@ -118,7 +118,7 @@ std::string formatWayLine(const WayPointRecord& waypoint, WayLineLayout layout) 
     for (double value :
          {waypoint.decimalLat, waypoint.decimalLon, static_cast<double>(waypoint.timeFromLast)}) {
         line += formatWayNumber(value);
-        if (layout == WayLineLayout::printZones) {
+        if (layout == WayLineLayout::PrintZones) {
             padToZone(line);
         }
     }
@@ -133,22 +133,32 @@ std::string formatWayFile(const Route& route, WayLineLayout layout) {
     return file;
 }
 
+namespace {
+
+WayFileParse failed(WayFileParse parse) {
+    parse.ok = false;
+    parse.error = kWayFileLoadProblem;
+    return parse;
+}
+
+} // namespace
+
 WayFileParse parseWayFile(std::string_view bytes) {
     WayFileParse result;
     SequentialReader reader(bytes);
     while (!reader.onlyBlankLinesLeft()) {
         if (result.route.count == kRouteCapacity) {
-            return result;
+            return failed(std::move(result));
         }
         auto waypoint = parseLine(reader);
         if (!waypoint) {
-            return result;
+            return failed(std::move(result));
         }
         result.route.entries[static_cast<std::size_t>(result.route.count)] = std::move(*waypoint);
         ++result.route.count;
     }
-    if (result.route.count > 0) {
-        result.status = WayFileParse::Status::complete;
+    if (result.route.count == 0) {
+        return failed(std::move(result));
     }
     return result;
 }
@@ -156,11 +166,11 @@ WayFileParse parseWayFile(std::string_view bytes) {
 WayFileParse readWayFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return {};
+        return failed({});
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        return {};
+        return failed({});
     }
     return parseWayFile(bytes);
 }

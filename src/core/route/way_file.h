@@ -1,6 +1,7 @@
 // The .WAY route file: one line per waypoint, written and read back.
 #pragma once
 
+#include "core/app/result.h"
 #include "core/route/waypoint.h"
 
 #include <filesystem>
@@ -17,7 +18,7 @@ inline constexpr const char* kWayFileLoadProblem =
 
 // Both layouts read back alike: values separated by their own blanks only, or the first
 // three values each padded so that the next one starts at a column 1 + 14k.
-enum class WayLineLayout { compact, printZones };
+enum class WayLineLayout { Compact, PrintZones };
 
 // A number as the file holds it: a blank in place of the sign when it is not negative, 15
 // significant digits, no leading zero before the point, exponent form only for very small or
@@ -30,20 +31,19 @@ std::string formatWayLine(const WayPointRecord& waypoint, WayLineLayout layout);
 // The whole file for the entries in use.
 std::string formatWayFile(const Route& route, WayLineLayout layout);
 
-struct WayFileParse {
-    enum class Status { complete, bad };
-    Status status = Status::bad;
+struct WayFileParse : Result {
     // The complete lines read, also when reading failed later on. latText and lonText stay
     // empty.
     Route route;
 };
 
-// Reads a file's bytes. Bad when a line lacks a value or holds a text where a number
-// belongs, when a time does not fit 16 bits, when a 102nd line follows, or when there is no
-// line at all. Lines may end in CR LF, LF or CR; blank lines at the very end are ignored.
+// Reads a file's bytes. Fails (with kWayFileLoadProblem) when a line lacks a value or holds a text
+// where a number belongs, when a time does not fit 16 bits, when a 102nd line follows, or when
+// there is no line at all. Lines may end in CR LF, LF or CR; blank lines at the very end are
+// ignored.
 WayFileParse parseWayFile(std::string_view bytes);
 
-// Reads the file at `path`; bad when it cannot be opened.
+// Reads the file at `path`; fails too when it cannot be opened.
 WayFileParse readWayFile(const std::filesystem::path& path);
 
 // The names of the ordinary files in `directory` ending in ".WAY" in any case, in the order

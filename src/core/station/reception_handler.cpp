@@ -4,7 +4,6 @@
 #include "core/aprs/decoder.h"
 #include "core/messaging/remote_command.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace velmora {
@@ -230,20 +229,25 @@ void ReceptionHandler::answerMessage(const std::string& data) {
     }
     previousMessageNumber_ = composer_.lastMessageNumber();
     const std::string ack = composer_.constructAck(report_.from, report_.other);
-    runStep(data, [&] {
-        if (!services_.link.SendAGW(ack)) {
-            throw std::runtime_error("Ack not sent");
-        }
-    });
+    bool sent = true; // a send that throws is recorded by runStep alone
+    runStep(data, [&] { sent = services_.link.SendAGW(ack); });
+    if (!sent) {
+        fail("Ack not sent", data);
+    }
     const bool obey = playback_ != nullptr &&
                       isOwnBaseCallsign(report_.from, services_.settings.ownCallsign) &&
                       composer_.lastMessageNumber() != previousMessageNumber_;
     if (!obey) {
         return;
     }
+    Result obeyed; // likewise
     runStep(data, [&] {
-        obeyRemoteCommand(report_.from, report_.other, *playback_, composer_, services_.link);
+        obeyed =
+            obeyRemoteCommand(report_.from, report_.other, *playback_, composer_, services_.link);
     });
+    if (!obeyed.ok) {
+        fail(obeyed.error, data);
+    }
 }
 
 } // namespace velmora

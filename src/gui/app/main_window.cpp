@@ -5,6 +5,7 @@
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
 #include "core/app/second_wait.h"
+#include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
@@ -40,14 +41,15 @@ QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
 MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Prompt& prompt,
                    Clock& clock, QWidget* parent)
     : QMainWindow(parent), home_(std::move(home)), defaultMapsDir_(std::move(defaultMapsDir)),
-      prompt_(prompt), clock_(clock), endProgram_([](int code) { QApplication::exit(code); }) {
+      prompt_(prompt), clock_(clock), endProgram_([](int code) { QApplication::exit(code); }),
+      station_(std::make_unique<StationContext>(home_)) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowIcon(appIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea_);
-    Winsock1_ = new AgwLink(settings_, prompt_, this);
+    Winsock1_ = new AgwLink(station_->settings(), prompt_, this);
     connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
     buildReception();
     buildMapWindows();
@@ -58,33 +60,35 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::buildReception() {
-    errorLog_ = std::make_unique<FileErrorLog>(errorLogFile(home_));
-    stationTable_ = std::make_unique<StationTable>();
-    messageTable_ = std::make_unique<MessageTable>();
-    reception_ = std::make_unique<ReceptionHandler>(
-        *stationTable_, *messageTable_,
-        ReceptionServices{
-            settings_, *Winsock1_, *errorLog_, clock_, [this](const std::string& text) {
-                setStatusText(
-                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-            }});
+    ReceptionHandler& reception =
+        station_->startReception(*Winsock1_, clock_, [this](const std::string& text) {
+            setStatusText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        });
     connect(Winsock1_, &AgwLink::frameReceived, this,
-            [this](const AgwFrame& frame) { reception_->handleFrame(frame); });
-    listWindows_ =
-        std::make_unique<ListWindows>(*mdiArea_, prompt_, *stationTable_, *messageTable_);
+            [&reception](const AgwFrame& frame) { reception.handleFrame(frame); });
+    listWindows_ = std::make_unique<ListWindows>(*mdiArea_, prompt_, station_->stations(),
+                                                 station_->messages());
+}
+
+const Settings& MDIForm1::settings() const {
+    return station_->settings();
+}
+
+const StationTable& MDIForm1::stationTable() const {
+    return station_->stations();
 }
 
 void MDIForm1::buildMapWindows() {
     mapWindows_ = std::make_unique<MapWindows>(
         *mdiArea_, *this,
         MapWindowServices{
-            settings_, *this,
+            station_->settings(), *this,
             [this](const std::string& key, std::string value) { changeConfig(key, value, false); },
             [this](const QString& text) { setStatusText(text); }});
     routeWindows_ = std::make_unique<RouteWindows>(
         *mdiArea_, *this,
         RouteWindowServices{
-            clock_, *Winsock1_, settings_, prompt_,
+            clock_, *Winsock1_, station_->settings(), prompt_,
             [this] { return std::filesystem::path(wayPointDir_); },
             [this](bool play, PlaybackControl* playback) { setPlayRemote(play, playback); },
             localeDateTime, playbackMinuteMilliseconds()});
@@ -93,20 +97,16 @@ void MDIForm1::buildMapWindows() {
 }
 
 std::uint16_t MDIForm1::getBeaconCount() const {
-    return stationTable_->getBeaconCount();
+    return station_->stations().getBeaconCount();
 }
 
 void MDIForm1::getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
                              std::string& status, std::string& path, std::uint16_t index) const {
-    stationTable_->getBeaconItem(Lat, Lon, callsign, status, path, index);
+    station_->stations().getBeaconItem(Lat, Lon, callsign, status, path, index);
 }
 
 void MDIForm1::setPlayRemote(bool play, PlaybackControl* playback) {
-    if (play && playback != nullptr) {
-        playRemote_ = reception_->registerPlayRemote(*playback);
-    } else {
-        playRemote_.end();
-    }
+    station_->setPlayRemote(play, playback);
 }
 
 void MDIForm1::buildMenus() {
@@ -222,7 +222,7 @@ void MDIForm1::ensureConfigFile() {
     if (findConfigFile(home_)) {
         return;
     }
-    const ConfigFileResult result = writeDefaultConfig(home_, defaultMapsDir_);
+    const Result result = writeDefaultConfig(home_, defaultMapsDir_);
     if (!result.ok) {
         prompt_.showMessage("Error: " + result.error);
     }
@@ -231,13 +231,13 @@ void MDIForm1::ensureConfigFile() {
 void MDIForm1::ensureWayPointDir() {
     const WayPointDirResult result = velmora::ensureWayPointDir(home_);
     wayPointDir_ = result.wayPointDir;
-    if (!result.error.empty()) {
+    if (!result.ok) {
         setStatusText(QString::fromStdString(result.error));
     }
 }
 
 bool MDIForm1::loadSettings() {
-    const ReadConfigResult result = readConfig(home_, settings_);
+    const ReadConfigResult result = readConfig(home_, station_->settings());
     if (!result.file.ok) {
         prompt_.showMessage("Error: " + result.file.error);
     }
@@ -250,8 +250,7 @@ bool MDIForm1::loadSettings() {
 }
 
 bool MDIForm1::changeConfig(const std::string& Key, std::string& Value, bool upCase) {
-    const ConfigFileResult result =
-        velmora::changeConfig(home_, Key, Value, upCase, defaultMapsDir_);
+    const Result result = velmora::changeConfig(home_, Key, Value, upCase, defaultMapsDir_);
     if (!result.ok) {
         prompt_.showMessage("Error: Setting " + Key + " not saved\r" + result.error);
     }
@@ -270,19 +269,20 @@ void MDIForm1::showAbout() {
 
 void MDIForm1::openStationSetup() {
     if (!form6_) {
-        form6_ = new Form6(*this);
+        form6_ = new Form6(*this, this);
     }
+    const Settings& current = settings();
     form6_->show();
     form6_->raise();
     form6_->activateWindow();
-    form6_->setCallsign(settings_.ownCallsign);
-    form6_->setUnprotoAddress(settings_.unprotoAddress);
-    form6_->setUnprotoPort(std::to_string(settings_.unprotoPort));
-    form6_->setAGWwinsockIP(settings_.agwWinsockIP);
-    form6_->setAGWport(settings_.agwPort);
-    form6_->setBeaconText(settings_.beaconComment);
-    form6_->setBeaconInterval(settings_.beaconInterval);
-    form6_->setMapDir(settings_.mapDir);
+    form6_->setCallsign(current.ownCallsign);
+    form6_->setUnprotoAddress(current.unprotoAddress);
+    form6_->setUnprotoPort(std::to_string(current.unprotoPort));
+    form6_->setAGWwinsockIP(current.agwWinsockIP);
+    form6_->setAGWport(current.agwPort);
+    form6_->setBeaconText(current.beaconComment);
+    form6_->setBeaconInterval(current.beaconInterval);
+    form6_->setMapDir(current.mapDir);
 }
 
 // Child windows close first and may refuse; then the dialogs and the About box go with the main

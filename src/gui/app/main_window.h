@@ -5,7 +5,7 @@
 #include "core/app/prompt.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
-#include "core/station/reception_handler.h"
+#include "gui/app/station_setup_dialog.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,16 +22,15 @@ class QMenu;
 namespace velmora {
 
 class AgwLink;
-class ErrorLog;
-class Form6;
 class ListWindows;
 class MapWindows;
-class MessageTable;
+class PlaybackControl;
 class RouteWindows;
+class StationContext;
 class StationTable;
 class frmSplash;
 
-class MDIForm1 : public QMainWindow, public BeaconSource {
+class MDIForm1 : public QMainWindow, public StationSetupHost, public BeaconSource {
     Q_OBJECT
 public:
     // `home` is where the program keeps its files (applicationDir); `defaultMapsDir` goes into a
@@ -42,26 +41,23 @@ public:
     ~MDIForm1() override;
 
     // The start-up sequence: at the first opening and again after Station Setup OK.
-    void MDIForm_Load();
+    void MDIForm_Load() override;
 
     // Settings holders read by the other windows.
     const std::string& applicationDir() const { return applicationDir_; }
     const std::string& wayPointDir() const { return wayPointDir_; }
-    const std::string& mapDir() const { return settings_.mapDir; }
-    const std::string& beaconComment() const { return settings_.beaconComment; }
-    const std::string& beaconInterval() const { return settings_.beaconInterval; }
-    const Settings& settings() const { return settings_; }
+    const std::string& mapDir() const { return settings().mapDir; }
+    const Settings& settings() const;
 
     // Replaces one key in the configuration file (not in memory: start-up reads it again).
     // False when the file could not be rewritten; the user has been told and the file is as it
     // was.
-    bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
+    bool changeConfig(const std::string& Key, std::string& Value, bool upCase) override;
 
     // Label1, the status line.
-    void setStatusText(const QString& text);
+    void setStatusText(const QString& text) override;
 
-    Prompt& prompt() { return prompt_; }
-    const Clock& clock() const { return clock_; }
+    Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
     AgwLink& link() { return *Winsock1_; }
 
@@ -69,13 +65,13 @@ public:
     std::uint16_t getBeaconCount() const override;
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
                        std::string& status, std::string& path, std::uint16_t index) const override;
-    const std::string& getBeaconComment() const { return settings_.beaconComment; }
     // The route window opening (true, with its playback) and closing (false). A route window may
-    // instead keep reception().registerPlayRemote's registration, which ends when it goes.
+    // instead keep station().reception().registerPlayRemote's registration, which ends when it
+    // goes.
     void setPlayRemote(bool play, PlaybackControl* playback);
-    const StationTable& stationTable() const { return *stationTable_; }
-    const MessageTable& messageTable() const { return *messageTable_; }
-    ReceptionHandler& reception() { return *reception_; }
+    const StationTable& stationTable() const;
+    // Settings, error log, tables and reception handler.
+    StationContext& station() { return *station_; }
     MapWindows& mapWindows() { return *mapWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
 
@@ -108,7 +104,7 @@ private:
     Clock& clock_;
     std::function<void(int)> endProgram_;
 
-    Settings settings_;
+    std::unique_ptr<StationContext> station_;
     std::string applicationDir_;
     std::string wayPointDir_;
 
@@ -117,11 +113,6 @@ private:
     QMenu* menuWindow;
     AgwLink* Winsock1_;
     QPointer<Form6> form6_;
-    std::unique_ptr<ErrorLog> errorLog_;
-    std::unique_ptr<StationTable> stationTable_;
-    std::unique_ptr<MessageTable> messageTable_;
-    std::unique_ptr<ReceptionHandler> reception_;
-    PlayRemoteRegistration playRemote_;
     std::unique_ptr<ListWindows> listWindows_;
     std::unique_ptr<MapWindows> mapWindows_;
     std::unique_ptr<RouteWindows> routeWindows_;

@@ -2,8 +2,8 @@
 #include "gui/app/station_setup_dialog.h"
 
 #include "core/app/file_names.h"
+#include "core/app/prompt.h"
 #include "core/app/setup_fields.h"
-#include "gui/app/main_window.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -35,10 +35,10 @@ bool isFocusLost(const QEvent* event) {
 
 } // namespace
 
-Form6::Form6(MDIForm1& mainWindow)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                               Qt::CustomizeWindowHint),
-      mainWindow_(mainWindow) {
+Form6::Form6(StationSetupHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      mainWindow_(host) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Station Setup"));
     setAttribute(Qt::WA_DeleteOnClose);

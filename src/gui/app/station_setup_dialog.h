@@ -11,12 +11,26 @@ class QPushButton;
 
 namespace velmora {
 
-class MDIForm1;
+class Prompt;
+
+// What the dialog needs from the main window: a key saved, the status line, message boxes, and
+// start-up run anew after OK.
+class StationSetupHost {
+public:
+    // False when the key could not be saved; the user has been told.
+    virtual bool changeConfig(const std::string& Key, std::string& Value, bool upCase) = 0;
+    virtual void setStatusText(const QString& text) = 0;
+    virtual Prompt& prompt() = 0;
+    virtual void MDIForm_Load() = 0;
+
+protected:
+    ~StationSetupHost() = default;
+};
 
 class Form6 : public QDialog {
     Q_OBJECT
 public:
-    explicit Form6(MDIForm1& mainWindow);
+    Form6(StationSetupHost& host, QWidget* parent);
 
     void setCallsign(const std::string& callsign);
     void setUnprotoAddress(const std::string& unprotoAddress);
@@ -40,7 +54,7 @@ private:
     bool saveFields();
     QLineEdit* box(SetupField field) const;
 
-    MDIForm1& mainWindow_;
+    StationSetupHost& mainWindow_;
     QLineEdit* Text1;
     QLineEdit* Text2;
     QLineEdit* Text3;

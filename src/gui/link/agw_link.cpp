@@ -91,11 +91,11 @@ void AgwLink::deliverFrames() {
     delivering_ = true;
     for (;;) {
         AgwParseResult result = reader_.next();
-        if (result.status == AgwParseStatus::complete) {
+        if (result.status == AgwParseStatus::Complete) {
             emit frameReceived(result.frame);
             continue;
         }
-        if (result.status == AgwParseStatus::bad) {
+        if (result.status == AgwParseStatus::Bad) {
             dropOutOfStep(result.dataLength);
         }
         break;

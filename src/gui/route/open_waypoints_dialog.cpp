@@ -82,7 +82,7 @@ void Form5::readWayPointFile(const std::string& fileName) {
     route_ = parse.route;
     readFile_ = fileName;
     const std::optional<std::string> summary = routeSummary(route_);
-    if (parse.status != WayFileParse::Status::complete || !summary) {
+    if (!parse.ok || !summary) {
         prompt_.showMessage(kWayFileLoadProblem);
         return;
     }

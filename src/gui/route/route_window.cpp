@@ -294,7 +294,7 @@ void Form4::Timer1_Timer() {
 void Form4::saveWayPoints() {
     const SaveOutcome outcome = velmora::saveWayPoints(services_.prompt, services_.wayPointDir(),
                                                        playback_.route().route());
-    if (outcome == SaveOutcome::saved) {
+    if (outcome == SaveOutcome::Saved) {
         closeWindow();
     }
 }

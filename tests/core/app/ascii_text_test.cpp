@@ -1,4 +1,4 @@
-// The shared byte-text helpers: ASCII-only case, blank trimming, whole numbers.
+// The shared byte-text helpers: ASCII-only case, blank trimming, padding, whole numbers.
 #include "core/app/ascii_text.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,31 @@ TEST(AsciiText, ReadsWholeNumbersUpToALimit) {
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(parseWholeNumber(text, 65535), value) << "'" << text << "'";
     }
+}
+
+struct PadCase {
+    std::string text;
+    std::uint16_t length;
+    std::string expected;
+};
+
+TEST(Padr, PadsOrCutsToExactLength) {
+    const PadCase cases[] = {
+        {"AB1CD-9", 9, "AB1CD-9  "},
+        {"AB1CD-9 ", 9, "AB1CD-9  "},
+        {"ABCDEFGHIJKL", 9, "ABCDEFGHI"},
+        {"AB1CD-9", 0, ""},
+        {"", 3, "   "},
+        {"123456789", 9, "123456789"},
+        {std::string("A\0B", 3), 4, std::string("A\0B ", 4)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(padr(c.text, c.length), c.expected) << c.text << " to " << c.length;
+    }
+}
+
+TEST(Padr, HandlesTheWidestLength) {
+    EXPECT_EQ(padr("x", 65535).size(), 65535u);
 }
 
 } // namespace

@@ -106,6 +106,7 @@ TEST(WayPointDir, FoundInAnyCaseOrCreatedOrNoted) {
         }
         const WayPointDirResult result = ensureWayPointDir(home.path());
         EXPECT_EQ(result.wayPointDir, (home.path() / c.dirName).string() + "/") << c.dirName;
+        EXPECT_EQ(result.ok, !c.noted);
         EXPECT_EQ(result.error.starts_with("Cannot create the route directory "), c.noted);
         EXPECT_EQ(std::filesystem::is_directory(home.path() / c.dirName), !c.noted);
         if (c.existing != nullptr) {

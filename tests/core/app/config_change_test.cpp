@@ -64,7 +64,7 @@ class ChangeConfigFile : public ::testing::Test {
 protected:
     testing::TempDir dir;
     void SetUp() override { ASSERT_TRUE(writeDefaultConfig(dir.path(), kMaps).ok); }
-    ConfigFileResult change(const std::string& key, std::string value, bool upCase) {
+    Result change(const std::string& key, std::string value, bool upCase) {
         return changeConfig(dir.path(), key, value, upCase, kMaps);
     }
 };
@@ -113,7 +113,7 @@ TEST_F(ChangeConfigFile, NeverWritesThroughAStaleTemporaryLink) {
 TEST_F(ChangeConfigFile, AFailedWriteKeepsTheOldFile) {
     const std::string before = dir.read("VELMORA.INI");
     std::filesystem::create_directories(dir.path() / "velmora.tmp" / "in-the-way");
-    const ConfigFileResult result = change("CALLSIGN=", "AB1CD", true);
+    const Result result = change("CALLSIGN=", "AB1CD", true);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("velmora.tmp"), std::string::npos);
     EXPECT_EQ(dir.read("VELMORA.INI"), before);
@@ -145,7 +145,7 @@ int runWithoutWriteAccess(const std::filesystem::path& dir, const std::function<
 TEST_F(ChangeConfigFile, AReadOnlyDirectoryKeepsTheOldFile) {
     const std::string before = dir.read("VELMORA.INI");
     const int code = runWithoutWriteAccess(dir.path(), [&] {
-        const ConfigFileResult result = change("CALLSIGN=", "AB1CD", true);
+        const Result result = change("CALLSIGN=", "AB1CD", true);
         if (result.ok) {
             return 1;
         }

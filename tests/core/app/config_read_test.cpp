@@ -192,7 +192,7 @@ TEST(WriteDefaultConfig, CreatesTheUpperCaseName) {
 
 TEST(WriteDefaultConfig, FailsInAMissingDirectory) {
     testing::TempDir dir;
-    const ConfigFileResult result = writeDefaultConfig(dir.path() / "absent", "");
+    const Result result = writeDefaultConfig(dir.path() / "absent", "");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("VELMORA.INI"), std::string::npos);
 }

@@ -22,7 +22,7 @@ TEST(Tnc2ToMonitorText, BuildsTheTextDirewolfDelivers) {
                       '\0' + "\xff<0x4>:\r"},
          }) {
         std::string monitor;
-        const MonitorTextResult result = tnc2ToMonitorText(c.tnc2, "20:51:59", monitor);
+        const Result result = tnc2ToMonitorText(c.tnc2, "20:51:59", monitor);
         EXPECT_TRUE(result.ok) << c.tnc2;
         EXPECT_EQ(monitor, c.monitor);
     }
@@ -32,7 +32,7 @@ TEST(Tnc2ToMonitorText, RefusesLinesWithoutAHeader) {
     for (const char* line : {"no colon at all", "NOARROW:info", ">APRS:info", "AB1CD>:info",
                              "AB1CD>,WIDE1-1:x", "AB 1CD>APRS:x"}) {
         std::string monitor;
-        const MonitorTextResult result = tnc2ToMonitorText(line, "20:51:59", monitor);
+        const Result result = tnc2ToMonitorText(line, "20:51:59", monitor);
         EXPECT_FALSE(result.ok) << line;
         EXPECT_FALSE(result.error.empty());
     }

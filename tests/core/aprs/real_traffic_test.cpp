@@ -104,7 +104,7 @@ const std::vector<DecodedPacket>& decodedCorpus() {
         std::vector<DecodedPacket> result;
         std::string monitor;
         for (const RealPacket& p : packets) {
-            const MonitorTextResult made = tnc2ToMonitorText(p.tnc2, "20:51:59", monitor);
+            const Result made = tnc2ToMonitorText(p.tnc2, "20:51:59", monitor);
             EXPECT_TRUE(made.ok) << p.id << ": " << made.error;
             result.push_back({&p, decode(monitor)});
         }

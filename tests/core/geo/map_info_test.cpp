@@ -50,7 +50,7 @@ TEST(ParseMapCalibration, ReadsTheFiveFieldsInAnyLayout) {
     };
     for (const auto& c : cases) {
         const MapInfoParse parsed = parseMapCalibration(c.bytes);
-        EXPECT_EQ(parsed.status, MapInfoParse::Status::complete) << c.name;
+        EXPECT_TRUE(parsed.ok) << c.name;
         EXPECT_EQ(parsed.info, c.expected) << c.name;
     }
 }
@@ -59,7 +59,7 @@ TEST(ParseMapCalibration, FewerThanFiveFieldsIsBad) {
     for (const char* bytes : {"", "\r\n\r\n", "51.40.00N,000.45.00W,51.20.00N,000.15.00E",
                               "51.40.00N,000.45.00W,51.20.00N,000.15.00E\r\n\r\n",
                               "\"51.40.00N,000.45.00W,51.20.00N,000.15.00E,Title"}) {
-        EXPECT_EQ(parseMapCalibration(bytes).status, MapInfoParse::Status::bad) << bytes;
+        EXPECT_FALSE(parseMapCalibration(bytes).ok) << bytes;
     }
 }
 

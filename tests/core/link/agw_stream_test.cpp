@@ -36,7 +36,7 @@ std::string engineFrame(const AgwFrame& f) {
 
 std::vector<AgwFrame> drain(AgwStreamReader& reader) {
     std::vector<AgwFrame> frames;
-    for (auto r = reader.next(); r.status == AgwParseStatus::complete; r = reader.next()) {
+    for (auto r = reader.next(); r.status == AgwParseStatus::Complete; r = reader.next()) {
         frames.push_back(r.frame);
     }
     return frames;
@@ -76,7 +76,7 @@ TEST(ParseAgwFrame, ReadsAnEngineMonitorFrame) {
                               littleEndian32(static_cast<std::uint32_t>(data.size())) +
                               "\0\0\0\0"s + data + "next";
     const AgwParseResult r = parseAgwFrame(bytes);
-    ASSERT_EQ(r.status, AgwParseStatus::complete);
+    ASSERT_EQ(r.status, AgwParseStatus::Complete);
     EXPECT_EQ(r.consumed, bytes.size() - 4);
     EXPECT_EQ(r.frame.port, 0);
     EXPECT_EQ(r.frame.kind, 'U');
@@ -89,7 +89,7 @@ TEST(ParseAgwFrame, HeaderFieldsAreReadByteByByte) {
     const std::string header = "\x07\x11\x22\x33"s + "T" + "\x44\xf0\x55"s + "ABCDEFGH-1" +
                                "CQ\0JUNKJUN"s + littleEndian32(3) + "\xff\xff\xff\xff"s;
     const AgwParseResult r = parseAgwFrame(header + "abc");
-    ASSERT_EQ(r.status, AgwParseStatus::complete);
+    ASSERT_EQ(r.status, AgwParseStatus::Complete);
     EXPECT_EQ(r.frame.port, 7);
     EXPECT_EQ(r.frame.kind, 'T');
     EXPECT_EQ(r.frame.pid, 0xf0);
@@ -102,7 +102,7 @@ TEST(ParseAgwFrame, WaitsForTheWholeFrame) {
     const std::string frame = engineFrame({0, 'U', 0, "A", "B", "0123456789"});
     for (std::size_t size = 0; size < frame.size(); ++size) {
         const AgwParseResult r = parseAgwFrame(std::string_view(frame).substr(0, size));
-        EXPECT_EQ(r.status, AgwParseStatus::incomplete) << size;
+        EXPECT_EQ(r.status, AgwParseStatus::Incomplete) << size;
         EXPECT_EQ(r.consumed, 0u) << size;
     }
 }
@@ -114,11 +114,11 @@ TEST(ParseAgwFrame, LengthOver64KiBIsBadBeforeAnyDataArrives) {
         AgwParseStatus status;
     };
     const Case cases[] = {
-        {0, AgwParseStatus::complete},
-        {kAgwMaxDataLength, AgwParseStatus::incomplete},
-        {kAgwMaxDataLength + 1, AgwParseStatus::bad},
-        {0x01000000, AgwParseStatus::bad},
-        {0xffffffff, AgwParseStatus::bad},
+        {0, AgwParseStatus::Complete},
+        {kAgwMaxDataLength, AgwParseStatus::Incomplete},
+        {kAgwMaxDataLength + 1, AgwParseStatus::Bad},
+        {0x01000000, AgwParseStatus::Bad},
+        {0xffffffff, AgwParseStatus::Bad},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseAgwFrame(engineFrame(f, c.announced)).status, c.status) << c.announced;
@@ -128,7 +128,7 @@ TEST(ParseAgwFrame, LengthOver64KiBIsBadBeforeAnyDataArrives) {
 TEST(ParseAgwFrame, DataOfExactly64KiBIsAFrame) {
     AgwFrame f{0, 'U', 0, "A", "B", std::string(kAgwMaxDataLength, 'x')};
     const AgwParseResult r = parseAgwFrame(engineFrame(f));
-    ASSERT_EQ(r.status, AgwParseStatus::complete);
+    ASSERT_EQ(r.status, AgwParseStatus::Complete);
     EXPECT_EQ(r.frame.data.size(), kAgwMaxDataLength);
 }
 
@@ -153,7 +153,7 @@ TEST(AgwStreamReader, ManyFramesInOneChunkComeOutInOrder) {
     AgwStreamReader reader;
     reader.append(streamOf(frames));
     EXPECT_EQ(drain(reader), frames);
-    EXPECT_EQ(reader.next().status, AgwParseStatus::incomplete);
+    EXPECT_EQ(reader.next().status, AgwParseStatus::Incomplete);
 }
 
 TEST(AgwStreamReader, RandomChunkingOfALongStreamGivesTheSameFrames) {
@@ -182,7 +182,7 @@ TEST(AgwStreamReader, OutOfStepHeaderStopsTheStreamAfterTheGoodFrames) {
     EXPECT_EQ(drain(reader), frames);
     for (int i = 0; i < 2; ++i) {
         const AgwParseResult r = reader.next();
-        EXPECT_EQ(r.status, AgwParseStatus::bad);
+        EXPECT_EQ(r.status, AgwParseStatus::Bad);
         EXPECT_EQ(r.dataLength, 0x7fffffffu);
     }
     reader.clear();
@@ -200,7 +200,7 @@ TEST(AgwStreamReader, GarbageNeverGivesMoreBytesThanArrived) {
         AgwStreamReader reader;
         reader.append(garbage);
         std::size_t taken = 0;
-        for (auto r = reader.next(); r.status == AgwParseStatus::complete; r = reader.next()) {
+        for (auto r = reader.next(); r.status == AgwParseStatus::Complete; r = reader.next()) {
             EXPECT_EQ(r.consumed, kAgwHeaderSize + r.frame.data.size());
             taken += r.consumed;
         }

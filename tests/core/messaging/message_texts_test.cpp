@@ -1,4 +1,4 @@
-// Message and ack texts: padding, ack numbers, replies stamped with the time of day.
+// Message and ack texts: ack numbers, replies stamped with the time of day.
 #include "core/messaging/message_texts.h"
 #include "support/fakes.h"
 
@@ -6,31 +6,6 @@
 
 namespace velmora {
 namespace {
-
-struct PadCase {
-    std::string text;
-    std::uint16_t length;
-    std::string expected;
-};
-
-TEST(Padr, PadsOrCutsToExactLength) {
-    const PadCase cases[] = {
-        {"AB1CD-9", 9, "AB1CD-9  "},
-        {"AB1CD-9 ", 9, "AB1CD-9  "},
-        {"ABCDEFGHIJKL", 9, "ABCDEFGHI"},
-        {"AB1CD-9", 0, ""},
-        {"", 3, "   "},
-        {"123456789", 9, "123456789"},
-        {std::string("A\0B", 3), 4, std::string("A\0B ", 4)},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(padr(c.text, c.length), c.expected) << c.text << " to " << c.length;
-    }
-}
-
-TEST(Padr, HandlesTheWidestLength) {
-    EXPECT_EQ(padr("x", 65535).size(), 65535u);
-}
 
 struct AckCase {
     std::string tocall;

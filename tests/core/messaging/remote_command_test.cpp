@@ -75,27 +75,33 @@ TEST(CarryOutRemoteCommand, FollowsTheCommandTable) {
     };
     for (const auto& c : cases) {
         RouteWindow window(c.state);
-        EXPECT_EQ(carryOutRemoteCommand(c.text, window.playback), c.reply) << c.name;
+        const RemoteCommandResult result = carryOutRemoteCommand(c.text, window.playback);
+        EXPECT_TRUE(result.ok) << c.name;
+        EXPECT_EQ(result.reply, c.reply) << c.name;
         EXPECT_EQ(observed(window.playback), c.after) << c.name;
     }
 }
 
 TEST(CarryOutRemoteCommand, PauseTwiceHoldsThenResumes) {
     RouteWindow window(State::Playing);
-    EXPECT_EQ(carryOutRemoteCommand("PAUSE{1", window.playback), "Paused at Bridge");
+    EXPECT_EQ(carryOutRemoteCommand("PAUSE{1", window.playback).reply, "Paused at Bridge");
     EXPECT_EQ(window.playback.timerInterval(), 0);
-    EXPECT_EQ(carryOutRemoteCommand("PAUSE{2", window.playback), "Pause OFF");
+    EXPECT_EQ(carryOutRemoteCommand("PAUSE{2", window.playback).reply, "Pause OFF");
     EXPECT_EQ(window.playback.timerInterval(), kPlaybackTickMilliseconds);
 }
 
 TEST(CarryOutRemoteCommand, MissingWaypointFailsWithoutChangingPlayback) {
     RouteWindow playing(State::Playing, {});
-    EXPECT_THROW(carryOutRemoteCommand("PAUSE{1", playing.playback), RemoteCommandError);
-    EXPECT_THROW(carryOutRemoteCommand("WHERE{1", playing.playback), RemoteCommandError);
+    for (const char* text : {"PAUSE{1", "WHERE{1"}) {
+        const RemoteCommandResult result = carryOutRemoteCommand(text, playing.playback);
+        EXPECT_FALSE(result.ok) << text;
+        EXPECT_EQ(result.error, "No waypoint at index -1") << text;
+        EXPECT_EQ(result.reply, std::nullopt) << text;
+    }
     EXPECT_EQ(observed(playing.playback), "playing at -1");
 
     RouteWindow empty(State::Stopped, {});
-    EXPECT_THROW(carryOutRemoteCommand("REV{1", empty.playback), RemoteCommandError);
+    EXPECT_EQ(carryOutRemoteCommand("REV{1", empty.playback).error, "No waypoint at index 0");
 }
 
 TEST(ObeyRemoteCommand, RepliesToSenderWithTheCommandNumber) {
@@ -117,9 +123,9 @@ TEST(ObeyRemoteCommand, FailsWhenTheReplyIsNotSent) {
     link.accept = false;
     MessageComposer composer(clock);
     RouteWindow window(State::Stopped);
-    EXPECT_THROW(obeyRemoteCommand("NOCALL-7", "STOP{1", window.playback, composer, link),
-                 RemoteCommandError);
-    EXPECT_NO_THROW(obeyRemoteCommand("NOCALL-7", "NOPE{1", window.playback, composer, link));
+    EXPECT_EQ(obeyRemoteCommand("NOCALL-7", "STOP{1", window.playback, composer, link).error,
+              "Reply not sent");
+    EXPECT_TRUE(obeyRemoteCommand("NOCALL-7", "NOPE{1", window.playback, composer, link).ok);
 }
 
 TEST(ObeyRemoteCommand, SendsNothingWhenTheCommandFails) {
@@ -127,8 +133,7 @@ TEST(ObeyRemoteCommand, SendsNothingWhenTheCommandFails) {
     testing::RecordingSender link;
     MessageComposer composer(clock);
     RouteWindow window(State::Playing, {});
-    EXPECT_THROW(obeyRemoteCommand("NOCALL-7", "WHERE{1", window.playback, composer, link),
-                 RemoteCommandError);
+    EXPECT_FALSE(obeyRemoteCommand("NOCALL-7", "WHERE{1", window.playback, composer, link).ok);
     EXPECT_TRUE(link.sent.empty());
 }
 

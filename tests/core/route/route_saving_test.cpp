@@ -38,7 +38,7 @@ protected:
 
 TEST_F(RouteSavingTest, WritesTheNamedFile) {
     prompt.textAnswers = {std::string("home run")};
-    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::saved);
+    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::Saved);
     EXPECT_EQ(prompt.questions, std::vector<std::string>{"Save this waypoint as"});
     EXPECT_EQ(read("home run.WAY"), " 51.4817512 -.1234567  0 London\r\n");
     EXPECT_TRUE(prompt.messages.empty());
@@ -47,7 +47,7 @@ TEST_F(RouteSavingTest, WritesTheNamedFile) {
 TEST_F(RouteSavingTest, ReplacesAnExistingFileWithoutAsking) {
     std::ofstream(routes / "trip.WAY") << "old content that is longer than the new one\r\n";
     prompt.textAnswers = {std::string("trip")};
-    EXPECT_EQ(saveWayPoints(prompt, routes, route, WayLineLayout::printZones), SaveOutcome::saved);
+    EXPECT_EQ(saveWayPoints(prompt, routes, route, WayLineLayout::PrintZones), SaveOutcome::Saved);
     EXPECT_EQ(read("trip.WAY"), " 51.4817512   -.1234567      0            London\r\n");
 }
 
@@ -57,7 +57,7 @@ TEST_F(RouteSavingTest, ANameInAnotherCaseReplacesTheSameFile) {
         std::filesystem::create_directories(routes);
         std::ofstream(routes / existing) << "old\r\n";
         prompt.textAnswers = {std::string("trip")};
-        EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::saved) << existing;
+        EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::Saved) << existing;
         EXPECT_EQ(read(existing), " 51.4817512 -.1234567  0 London\r\n") << existing;
         EXPECT_EQ(filesIn(routes), 1U) << existing;
     }
@@ -65,8 +65,8 @@ TEST_F(RouteSavingTest, ANameInAnotherCaseReplacesTheSameFile) {
 
 TEST_F(RouteSavingTest, CancelOrEmptyWritesNothing) {
     prompt.textAnswers = {std::nullopt, std::string("")};
-    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::cancelled);
-    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::cancelled);
+    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::Cancelled);
+    EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::Cancelled);
     EXPECT_EQ(filesIn(routes), 0U);
     EXPECT_TRUE(prompt.messages.empty());
 }
@@ -75,7 +75,7 @@ TEST_F(RouteSavingTest, NamesLeavingTheDirectoryAreRefused) {
     for (const char* name : {"../escape", "sub/trip", "/tmp/trip", "..\\trip", ".", ".."}) {
         prompt.messages.clear();
         prompt.textAnswers = {std::string(name)};
-        EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::refused) << name;
+        EXPECT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::Refused) << name;
         EXPECT_EQ(prompt.messages,
                   std::vector<std::string>{
                       "This name can not be used for a waypoint file, please choose another"});
@@ -86,7 +86,7 @@ TEST_F(RouteSavingTest, NamesLeavingTheDirectoryAreRefused) {
 
 TEST_F(RouteSavingTest, AFailedWriteIsReported) {
     prompt.textAnswers = {std::string("trip")};
-    EXPECT_EQ(saveWayPoints(prompt, directory / "gone", route), SaveOutcome::failed);
+    EXPECT_EQ(saveWayPoints(prompt, directory / "gone", route), SaveOutcome::Failed);
     EXPECT_EQ(prompt.messages,
               std::vector<std::string>{"There was a problem in saving this waypoint file"});
 }
@@ -98,9 +98,9 @@ TEST_F(RouteSavingTest, SavedRoutesReadBack) {
     route.entries[1].destinationName = "Sydney";
     route.count = 2;
     prompt.textAnswers = {std::string("far")};
-    ASSERT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::saved);
+    ASSERT_EQ(saveWayPoints(prompt, routes, route), SaveOutcome::Saved);
     const WayFileParse back = readWayFile(routes / "far.WAY");
-    ASSERT_EQ(back.status, WayFileParse::Status::complete);
+    ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.route.count, 2);
     EXPECT_EQ(back.route.entries[1], route.entries[1]);
     EXPECT_EQ(routeSummary(back.route), "from London to Sydney using 1 waypoints");

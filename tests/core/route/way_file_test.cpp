@@ -39,11 +39,11 @@ TEST(FormatWayNumber, WritesTheGeneralForm) {
 
 TEST(FormatWayLine, WritesEitherLayout) {
     const WayPointRecord london = waypoint(51.4817512, -0.1234567, 5, "London");
-    EXPECT_EQ(formatWayLine(london, WayLineLayout::compact), " 51.4817512 -.1234567  5 London\r\n");
-    EXPECT_EQ(formatWayLine(london, WayLineLayout::printZones),
+    EXPECT_EQ(formatWayLine(london, WayLineLayout::Compact), " 51.4817512 -.1234567  5 London\r\n");
+    EXPECT_EQ(formatWayLine(london, WayLineLayout::PrintZones),
               " 51.4817512   -.1234567      5            London\r\n");
     const WayPointRecord wide = waypoint(-33.8683333333333, 151.209444444444, 120, "Sydney, NSW");
-    EXPECT_EQ(formatWayLine(wide, WayLineLayout::printZones),
+    EXPECT_EQ(formatWayLine(wide, WayLineLayout::PrintZones),
               "-33.8683333333333            151.209444444444            120          "
               "Sydney, NSW\r\n");
 }
@@ -76,7 +76,7 @@ TEST(ParseWayFile, ReadsTheValuesOfALine) {
     };
     for (const auto& c : cases) {
         const WayFileParse parsed = parseWayFile(c.bytes);
-        ASSERT_EQ(parsed.status, WayFileParse::Status::complete) << c.name;
+        ASSERT_TRUE(parsed.ok) << c.name;
         ASSERT_EQ(parsed.route.count, 1) << c.name;
         EXPECT_EQ(parsed.route.entries[0], c.expected) << c.name;
     }
@@ -104,7 +104,7 @@ TEST(ParseWayFile, FailuresKeepTheCompleteLines) {
     };
     for (const auto& c : cases) {
         const WayFileParse parsed = parseWayFile(c.bytes);
-        EXPECT_EQ(parsed.status, WayFileParse::Status::bad) << c.name;
+        EXPECT_FALSE(parsed.ok) << c.name;
         EXPECT_EQ(parsed.route.count, c.linesKept) << c.name;
     }
 }
@@ -114,19 +114,19 @@ std::string linesOf(int count) {
     for (int i = 0; i < count; ++i) {
         bytes += formatWayLine(
             waypoint(i, -i, static_cast<std::int16_t>(i), std::string("P") + std::to_string(i)),
-            WayLineLayout::compact);
+            WayLineLayout::Compact);
     }
     return bytes;
 }
 
 TEST(ParseWayFile, HoldsAtMost101Waypoints) {
     const WayFileParse full = parseWayFile(linesOf(101) + "\r\n");
-    EXPECT_EQ(full.status, WayFileParse::Status::complete);
+    EXPECT_TRUE(full.ok);
     EXPECT_EQ(full.route.count, 101);
     EXPECT_EQ(full.route.entries[100].destinationName, "P100");
 
     const WayFileParse over = parseWayFile(linesOf(102));
-    EXPECT_EQ(over.status, WayFileParse::Status::bad);
+    EXPECT_FALSE(over.ok);
     EXPECT_EQ(over.route.count, 101);
     EXPECT_EQ(over.route.entries[100].destinationName, "P100");
 }
@@ -162,9 +162,9 @@ TEST(WayFile, RandomRoutesSurviveWritingAndReading) {
                 waypoint(small ? tiny(random) : lat(random), small ? tiny(random) : lon(random),
                          static_cast<std::int16_t>(minutes(random)), name);
         }
-        const auto layout = round % 2 ? WayLineLayout::compact : WayLineLayout::printZones;
+        const auto layout = round % 2 ? WayLineLayout::Compact : WayLineLayout::PrintZones;
         const WayFileParse back = parseWayFile(formatWayFile(route, layout));
-        ASSERT_EQ(back.status, WayFileParse::Status::complete);
+        ASSERT_TRUE(back.ok);
         ASSERT_EQ(back.route.count, route.count);
         for (std::size_t i = 0; i < static_cast<std::size_t>(route.count); ++i) {
             const auto& a = route.entries[i];
@@ -198,7 +198,7 @@ TEST(ListWayPointFiles, ListsRouteFilesInAnyCaseSorted) {
 }
 
 TEST(ReadWayFile, MissingFileIsBad) {
-    EXPECT_EQ(readWayFile("/nonexistent/velmora/route.WAY").status, WayFileParse::Status::bad);
+    EXPECT_FALSE(readWayFile("/nonexistent/velmora/route.WAY").ok);
 }
 
 } // namespace

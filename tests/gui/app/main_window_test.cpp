@@ -43,8 +43,8 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory
     EXPECT_EQ(s.agwWinsockIP, "127.0.0.1");
     EXPECT_EQ(s.agwPort, "8000");
     EXPECT_EQ(window.mapDir(), kDefaultMaps);
-    EXPECT_EQ(window.beaconComment(), "Tracking Without a GPS");
-    EXPECT_EQ(window.beaconInterval(), "2");
+    EXPECT_EQ(window.settings().beaconComment, "Tracking Without a GPS");
+    EXPECT_EQ(window.settings().beaconInterval, "2");
     EXPECT_THAT(endCodes, IsEmpty());
     EXPECT_THAT(prompt.messages, IsEmpty());
 }

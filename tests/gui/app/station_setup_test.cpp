@@ -1,5 +1,6 @@
 // The Station Setup dialog: filling, focus-lost rules, OK (write, start again, close), Cancel.
 #include "core/station/message_table.h"
+#include "core/station/station_context.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/agw_link.h"
 #include "main_window_fixture.h"
@@ -164,12 +165,12 @@ TEST_F(StationSetupTest, StationsAndMessagesHeardSurviveOk) {
     frame.data = header + ":BLN1     :Club meeting\r" + std::string(1, '\0');
     emit window.link().frameReceived(frame);
     ASSERT_EQ(window.getBeaconCount(), 1);
-    ASSERT_EQ(window.messageTable().messageCount(), 1);
+    ASSERT_EQ(window.station().messages().messageCount(), 1);
 
     open()->findChild<QPushButton*>("Command1")->click();
 
     EXPECT_EQ(window.getBeaconCount(), 1);
-    EXPECT_EQ(window.messageTable().messageCount(), 1);
+    EXPECT_EQ(window.station().messages().messageCount(), 1);
     EXPECT_THAT(endCodes, IsEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "app/main_window_fixture.h"
 #include "core/station/message_table.h"
 #include "core/station/reception_handler.h"
+#include "core/station/station_context.h"
 #include "core/station/station_table.h"
 #include "gui/link/agw_link.h"
 #include "gui/lists/messages_received_window.h"
@@ -47,8 +48,8 @@ TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
     std::string lat, lon, call, status, path;
     window.getBeaconItem(lat, lon, call, status, path, 0);
     EXPECT_EQ(call + lat + lon + path, "AB1CD-9 5130.12N00007.45WWIDE1-1*");
-    EXPECT_EQ(window.messageTable().messageCount(), 1);
-    EXPECT_EQ(window.getBeaconComment(), "On the road");
+    EXPECT_EQ(window.station().messages().messageCount(), 1);
+    EXPECT_EQ(window.settings().beaconComment, "On the road");
 }
 
 TEST_F(MainWindowListsTest, AnAckThatCannotBeSentIsRecordedInTheErrorLog) {
@@ -56,7 +57,7 @@ TEST_F(MainWindowListsTest, AnAckThatCannotBeSentIsRecordedInTheErrorLog) {
     receive(message); // the link is not open
 
     EXPECT_EQ(home.read("velmora.err"), "\"Ack not sent error:" + message.data + "\"\r\n");
-    EXPECT_EQ(window.messageTable().messageCount(), 1);
+    EXPECT_EQ(window.station().messages().messageCount(), 1);
 }
 
 TEST_F(MainWindowListsTest, ActionMenuOpensBothListWindowsWithCopiesOfTheTables) {

@@ -2,6 +2,7 @@
 // its "Open a WayPoints File" button, remote control while the route window is open, and the
 // main window closing them all.
 #include "app/main_window_fixture.h"
+#include "core/station/station_context.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_windows.h"
 #include "gui/maps/waypoint_window.h"
@@ -50,7 +51,7 @@ TEST_F(MainWindowRoutes, WayPointWindowBuildsRoutesIntoTheRouteWindow) {
     ASSERT_NE(form4, nullptr);
     EXPECT_EQ(form4->parentWidget()->parentWidget()->parentWidget(), window.mdiArea());
     EXPECT_EQ(form4->windowTitle(), "Destination Information - Ash to Bay");
-    EXPECT_TRUE(window.reception().playRemote());
+    EXPECT_TRUE(window.station().reception().playRemote());
     EXPECT_EQ(wayPoint()->picture()->lines().size(), 1u);
 }
 
@@ -68,14 +69,14 @@ TEST_F(MainWindowRoutes, ClosingTheMainWindowClosesTheDialogAndTheRouteWindow) {
     wayPoint()->findChild<QToolButton*>("Command2")->click();
     QPointer<Form5> form5 = routes().openWayPointsDialog();
     routes().showRouteWindow().play();
-    ASSERT_TRUE(window.reception().playRemote());
+    ASSERT_TRUE(window.station().reception().playRemote());
     QCloseEvent close;
     QApplication::sendEvent(&window, &close);
     EXPECT_TRUE(close.isAccepted());
     deleteClosedWindows();
     EXPECT_TRUE(form5.isNull());
     EXPECT_EQ(routes().routeWindow(), nullptr);
-    EXPECT_FALSE(window.reception().playRemote());
+    EXPECT_FALSE(window.station().reception().playRemote());
 }
 
 } // namespace

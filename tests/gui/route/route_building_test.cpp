@@ -61,7 +61,7 @@ TEST_F(RouteBuilding, ThreeClickedPointsAreHandedToTheRouteWindowAndSaved) {
     deleteClosedWindows();
     EXPECT_EQ(form4(), nullptr);
     const WayFileParse saved = readWayFile(wayPointDir.path() / "trip.WAY");
-    ASSERT_EQ(saved.status, WayFileParse::Status::complete);
+    ASSERT_TRUE(saved.ok);
     ASSERT_EQ(saved.route.count, 3);
     for (std::size_t i = 0; i < 3; ++i) {
         const WayPointRecord& back = saved.route.entries[i];
