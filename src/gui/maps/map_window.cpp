@@ -112,8 +112,9 @@ void MapWindow::buildPanel() {
     HScroll1 = scrollBar(Qt::Horizontal, panel_, "HScroll1",
                          QStringLiteral("Scroll the map left and right"));
 
-    auto* row = new QWidget(panel_);
-    row->setObjectName(QStringLiteral("buttonRow"));
+    buttonRowHolder_ = new QWidget(panel_);
+    buttonRowHolder_->setObjectName(QStringLiteral("buttonRow"));
+    QWidget* row = buttonRowHolder_;
     buttonRow_ = new QHBoxLayout(row);
     buttonRow_->setContentsMargins(4, 2, 4, 2);
     Command1 = makePanelButton(row, "Command1", QStringLiteral("Open A Map"),
@@ -150,8 +151,7 @@ void MapWindow::layOut() {
     panel_->setGeometry(0, height() - panel, width(), panel);
     const int barHeight = HScroll1->sizeHint().height();
     HScroll1->setGeometry(0, 0, pixels(innerWidthUnits() - kHorizontalLengthRoom), barHeight);
-    panel_->findChild<QWidget*>(QStringLiteral("buttonRow"))
-        ->setGeometry(0, barHeight, width(), panel - barHeight);
+    buttonRowHolder_->setGeometry(0, barHeight, width(), panel - barHeight);
 }
 
 bool MapWindow::isMinimisedNow() const {
@@ -202,8 +202,7 @@ void MapWindow::setCalibrationTexts(const MapInfo& info) {
     Label4->setText(latin1(info.lat2));
     Label5->setText(latin1(info.lon2));
     scale_.setCorners(info.lat1, info.lon1, info.lat2, info.lon2);
-    scale_.mapWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
-    scale_.mapHeight = static_cast<float>(Picture1->height() * kTwipsPerPixel);
+    readMapSize();
     calibrationChanged();
 }
 
@@ -213,9 +212,13 @@ void MapWindow::setMapTitle(const std::string& title) {
 
 void MapWindow::Form_Activate() {
     layOut();
+    readMapSize();
+    activated();
+}
+
+void MapWindow::readMapSize() {
     scale_.mapWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
     scale_.mapHeight = static_cast<float>(Picture1->height() * kTwipsPerPixel);
-    activated();
 }
 
 void MapWindow::pointerMoved(int x, int y) {

@@ -62,6 +62,7 @@ private:
     void buildPanel();
     void layOut();
     void scrolled();
+    void readMapSize();
     bool isMinimisedNow() const;
     int innerWidthUnits() const;
     int innerHeightUnits() const;
@@ -73,6 +74,7 @@ private:
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
     QWidget* panel_;
+    QWidget* buttonRowHolder_;
     QHBoxLayout* buttonRow_;
     QToolButton* Command1;
     QLineEdit* Text1;

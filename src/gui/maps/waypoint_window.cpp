@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
-#include <cmath>
 
 namespace velmora {
 
@@ -29,8 +28,8 @@ void Form2::pointerMoved(int x, int y) {
     const PointerReadout readout = showReadout(x, y);
     pointerWaypoint.decimalLat = readout.latitude;
     pointerWaypoint.decimalLon = readout.longitude;
-    pointerX = static_cast<int>(std::nearbyint(static_cast<double>(x)));
-    pointerY = static_cast<int>(std::nearbyint(static_cast<double>(y)));
+    pointerX = x; // map units from the pointer are whole already
+    pointerY = y;
 }
 
 } // namespace velmora
