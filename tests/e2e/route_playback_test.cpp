@@ -1,0 +1,108 @@
+// Playback on the air: a three-waypoint route opened from a .WAY file through the Open
+// WayPoints dialog and played with a shortened minute; the engine reports every transmitted
+// frame back, and those hold the waypoints' $GPGGA sentences in order and the status text.
+#include "direwolf_harness.h"
+#include "frame_recorder.h"
+#include "gui/link/agw_link.h"
+#include "gui/route/open_waypoints_dialog.h"
+#include "gui/route/playback_minute.h"
+#include "gui/route/route_windows.h"
+#include "support/fakes.h"
+#include "support/temp_dir.h"
+
+#include <QAbstractButton>
+#include <QMdiArea>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int kWaitMs = 30000;
+constexpr const char* kMinute = "250"; // milliseconds
+
+class RoutePlaybackWithDirewolf : public ::testing::Test {
+protected:
+    RoutePlaybackWithDirewolf() {
+        ::setenv(kMinuteEnvironmentVariable, kMinute, 1);
+        settings.ownCallsign = "NOCALL-9";
+        settings.unprotoAddress = "CQ,WIDE1-1";
+        settings.agwPort = std::to_string(engine.agwPort());
+        settings.beaconInterval = "2";
+        settings.beaconComment = "Tracking Without a GPS";
+        QObject::connect(&link, &AgwLink::frameReceived,
+                         [this](const AgwFrame& frame) { frames.record(frame); });
+        wayPointDir.write("trip.WAY", " 51.5 -.125  0 Ash\r\n 51.6 -.2  2 Bay\r\n"
+                                      " 51.7 -.3  2 Cove\r\n");
+    }
+    ~RoutePlaybackWithDirewolf() override { ::unsetenv(kMinuteEnvironmentVariable); }
+
+    std::vector<std::string> transmittedInfos() const {
+        std::vector<std::string> infos;
+        for (const AgwFrame& frame : frames.ofKind('T')) {
+            infos.push_back(e2e::monitoredInfo(frame.data));
+        }
+        return infos;
+    }
+
+    e2e::DirewolfEngine engine;
+    Settings settings;
+    testing::ScriptedPrompt prompt;
+    testing::TempDir wayPointDir;
+    SystemClock clock;
+    AgwLink link{settings, prompt};
+    e2e::FrameRecorder frames{kWaitMs};
+    QWidget owner;
+    QMdiArea* area = new QMdiArea(&owner);
+};
+
+TEST_F(RoutePlaybackWithDirewolf, PlayedRouteGoesOnAirInOrderWithTheStatusText) {
+    ASSERT_EQ(playbackMinuteMilliseconds(), 250);
+    link.connectAgw();
+    ASSERT_TRUE(frames.waitFor('R', 1)) << engine.log();
+
+    RouteWindows routes(*area, owner,
+                        RouteWindowServices{clock, link, settings, prompt,
+                                            [this] { return wayPointDir.path(); }, nullptr,
+                                            formatGeneralDateTime, playbackMinuteMilliseconds()});
+    routes.openWayPoints();
+    routes.openWayPointsDialog()->List1_Click("trip.WAY");
+    routes.openWayPointsDialog()->List1_DblClick("trip.WAY");
+    Form4* form4 = routes.routeWindow();
+    ASSERT_NE(form4, nullptr);
+    form4->findChild<QAbstractButton*>("Command3")->click();
+
+    // A beacon every other minute: Ash with the status text (minute 1), Bay (3), then Cove at
+    // the end of the route (5).
+    const bool allReported = frames.waitFor('T', 4);
+    for (const std::string& info : transmittedInfos()) {
+        std::printf("T frame: %s\n", info.c_str());
+    }
+    ASSERT_TRUE(allReported) << engine.log();
+    EXPECT_TRUE(form4->isPlayEnabled()); // stopped at the end of the route
+    const std::vector<std::string> sent = transmittedInfos();
+    ASSERT_EQ(sent.size(), 4u);
+    const std::string positions[] = {",5130.000,N,00007.50,W", "", ",5136.000,N,00012.00,W",
+                                     ",5142.000,N,00018.00,W"};
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (i == 1) {
+            EXPECT_EQ(sent[i].front(), '>') << sent[i];
+            EXPECT_TRUE(sent[i].ends_with(" Tracking Without a GPS")) << sent[i];
+            EXPECT_EQ(sent[i].size(), 7 + std::string(" Tracking Without a GPS").size());
+            continue;
+        }
+        EXPECT_TRUE(sent[i].starts_with("$GPGGA,")) << sent[i];
+        EXPECT_TRUE(sent[i].ends_with(positions[i])) << sent[i];
+        EXPECT_EQ(sent[i].size(), 13 + positions[i].size()) << sent[i];
+    }
+    for (const AgwFrame& frame : frames.ofKind('T')) {
+        EXPECT_EQ(frame.callFrom, "NOCALL-9");
+    }
+}
+
+} // namespace
+} // namespace velmora
