@@ -18,7 +18,8 @@ class MapPicture : public QWidget {
 public:
     explicit MapPicture(QWidget* parent = nullptr);
 
-    // Takes the picture and its size; a null image leaves an empty box of no size.
+    // Takes the picture and its size, without the lines of the last one; a null image leaves an
+    // empty box of no size.
     void setPicture(QImage picture);
     const QImage& picture() const { return picture_; }
     bool hasPicture() const { return !picture_.isNull(); }

@@ -87,9 +87,14 @@ TEST_F(RouteBuilding, RubberBandLeavesExactlyTheLegsOnTheMap) {
     EXPECT_EQ(shown, clean.renderLayer());
     EXPECT_NE(shown.pixel(70, 20), bare.pixel(70, 20));   // on the first leg
     EXPECT_NE(shown.pixel(120, 50), bare.pixel(120, 50)); // on the second
-    EXPECT_EQ(shown.pixel(150, 15), bare.pixel(150, 15)); // where the last rubber band ran
+    EXPECT_EQ(shown.pixel(150, 45), bare.pixel(150, 45)); // where the last rubber band ran
 
-    // A new route takes the legs of the last one away.
+    // Another map takes them away, and so does a new route.
+    picture()->setPicture(testing::testMapImage());
+    EXPECT_EQ(picture()->renderLayer(), bare);
+    clickThreePoints();
+    click(Qt::RightButton, 180, 10);
+    ASSERT_EQ(picture()->lines().size(), 2u);
     prompt.textAnswers = {"Dock"};
     click(Qt::LeftButton, 50, 50);
     EXPECT_EQ(picture()->renderLayer(), bare);
