@@ -48,6 +48,8 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     setWindowIcon(appIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    // The map windows open maximised; the route and list windows keep their own size on top.
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdiArea_);
     Winsock1_ = new AgwLink(station_->settings(), prompt_, this);
     connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);

@@ -17,18 +17,24 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace velmora {
 
 namespace {
 
-// The client area, in map units (twips); Label9 lies below it.
+// The client area, in map units (twips), tall enough to show Label9 with the last sentence.
 constexpr int kClientWidth = 8700;
-constexpr int kClientHeight = 4170;
+constexpr int kClientHeight = 4815;
 constexpr int kIconSize = 30;
 
+// A label is never narrower than its text: the room was measured for another font.
 void place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+    int pixels = width / kTwipsPerPixel;
+    if (qobject_cast<QLabel*>(widget) != nullptr) {
+        pixels = std::max(pixels, widget->sizeHint().width());
+    }
+    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, pixels,
                         height / kTwipsPerPixel);
 }
 

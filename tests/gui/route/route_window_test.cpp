@@ -79,7 +79,7 @@ TEST_F(RouteWindow, OpensTopLeftWithItsControlsNamedAndRemoteControlOn) {
     for (const char* name : {"List1", "List2"}) {
         EXPECT_EQ(control<QListWidget>(&form, name)->font().family(), fixed.family()) << name;
     }
-    EXPECT_FALSE(form.rect().contains(control<QLabel>(&form, "Label9")->geometry()));
+    EXPECT_TRUE(form.rect().contains(control<QLabel>(&form, "Label9")->geometry())); // shown
 }
 
 TEST_F(RouteWindow, ListSelectionsFollowEachOther) {
