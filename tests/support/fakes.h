@@ -47,8 +47,11 @@ public:
     std::deque<std::optional<std::string>> textAnswers;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    bool askYesNo(const std::string& text) override {
+    std::vector<std::string> yesNoTitles;
+
+    bool askYesNo(const std::string& text, const std::string& title) override {
         questions.push_back(text);
+        yesNoTitles.push_back(title);
         return pop(yesNoAnswers, true);
     }
     std::optional<std::string> askText(const std::string& text, const std::string&,

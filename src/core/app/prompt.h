@@ -13,8 +13,9 @@ public:
     virtual ~Prompt() = default;
     // A message box with an OK button; returns when it is closed.
     virtual void showMessage(const std::string& text) = 0;
-    // A Yes/No box; true for Yes.
-    virtual bool askYesNo(const std::string& text) = 0;
+    // A Yes/No box titled `title` (the program's name when empty) with No as its default
+    // button; true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& title) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<std::string> askText(const std::string& text, const std::string& title,
                                                const std::string& initial) = 0;

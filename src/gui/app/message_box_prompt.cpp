@@ -27,9 +27,10 @@ void MessageBoxPrompt::showMessage(const std::string& text) {
     QMessageBox::information(parent_, appTitle(), boxText(text), QMessageBox::Ok);
 }
 
-bool MessageBoxPrompt::askYesNo(const std::string& text) {
-    return QMessageBox::question(parent_, appTitle(), boxText(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool MessageBoxPrompt::askYesNo(const std::string& text, const std::string& title) {
+    return QMessageBox::question(
+               parent_, title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<std::string> MessageBoxPrompt::askText(const std::string& text,

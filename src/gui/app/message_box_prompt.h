@@ -14,7 +14,7 @@ public:
     void setParentWidget(QWidget* parent) { parent_ = parent; }
 
     void showMessage(const std::string& text) override;
-    bool askYesNo(const std::string& text) override;
+    bool askYesNo(const std::string& text, const std::string& title) override;
     std::optional<std::string> askText(const std::string& text, const std::string& title,
                                        const std::string& initial) override;
 

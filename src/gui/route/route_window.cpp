@@ -286,7 +286,7 @@ void Form4::setTimerInterval(int milliseconds) {
 
 // The question box may stay open across ticks: the line selected when it is answered counts.
 void Form4::here() {
-    if (services_.prompt.askYesNo(kHereQuestion)) {
+    if (services_.prompt.askYesNo(kHereQuestion, playback_.hereQuestionTitle())) {
         playback_.here();
     }
     showState();

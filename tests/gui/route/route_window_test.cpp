@@ -135,6 +135,7 @@ TEST_F(RouteWindow, PauseHoldsTheTimerAndHereMovesToTheSelectedLine) {
     prompt.yesNoAnswers = {true};
     button("Command7")->click();
     EXPECT_EQ(prompt.questions.back(), kHereQuestion);
+    EXPECT_EQ(prompt.yesNoTitles.back(), "Cove"); // titled with the selected waypoint
     EXPECT_EQ(tick(), std::vector<std::string>{kCove});
     EXPECT_EQ(buttons(), "10010");
 }
