@@ -1,5 +1,5 @@
 // Decoder stages for reports other than plain positions: "~" and ":" messages, bulletins,
-// objects and status reports.
+// objects, items and status reports.
 #include "core/aprs/decode_context.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@ namespace velmora::aprs_detail {
 namespace {
 
 constexpr std::size_t kObjectPositionStart = 18; // ";", name, live mark, time stamp
+constexpr std::size_t kItemNameShortest = 3;
+constexpr std::size_t kItemNameLongest = 9;
 
 bool isBulletinAddressee(std::string_view addressee) {
     return startsWithNoCase(addressee, "BLN");
@@ -66,6 +68,24 @@ void objectStage(DecodeContext& ctx) {
         ctx.objectPayload.append(ctx.payload.substr(kObjectPositionStart));
         ctx.payload = ctx.objectPayload;
     }
+    ctx.kind = kKindObject;
+}
+
+// An item is an object without a time stamp: ")", a name of 3 to 9 characters ended by the live
+// "!" or killed "_" mark, then the position. It is recorded like an object, a killed one too.
+void itemStage(DecodeContext& ctx) {
+    if (!ctx.payload.starts_with(')')) {
+        return;
+    }
+    const std::size_t mark = ctx.payload.find_first_of("!_", 1);
+    if (mark == std::string_view::npos || mark - 1 < kItemNameShortest ||
+        mark - 1 > kItemNameLongest) {
+        return;
+    }
+    ctx.from.assign(trimBlanks(ctx.payload.substr(1, mark - 1)));
+    ctx.objectPayload.assign(1, '=');
+    ctx.objectPayload.append(ctx.payload.substr(mark + 1));
+    ctx.payload = ctx.objectPayload;
     ctx.kind = kKindObject;
 }
 
