@@ -24,6 +24,16 @@ bool startsWithTimeStamp(std::string_view status) {
     return status[7] == 'z' || status[7] == '/' || status[7] == 'h';
 }
 
+// The sender's six-character locator and a symbol (table "/" or "\\", then the code) open the
+// text: the status places its sender, as a locator beacon does.
+bool startsWithLocatorAndSymbol(std::string_view status) {
+    constexpr std::size_t kLocatorEnd = 7;
+    return status.size() > kLocatorEnd + 1 &&
+           findGridLocator(status.substr(1, kLocatorEnd - 1)).size() == kLocatorEnd - 1 &&
+           (status[kLocatorEnd] == '/' || status[kLocatorEnd] == '\\') &&
+           status[kLocatorEnd + 1] > ' ' && status[kLocatorEnd + 1] <= '~';
+}
+
 } // namespace
 
 char tildeMessageStage(DecodeContext& ctx) {
@@ -95,6 +105,9 @@ char statusStage(DecodeContext& ctx) {
     }
     // Most stations send no time stamp; their text starts right after the ">".
     ctx.other.assign(tail(ctx.payload, startsWithTimeStamp(ctx.payload) ? 8 : 1));
+    if (startsWithLocatorAndSymbol(ctx.payload)) {
+        gridLocatorToAprs(ctx.payload.substr(1, 6), ctx.Lat, ctx.Lon);
+    }
     return kKindStatus;
 }
 

@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{">101500hNet open tonight", 'S', "", "Net open tonight"},
                       ReportCase{">1015002Net", 'S', "", "1015002Net"},
                       ReportCase{">10a500zNet", 'S', "", "10a500zNet"},
-                      ReportCase{">101500z", 'S', "", ""}, ReportCase{">", 'S', "", ""}));
+                      ReportCase{">101500z", 'S', "", ""}, ReportCase{">", 'S', "", ""},
+                      // a status opening with a locator and a symbol places its sender
+                      ReportCase{">IO91wm/- Portable", 'S', "", "IO91wm/- Portable", "AB1CD-9 ",
+                                 "5131.25N", "00007.50W"},
+                      ReportCase{">IO91WM\\nDX: EF2GH IO80AA", 'S', "", "IO91WM\\nDX: EF2GH IO80AA",
+                                 "AB1CD-9 ", "5131.25N", "00007.50W"},
+                      ReportCase{">IO91WM Portable", 'S', "", "IO91WM Portable"},
+                      ReportCase{">IO91WM/", 'S', "", "IO91WM/"},
+                      ReportCase{">Portable in IO91WM/-", 'S', "", "Portable in IO91WM/-"}));
 
 // Items are recorded like objects under their names; a name must have 3 to 9 characters.
 INSTANTIATE_TEST_SUITE_P(

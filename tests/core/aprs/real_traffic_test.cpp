@@ -268,6 +268,7 @@ TEST(RealTraffic, PlacesWhatDirewolfPlaces) {
     std::cout << "total: Direwolf places " << total.direwolfPlaces << ", we place "
               << total.wePlaceToo << ", within " << kAgreementDegrees << " deg " << total.within
               << "\n";
+    EXPECT_GE(total.within * 100, total.direwolfPlaces * 99);
 }
 
 TEST(RealTraffic, NoPositionFarFromDirewolfs) {
