@@ -54,8 +54,9 @@ struct DecodeContext {
     std::string_view positionText;
     std::string_view savedText;
     char kind = 0;
+    bool isCompressed = false; // the position stage read a compressed position
 
-    std::string objectPayload; // backs `payload` once the object stage has rewritten it
+    std::string objectPayload; // backs `payload` once the object or item stage has rewritten it
     ShortText nmeaText;
     ShortText micEText;
 
@@ -73,6 +74,7 @@ void normalisePath(DecodeContext& ctx);
 char tildeMessageStage(DecodeContext& ctx);
 char colonMessageStage(DecodeContext& ctx);
 void objectStage(DecodeContext& ctx);
+void itemStage(DecodeContext& ctx);
 void nmeaStage(DecodeContext& ctx);
 void micEStage(DecodeContext& ctx);
 char statusStage(DecodeContext& ctx);

@@ -39,6 +39,7 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
         return kind;
     }
     objectStage(ctx);
+    itemStage(ctx);
     nmeaStage(ctx);
     micEStage(ctx);
     if (const char kind = statusStage(ctx)) {

@@ -199,6 +199,11 @@ void ReceptionHandler::recordReport(StationRecord* station) {
     case kKindStatus:
         if (station) {
             station->status = report_.other;
+            // Only a status that opens with a locator carries a position; others keep the last.
+            if (!report_.Lat.empty()) {
+                station->Lat = report_.Lat;
+                station->Lon = report_.Lon;
+            }
         }
         break;
     case kKindBulletin:

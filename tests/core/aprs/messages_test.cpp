@@ -61,14 +61,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{">101500hNet open tonight", 'S', "", "Net open tonight"},
                       ReportCase{">1015002Net", 'S', "", "1015002Net"},
                       ReportCase{">10a500zNet", 'S', "", "10a500zNet"},
-                      ReportCase{">101500z", 'S', "", ""}, ReportCase{">", 'S', "", ""}));
+                      ReportCase{">101500z", 'S', "", ""}, ReportCase{">", 'S', "", ""},
+                      // a status opening with a locator and a symbol places its sender
+                      ReportCase{">IO91wm/- Portable", 'S', "", "IO91wm/- Portable", "AB1CD-9 ",
+                                 "5131.25N", "00007.50W"},
+                      ReportCase{">IO91WM\\nDX: EF2GH IO80AA", 'S', "", "IO91WM\\nDX: EF2GH IO80AA",
+                                 "AB1CD-9 ", "5131.25N", "00007.50W"},
+                      ReportCase{">IO91WM Portable", 'S', "", "IO91WM Portable"},
+                      ReportCase{">IO91WM/", 'S', "", "IO91WM/"},
+                      ReportCase{">Portable in IO91WM/-", 'S', "", "Portable in IO91WM/-"}));
 
-TEST(Items, EndAsPositionsOfTheSender) {
-    const Decoded d = decode(monitorText(")AID #2!4903.50N/07201.75WA"));
-    EXPECT_EQ(d.kind, kKindPosition);
-    EXPECT_EQ(d.from, "AB1CD-9 ");
-    EXPECT_EQ(d.Lat, "");
-}
+// Items are recorded like objects under their names; a name must have 3 to 9 characters.
+INSTANTIATE_TEST_SUITE_P(
+    Items, Reports,
+    ::testing::Values(
+        ReportCase{")AID #2!4903.50N/07201.75WA", 'O', "", "", "AID #2", "4903.50N", "07201.75W"},
+        ReportCase{")AID #2_4903.50N/07201.75WA", 'O', "", "", "AID #2", "4903.50N", "07201.75W"},
+        ReportCase{")X1Y!4903.50N/07201.75WA", 'O', "", "", "X1Y", "4903.50N", "07201.75W"},
+        ReportCase{")MyRadio99!4327.00N/00119.00WlOn air", 'O', "", "On air", "MyRadio99",
+                   "4327.00N", "00119.00W"},
+        ReportCase{")MOBIL!\\5L!!<*e79VsT", 'O', "", "", "MOBIL", "4930.00N", "07245.00W"},
+        ReportCase{";MOBIL    *101500z/5L!!<*e7>7P[Club", 'O', "", "Club", "MOBIL", "4930.00N",
+                   "07245.00W"},
+        ReportCase{")MOBIL!4903.50N/0720", 'O', "", "", "MOBIL"},
+        ReportCase{")SH!4903.50N/07201.75WA", 'B', "", "", "AB1CD-9 "},
+        ReportCase{")ABCDEFGHIJ!4903.50N/07201.75WA", 'B', "", "", "AB1CD-9 "},
+        ReportCase{")NOMARK", 'B', "", "", "AB1CD-9 "}));
 
 } // namespace
 } // namespace velmora::testing

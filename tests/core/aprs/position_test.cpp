@@ -30,20 +30,52 @@ TEST_P(PositionReports, GiveTheTextsOfThePosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uncompressed, PositionReports,
-    ::testing::Values(PositionCase{"!5130.12N/00007.45W-Test", "5130.12N", "00007.45W", "Test"},
-                      PositionCase{"=5130.12N/00007.45W-", "5130.12N", "00007.45W", ""},
-                      PositionCase{"@101500z5130.12N/00007.45W>Moving", "5130.12N", "00007.45W",
-                                   "Moving"},
-                      PositionCase{"!5130.1 N/00007.4 W-", "5130.1 N", "00007.4 W", ""},
-                      PositionCase{"=3342.77S\\15112.05E&", "3342.77S", "15112.05E", ""},
-                      // rejected: lower-case hemisphere, no locator in the text
-                      PositionCase{"!5130.12n/00007.45W-Test", "", "", "Test"},
-                      // rejected, but the text holds a locator
-                      PositionCase{"!5130.12n/00007.45W-IO91wm", "5131.25N", "00007.50W", "IO91wm"},
-                      // a "/" report is not read; nor a compressed one
-                      PositionCase{"/101500z5130.12N/00007.45W>", "", "", ""},
-                      PositionCase{"!/5L!!<*e7>7P[", "", "", ""},
-                      PositionCase{"T#005,199,000,255,073,123,01101001", "", "", ""}));
+    ::testing::Values(
+        PositionCase{"!5130.12N/00007.45W-Test", "5130.12N", "00007.45W", "Test"},
+        PositionCase{"=5130.12N/00007.45W-", "5130.12N", "00007.45W", ""},
+        PositionCase{"@101500z5130.12N/00007.45W>Moving", "5130.12N", "00007.45W", "Moving"},
+        PositionCase{"!5130.1 N/00007.4 W-", "5130.1 N", "00007.4 W", ""},
+        PositionCase{"=3342.77S\\15112.05E&", "3342.77S", "15112.05E", ""},
+        // a hemisphere in lower case reads like the upper-case one
+        PositionCase{"!5130.12n/00007.45W-Test", "5130.12N", "00007.45W", "Test"},
+        PositionCase{"!5130.12n/00007.45W-IO91wm", "5130.12N", "00007.45W", "IO91wm"},
+        PositionCase{"=3342.77s\\15112.05e&", "3342.77S", "15112.05E", ""},
+        PositionCase{"!5130.1 n/00007.4 w-", "5130.1 N", "00007.4 W", ""},
+        // ... but only in a well-formed position; the locator fallback runs
+        PositionCase{"!5130.12n/00007.4xw-Test", "", "", "Test"},
+        PositionCase{"!5130.12n/00007.4xw-IO91wm", "5131.25N", "00007.50W", "IO91wm"},
+        // "/" time-stamped reports read like "@" ones
+        PositionCase{"/101500z5130.12N/00007.45W>", "5130.12N", "00007.45W", ""},
+        PositionCase{"/101500h5130.12N/00007.45W>Moving", "5130.12N", "00007.45W", "Moving"},
+        PositionCase{"T#005,199,000,255,073,123,01101001", "", "", ""}));
+
+// Base-91 values worked by hand: latitude 90 - y / 380926, longitude -180 + x / 190463, the
+// minutes cut to hundredths. "5L!!" is 15427503 (49.5 degrees), "<*e7" 20427156 (-72.75),
+// "_H!!" 47044361 (-33.5), "tbe7" 63090868 (151.2499961).
+INSTANTIATE_TEST_SUITE_P(
+    Compressed, PositionReports,
+    ::testing::Values(
+        PositionCase{"!/5L!!<*e7>7P[", "4930.00N", "07245.00W", ""},
+        PositionCase{"=/_H!!tbe7- sTHome", "3330.00S", "15114.99E", "Home"},
+        // course and speed; range; altitude (GGA source); no data: the comment follows all
+        PositionCase{"!/5L!!<*e7>7P!Course", "4930.00N", "07245.00W", "Course"},
+        PositionCase{"!/5L!!<*e7>{?!Range", "4930.00N", "07245.00W", "Range"},
+        PositionCase{"!/5L!!<*e7>S]2Altitude", "4930.00N", "07245.00W", "Altitude"},
+        PositionCase{"!/5L!!<*e7> sTNo data", "4930.00N", "07245.00W", "No data"},
+        // time stamps skipped; alternate table and overlays
+        PositionCase{"@101500z/5L!!<*e7>7P[", "4930.00N", "07245.00W", ""},
+        PositionCase{"/101500h\\5L!!<*e7>7P[", "4930.00N", "07245.00W", ""},
+        PositionCase{"=a5L!!<*e7#  B", "4930.00N", "07245.00W", ""},
+        PositionCase{"=S5L!!<*e7#  B", "4930.00N", "07245.00W", ""},
+        // smallest values: the north pole and 180 W; the largest lie out of range
+        PositionCase{"!/!!!!!!!!>7P[", "9000.00N", "18000.00W", ""},
+        PositionCase{"!/{{{{!!!!>7P[", "", "", ""}, PositionCase{"!/!!!!{{{{>7P[", "", "", ""},
+        // no locator is read out of a compressed report, even an unusable one
+        PositionCase{"!/{{{{IO91WM P", "", "", ""},
+        // characters outside "!" to "{", a wrong table or a short text: not compressed
+        PositionCase{"!/5L!!<*e|>7P[", "", "", ""}, PositionCase{"!/5L !<*e7>7P[", "", "", ""},
+        PositionCase{"!k5L!!<*e7>7P[", "", "", ""}, PositionCase{"!/5L!!<*e7>7P", "", "", ""},
+        PositionCase{"!/5L!!<*e|>7P[IO91WM", "5131.25N", "00007.50W", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Nmea, PositionReports,
@@ -78,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Locators, PositionReports,
                                            PositionCase{"IO91 WM", "", "", ""}));
 
 TEST(FinalStage, ObjectWithARejectedPositionStaysAnObject) {
-    const Decoded d = decode(monitorText(";MEETING  *101500z5130.12n/00007.45W-Club"));
+    const Decoded d = decode(monitorText(";MEETING  *101500z5130.12X/00007.45W-Club"));
     EXPECT_EQ(d.kind, kKindObject);
     EXPECT_EQ(d.Lat, "");
     EXPECT_EQ(d.Lon, "");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -15,8 +16,9 @@ namespace velmora::testing {
 namespace {
 
 constexpr double kTolerance = 0.0001; // hundredths of a minute, as written in the texts
-// NMEA fields and the DAO extension ("!wXY!") carry more digits than the texts keep; the
-// decoder cuts them, so the text may lie up to a hundredth of a minute off.
+// NMEA fields, the DAO extension ("!wXY!", "!WXY!") and compressed positions carry more digits
+// than the texts keep; the decoder cuts them, so the text may lie up to a hundredth of a minute
+// off.
 constexpr double kCutTolerance = 0.01 / 60 + 1e-9;
 
 // Degrees of an APRS coordinate text; empty for position ambiguity (blanks in the digits).
@@ -69,9 +71,17 @@ bool isUncompressedReport(const std::string& info) {
     return info.size() > prefix && isUncompressedPosition(info.substr(prefix));
 }
 
+// A compressed position after "!", "=", "/" or "@" (time stamp skipped), or in an object or
+// item: symbol table, then eight base-91 characters.
+bool isCompressedReport(const std::string& info) {
+    static const std::regex layout(R"(([!=]|[/@].{7}|;.{17}|\)[^!_]{3,9}[!_])[/\\A-Za-j][!-{]{8})");
+    return std::regex_search(info, layout, std::regex_constants::match_continuous);
+}
+
 bool carriesMoreDigits(const std::string& info) {
-    static const std::regex dao("!w..!");
-    return info.find("$GP") != std::string::npos || std::regex_search(info, dao);
+    static const std::regex dao("![wW]..!");
+    return info.find("$GP") != std::string::npos || std::regex_search(info, dao) ||
+           isCompressedReport(info);
 }
 
 // True when the position is the centre of a locator-shaped word of the text: the fallback
@@ -161,16 +171,127 @@ TEST(RealTraffic, UncompressedAndMicEReportsGetAPosition) {
     EXPECT_GT(checked, 700);
 }
 
-// Not a check: the per-category figures, printed for the record.
-TEST(RealTraffic, PositionsPerCategory) {
-    std::map<std::string, std::pair<int, int>> counts; // packets, with a position
-    for (const DecodedPacket& d : decodedCorpus()) {
-        auto& [packets, positions] = counts[d.packet->category];
-        ++packets;
-        positions += d.decoded.Lat.empty() ? 0 : 1;
+// Degrees of a coordinate text with the blanks of position ambiguity read as zeros, as
+// Direwolf reads them; empty when the text is no number.
+std::optional<double> degreesReadLikeDirewolf(std::string text, std::size_t degreeDigits) {
+    std::replace(text.begin(), text.end(), ' ', '0');
+    try {
+        return degreesOf(text, degreeDigits);
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    for (const auto& [category, count] : counts) {
-        std::cout << category << ": " << count.second << " of " << count.first << "\n";
+}
+
+// Great-circle distance in km, near enough for telling a wrong place from a right one.
+double kilometresBetween(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kRadians = 3.14159265358979323846 / 180;
+    constexpr double kEarthRadius = 6371.0;
+    const double dLat = (lat2 - lat1) * kRadians;
+    const double dLon = (lon2 - lon1) * kRadians;
+    const double a = std::pow(std::sin(dLat / 2), 2) + std::cos(lat1 * kRadians) *
+                                                           std::cos(lat2 * kRadians) *
+                                                           std::pow(std::sin(dLon / 2), 2);
+    return 2 * kEarthRadius * std::asin(std::sqrt(a));
+}
+
+// Packets where we give a position and Direwolf none, each by a rule that asks for it.
+const std::map<std::string, std::string>& positionsDirewolfDoesNotGive() {
+    static const std::map<std::string, std::string> cases = {
+        {"p0556", "\"/\" report read like \"@\": position text copied as it stands (\"3856.4<N\")"},
+        {"p0784", "locator fallback: a locator-shaped word in a weather sentence"},
+        {"p0785", "locator fallback: JO30bl in a beacon text"},
+        {"p0963", "NMEA stage: fields read without checking the sentence"},
+        {"p1086", "position text copied as it stands (\"11037,44W\")"},
+        {"p1460", "locator fallback: [IO91SX] in a text"},
+        {"p1471", "position text copied as it stands (longitude 240 degrees)"},
+        {"p1481", "Mic-E conversion of a destination Direwolf refuses"},
+        {"p1482", "NMEA stage: a sentence without a fix (status V)"},
+        {"p1487", "NMEA stage: a sentence cut short"},
+        {"p1488", "NMEA stage: fields read without checking the sentence"},
+        {"p1489", "NMEA stage: fields read without checking the checksum"},
+        {"p1491", "NMEA stage: a latitude field without its point"},
+        {"p1494", "object position text copied as it stands (blanks only)"},
+        {"p1496", "object position text copied as it stands (blanks only)"},
+        {"p1529", "locator fallback: JN47kg after a damaged compressed position"},
+        {"p1604", "NMEA stage: a sentence without a fix (quality 0)"},
+    };
+    return cases;
+}
+
+// Counts of one corpus category against Direwolf's decode.
+struct Agreement {
+    int packets = 0;
+    int direwolfPlaces = 0;
+    int wePlaceToo = 0;
+    int within = 0; // of those Direwolf places, ours lies within kAgreementDegrees
+    int weAlonePlace = 0;
+};
+
+constexpr double kAgreementDegrees = 0.01;
+constexpr double kFarthestKilometres = 1.0;
+
+std::map<std::string, Agreement> agreementPerCategory() {
+    std::map<std::string, Agreement> counts;
+    for (const DecodedPacket& d : decodedCorpus()) {
+        const RealPacket& p = *d.packet;
+        Agreement& a = counts[p.category];
+        ++a.packets;
+        const bool weGive = !d.decoded.Lat.empty();
+        if (!p.refLat || !p.refLon) {
+            a.weAlonePlace += weGive ? 1 : 0;
+            continue;
+        }
+        ++a.direwolfPlaces;
+        const auto lat = degreesReadLikeDirewolf(d.decoded.Lat, 2);
+        const auto lon = degreesReadLikeDirewolf(d.decoded.Lon, 3);
+        a.wePlaceToo += weGive ? 1 : 0;
+        if (lat && lon && std::fabs(*lat - *p.refLat) <= kAgreementDegrees &&
+            std::fabs(*lon - *p.refLon) <= kAgreementDegrees) {
+            ++a.within;
+        }
+    }
+    return counts;
+}
+
+// The figures per category, printed for the record, and the share that must agree.
+TEST(RealTraffic, PlacesWhatDirewolfPlaces) {
+    Agreement total;
+    for (const auto& [category, a] : agreementPerCategory()) {
+        std::cout << category << ": " << a.packets << " packets, Direwolf places "
+                  << a.direwolfPlaces << ", we place " << a.wePlaceToo << ", within "
+                  << kAgreementDegrees << " deg " << a.within << ", only we place "
+                  << a.weAlonePlace << "\n";
+        total.direwolfPlaces += a.direwolfPlaces;
+        total.wePlaceToo += a.wePlaceToo;
+        total.within += a.within;
+    }
+    std::cout << "total: Direwolf places " << total.direwolfPlaces << ", we place "
+              << total.wePlaceToo << ", within " << kAgreementDegrees << " deg " << total.within
+              << "\n";
+    EXPECT_GE(total.within * 100, total.direwolfPlaces * 99);
+}
+
+TEST(RealTraffic, NoPositionFarFromDirewolfs) {
+    for (const DecodedPacket& d : decodedCorpus()) {
+        const RealPacket& p = *d.packet;
+        const auto lat = degreesReadLikeDirewolf(d.decoded.Lat, 2);
+        const auto lon = degreesReadLikeDirewolf(d.decoded.Lon, 3);
+        if (lat && lon && p.refLat && p.refLon) {
+            EXPECT_LE(kilometresBetween(*lat, *lon, *p.refLat, *p.refLon), kFarthestKilometres)
+                << p.id << " " << infoOf(p) << " " << d.decoded;
+        }
+    }
+}
+
+// Direwolf's reference decodes the outer packet of a wrapped one; ours decodes what it wraps.
+TEST(RealTraffic, PlacesNothingDirewolfLeavesUnplacedUnlessARuleAsksForIt) {
+    for (const DecodedPacket& d : decodedCorpus()) {
+        const RealPacket& p = *d.packet;
+        if ((p.refLat && p.refLon) || d.decoded.Lat.empty() || p.category == "third_party") {
+            continue;
+        }
+        EXPECT_TRUE(positionsDirewolfDoesNotGive().contains(p.id))
+            << p.id << " " << infoOf(p) << " " << d.decoded;
     }
 }
 
