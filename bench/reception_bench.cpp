@@ -2,6 +2,7 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/station/reception_handler.h"
+#include "support/monitor_texts.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -43,13 +44,11 @@ std::string monitorText(const std::string& tnc2) {
     const std::string info = colon == std::string::npos ? "" : tnc2.substr(colon + 1);
     const auto gt = address.find('>');
     const auto comma = address.find(',');
-    std::string text = " 1:Fm " + address.substr(0, gt) + " To " +
-                       address.substr(gt + 1, comma == std::string::npos ? comma : comma - gt - 1);
-    if (comma != std::string::npos) {
-        text += " Via " + address.substr(comma + 1);
-    }
-    text += " <UI pid=F0 Len=" + std::to_string(info.size()) + " PF=0 >[20:51:59]\r";
-    return text + info + "\r" + std::string(1, '\0');
+    const std::string destination =
+        address.substr(gt + 1, comma == std::string::npos ? comma : comma - gt - 1);
+    const std::string path = comma == std::string::npos ? "" : address.substr(comma + 1);
+    return velmora::testing::monitorText(info, path, destination, address.substr(0, gt)) +
+           std::string(1, '\0');
 }
 
 std::vector<AgwFrame> corpusFrames() {

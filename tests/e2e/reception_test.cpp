@@ -6,6 +6,7 @@
 #include "gui/link/agw_link.h"
 #include "support/fakes.h"
 #include "support/route_fixtures.h"
+#include "support/table_lines.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ std::string stationLine(const StationTable& table, const std::string& callsign) 
     if (!slot.found || slot.index >= table.stationCount()) {
         return "(not heard)";
     }
-    const StationRecord& s = table[slot.index];
-    return s.callsign + "|" + s.Lat + "|" + s.Lon + "|" + s.status + "|" + s.path + "|" + s.comment;
+    return testing::stationLine(table[slot.index]);
 }
 
 class ReceptionWithDirewolf : public ::testing::Test {

@@ -13,6 +13,8 @@ struct MessageRecord {
     std::string from;    // sender callsign as decoded
     std::string to;      // addressee
     std::string message; // text, without the message number
+
+    bool operator==(const MessageRecord&) const = default;
 };
 
 inline constexpr std::size_t kMessageSlots = 10001;

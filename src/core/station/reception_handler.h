@@ -69,9 +69,7 @@ public:
     [[nodiscard]] PlayRemoteRegistration registerPlayRemote(PlaybackControl& playback);
     bool playRemote() const { return playback_ != nullptr; }
 
-    const std::string& getBeaconComment() const { return services_.settings.beaconComment; }
     const MessageComposer& composer() const { return composer_; }
-    const std::string& previousMessageNumber() const { return previousMessageNumber_; }
 
     // The status line notes when a table has no room left.
     static constexpr const char* kStationTableFull =

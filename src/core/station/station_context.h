@@ -1,5 +1,5 @@
-// What start-up builds for the station, owned by the main window: the settings, the error log,
-// the station and message tables and the reception handler that fills them.
+// What start-up builds for the station, owned by the main window: the settings and folders, the
+// error log, the station and message tables and the reception handler that fills them.
 #pragma once
 
 #include "core/app/agw_sender.h"
@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -32,6 +33,11 @@ public:
 
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
+    // The program's folder as text, and its route folder's, ending in "/"; start-up notes both.
+    const std::string& applicationDir() const { return applicationDir_; }
+    const std::string& wayPointDir() const { return wayPointDir_; }
+    void setApplicationDir(std::string dir) { applicationDir_ = std::move(dir); }
+    void setWayPointDir(std::string dir) { wayPointDir_ = std::move(dir); }
     ErrorLog& errorLog() { return errorLog_; }
     const StationTable& stations() const { return stations_; }
     const MessageTable& messages() const { return messages_; }
@@ -45,6 +51,8 @@ public:
 
 private:
     Settings settings_;
+    std::string applicationDir_;
+    std::string wayPointDir_;
     FileErrorLog errorLog_;
     StationTable stations_;
     MessageTable messages_;

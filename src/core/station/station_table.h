@@ -20,6 +20,8 @@ struct StationRecord {
     std::string status;
     std::string path; // "Heard Direct", a heard path up to its first "*", or empty
     std::string comment;
+
+    bool operator==(const StationRecord&) const = default;
 };
 
 inline constexpr std::size_t kStationSlots = 1001;
@@ -28,6 +30,8 @@ inline constexpr std::size_t kStationSlots = 1001;
 struct StationSlot {
     std::size_t index = 0;
     bool found = false;
+
+    bool operator==(const StationSlot&) const = default;
 };
 
 class StationTable {

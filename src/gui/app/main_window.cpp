@@ -205,7 +205,7 @@ void MDIForm1::openWayPointWindowAtStartup() {
 }
 
 void MDIForm1::noteApplicationDir() {
-    applicationDir_ = applicationDirText(home_);
+    station_->setApplicationDir(applicationDirText(home_));
     std::error_code error; // a directory that cannot be made shows up at the file's creation
     std::filesystem::create_directories(home_, error);
 }
@@ -232,7 +232,7 @@ void MDIForm1::ensureConfigFile() {
 
 void MDIForm1::ensureWayPointDir() {
     const WayPointDirResult result = velmora::ensureWayPointDir(home_);
-    wayPointDir_ = result.wayPointDir;
+    station_->setWayPointDir(result.wayPointDir);
     if (!result.ok) {
         setStatusText(QString::fromStdString(result.error));
     }

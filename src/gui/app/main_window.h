@@ -44,8 +44,6 @@ public:
     void MDIForm_Load() override;
 
     // Settings holders read by the other windows.
-    const std::string& applicationDir() const { return applicationDir_; }
-    const std::string& wayPointDir() const { return wayPointDir_; }
     const std::string& mapDir() const { return settings().mapDir; }
     const Settings& settings() const;
 
@@ -70,7 +68,7 @@ public:
     // goes.
     void setPlayRemote(bool play, PlaybackControl* playback);
     const StationTable& stationTable() const;
-    // Settings, error log, tables and reception handler.
+    // Settings, folders, error log, tables and reception handler.
     StationContext& station() { return *station_; }
     MapWindows& mapWindows() { return *mapWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
@@ -105,8 +103,6 @@ private:
     std::function<void(int)> endProgram_;
 
     std::unique_ptr<StationContext> station_;
-    std::string applicationDir_;
-    std::string wayPointDir_;
 
     QMdiArea* mdiArea_;
     QLabel* Label1;

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
+
+void PrintTo(const LocalDateTime& t, std::ostream* out) {
+    *out << t.year << "-" << t.month << "-" << t.day << " " << formatTimeOfDay(t);
+}
+
 namespace {
 
 struct AddCase {
@@ -21,13 +26,7 @@ TEST(Clock, AddMinutesCrossesDaysMonthsAndYears) {
         {{2027, 3, 1, 0, 10, 0}, -20, {2027, 2, 28, 23, 50, 0}},
     };
     for (const auto& c : cases) {
-        const LocalDateTime r = addMinutes(c.start, c.minutes);
-        EXPECT_EQ(r.year, c.expected.year);
-        EXPECT_EQ(r.month, c.expected.month);
-        EXPECT_EQ(r.day, c.expected.day);
-        EXPECT_EQ(r.hour, c.expected.hour);
-        EXPECT_EQ(r.minute, c.expected.minute);
-        EXPECT_EQ(r.second, c.expected.second);
+        EXPECT_EQ(addMinutes(c.start, c.minutes), c.expected) << c.minutes;
     }
 }
 

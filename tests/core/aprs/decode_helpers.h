@@ -3,10 +3,21 @@
 
 #include "core/aprs/decoder.h"
 #include "support/fakes.h"
+#include "support/monitor_texts.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace velmora {
+
+inline std::ostream& operator<<(std::ostream& out, const DecodedReport& d) {
+    return out << "kind=" << d.kind << " Lat=[" << d.Lat << "] Lon=[" << d.Lon << "] from=["
+               << d.from << "] digi=[" << d.digi << "] other=[" << d.other << "] toStation=["
+               << d.toStation << "]";
+}
+
+} // namespace velmora
 
 namespace velmora::testing {
 
@@ -22,22 +33,8 @@ inline Decoded decode(const std::string& monitorText, Decoded start = {}) {
     return d;
 }
 
-// The monitor text Direwolf delivers for a heard frame.
-inline std::string monitorText(const std::string& info, const std::string& path = "WIDE1-1,WIDE2-1",
-                               const std::string& destination = "APRS",
-                               const std::string& source = "AB1CD-9") {
-    std::string text = " 1:Fm " + source + " To " + destination;
-    if (!path.empty()) {
-        text += " Via " + path;
-    }
-    return text + " <UI pid=F0 Len=" + std::to_string(info.size()) + " PF=0 >[20:51:59]\r" + info +
-           "\r";
-}
-
 inline std::ostream& operator<<(std::ostream& out, const Decoded& d) {
-    return out << "kind=" << d.kind << " Lat=[" << d.Lat << "] Lon=[" << d.Lon << "] from=["
-               << d.from << "] digi=[" << d.digi << "] other=[" << d.other << "] toStation=["
-               << d.toStation << "] records=" << d.records.size();
+    return out << static_cast<const DecodedReport&>(d) << " records=" << d.records.size();
 }
 
 } // namespace velmora::testing

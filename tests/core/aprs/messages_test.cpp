@@ -23,12 +23,9 @@ class Reports : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(Reports, GiveKindAndTexts) {
     const ReportCase& c = GetParam();
     const Decoded d = decode(monitorText(c.info, "WIDE2-1", "AB1CD-9"));
-    EXPECT_EQ(d.kind, c.kind) << d;
-    EXPECT_EQ(d.toStation, c.toStation) << d;
-    EXPECT_EQ(d.other, c.other) << d;
-    EXPECT_EQ(d.from, c.from) << d;
-    EXPECT_EQ(d.Lat, c.Lat) << d;
-    EXPECT_EQ(d.Lon, c.Lon) << d;
+    // The path is the header tables' concern.
+    const DecodedReport expected{c.kind, c.Lat, c.Lon, c.from, d.digi, c.other, c.toStation};
+    EXPECT_EQ(static_cast<const DecodedReport&>(d), expected);
     EXPECT_EQ(d.records.size(), c.records) << d;
 }
 

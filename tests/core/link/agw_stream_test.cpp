@@ -1,5 +1,6 @@
 // Cutting the engine's byte stream into frames: splits, packing, chunking and broken headers.
 #include "core/link/agw_stream.h"
+#include "support/engine_frames.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -11,27 +12,15 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string littleEndian32(std::uint32_t value) {
-    std::string out;
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
-    }
-    return out;
-}
+using testing::callField;
+using testing::littleEndian32;
 
-std::string callField(const std::string& call) {
-    return call + std::string(10 - call.size(), '\0');
-}
-
-// A frame as the engine writes it, header built here independently of the program's writer.
 std::string engineFrame(const AgwFrame& f, std::uint32_t announced) {
-    return static_cast<char>(f.port) + "\0\0\0"s + f.kind + "\0"s + static_cast<char>(f.pid) +
-           "\0"s + callField(f.callFrom) + callField(f.callTo) + littleEndian32(announced) +
-           "\0\0\0\0"s + f.data;
+    return testing::engineFrameBytes(f, announced);
 }
 
 std::string engineFrame(const AgwFrame& f) {
-    return engineFrame(f, static_cast<std::uint32_t>(f.data.size()));
+    return testing::engineFrameBytes(f);
 }
 
 std::vector<AgwFrame> drain(AgwStreamReader& reader) {

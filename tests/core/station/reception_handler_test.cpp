@@ -1,7 +1,9 @@
 // The reception handler over sequences of monitored frames: tables, acks, remote commands.
 #include "core/station/reception_handler.h"
 #include "support/fakes.h"
+#include "support/monitor_texts.h"
 #include "support/route_fixtures.h"
+#include "support/table_lines.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -11,33 +13,13 @@
 namespace velmora {
 namespace {
 
-// The monitor text of a UI frame as the engine reports it.
-AgwFrame monitorFrame(const std::string& from, const std::string& path, const std::string& info,
-                      char kind = 'U') {
-    std::string header = " 1:Fm " + from + " To APRS";
-    if (!path.empty()) {
-        header += " Via " + path;
-    }
-    header += " <UI pid=F0 Len=" + std::to_string(info.size()) + " PF=0 >[20:51:59]\r";
-    AgwFrame frame;
-    frame.kind = kind;
-    frame.data = header + info + "\r" + std::string(1, '\0');
-    return frame;
-}
+using testing::monitorFrame;
 
 AgwFrame engineFrame(char kind, const std::string& data) {
     AgwFrame frame;
     frame.kind = kind;
     frame.data = data;
     return frame;
-}
-
-std::string line(const StationRecord& s) {
-    return s.callsign + "|" + s.Lat + "|" + s.Lon + "|" + s.status + "|" + s.path + "|" + s.comment;
-}
-
-std::string line(const MessageRecord& m) {
-    return m.from + "|" + m.to + "|" + m.message;
 }
 
 // A main window around the handler: own callsign NOCALL-9, the route window open and stopped.
@@ -67,20 +49,8 @@ struct Station {
             handler.handleFrame(frame);
         }
     }
-    std::vector<std::string> stationLines() const {
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < stations->stationCount(); ++i) {
-            lines.push_back(line((*stations)[i]));
-        }
-        return lines;
-    }
-    std::vector<std::string> messageLines() const {
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < messages->messageCount(); ++i) {
-            lines.push_back(line((*messages)[i]));
-        }
-        return lines;
-    }
+    std::vector<std::string> stationLines() const { return testing::stationLines(*stations); }
+    std::vector<std::string> messageLines() const { return testing::messageLines(*messages); }
 };
 
 using Lines = std::vector<std::string>;
@@ -316,7 +286,7 @@ TEST(ReceptionHandler, FullStationTableKeepsKnownStationsOnly) {
     station.receive({newcomer, known});
 
     EXPECT_EQ(station.stations->stationCount(), kStationSlots);
-    EXPECT_EQ(line((*station.stations)[1000]),
+    EXPECT_EQ(testing::stationLine((*station.stations)[1000]),
               "S1000 |5130.12N|00007.45W|Still here|Heard Direct|Test");
     EXPECT_EQ(station.messageLines(), Lines{"NEW1 |NOCALL-9|Hi"});
     EXPECT_EQ(station.link.sent, Lines{":NEW1     :ack1"});

@@ -2,6 +2,7 @@
 // window's registration for remote commands.
 #include "core/station/station_context.h"
 #include "support/fakes.h"
+#include "support/monitor_texts.h"
 #include "support/route_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -12,11 +13,7 @@ namespace velmora {
 namespace {
 
 AgwFrame messageFrame(const std::string& from, const std::string& info) {
-    AgwFrame frame;
-    frame.kind = 'U';
-    frame.data = " 1:Fm " + from + " To APRS <UI pid=F0 Len=" + std::to_string(info.size()) +
-                 " PF=0 >[20:51:59]\r" + info + "\r";
-    return frame;
+    return testing::monitorFrame(from, "", info);
 }
 
 struct Started {

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 namespace velmora {
+
+void PrintTo(const StationSlot& slot, std::ostream* out) {
+    *out << "{" << slot.index << ", " << (slot.found ? "found" : "free") << "}";
+}
+
 namespace {
 
 StationTable tableOf(std::initializer_list<const char*> callsigns) {
@@ -29,9 +34,7 @@ TEST(StationTable, FindsFirstEqualSlotWithoutBlanksAndWithCase) {
         {"", {3, true}},         {"   ", {3, true}},
     };
     for (const auto& c : cases) {
-        const StationSlot slot = table.findStation(c.from);
-        EXPECT_EQ(slot.index, c.expected.index) << '"' << c.from << '"';
-        EXPECT_EQ(slot.found, c.expected.found) << '"' << c.from << '"';
+        EXPECT_EQ(table.findStation(c.from), c.expected) << '"' << c.from << '"';
     }
     EXPECT_EQ(table.stationCount(), 3);
 }

@@ -1,5 +1,6 @@
 // The main window: start-up in an empty or prepared home, menus, About box, Exit and closing.
 #include "core/app/config_file.h"
+#include "core/station/station_context.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
@@ -35,8 +36,8 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory
 
     EXPECT_EQ(home.read("VELMORA.INI"), defaultConfigText(kDefaultMaps));
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "WayPoints"));
-    EXPECT_EQ(window.applicationDir(), home.path().string());
-    EXPECT_EQ(window.wayPointDir(), home.path().string() + "/WayPoints/");
+    EXPECT_EQ(window.station().applicationDir(), home.path().string());
+    EXPECT_EQ(window.station().wayPointDir(), home.path().string() + "/WayPoints/");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "NOCALL-9");
     EXPECT_EQ(s.unprotoAddress, "CQ,RELAY,WIDE,WIDE");
@@ -75,7 +76,7 @@ TEST_F(MainWindowTest, AnExistingRouteDirectoryIsKeptUnderItsOwnName) {
         other.write(std::string(name) + "/trip.WAY", "route");
         MDIForm1 started(other.path(), kDefaultMaps, prompt, clock);
         started.MDIForm_Load();
-        EXPECT_EQ(started.wayPointDir(), (other.path() / name).string() + "/");
+        EXPECT_EQ(started.station().wayPointDir(), (other.path() / name).string() + "/");
         EXPECT_EQ(other.read(std::string(name) + "/trip.WAY"), "route");
     }
 }

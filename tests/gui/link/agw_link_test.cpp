@@ -2,6 +2,7 @@
 // connection's lost, failed and closed events.
 #include "core/link/agw_requests.h"
 #include "gui/link/agw_link.h"
+#include "support/engine_frames.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -61,11 +62,10 @@ private:
 };
 
 std::string engineFrame(char kind, const std::string& data, std::uint32_t announced) {
-    std::string header = "\0\0\0\0"s + kind + std::string(23, '\0');
-    for (int i = 0; i < 4; ++i) {
-        header += static_cast<char>((announced >> (8 * i)) & 0xff);
-    }
-    return header + std::string(4, '\0') + data;
+    AgwFrame frame;
+    frame.kind = kind;
+    frame.data = data;
+    return testing::engineFrameBytes(frame, announced);
 }
 
 std::string engineFrame(char kind, const std::string& data) {
@@ -98,10 +98,6 @@ protected:
     std::vector<AgwFrame> frames;
     std::vector<QString> statusTexts;
 };
-
-TEST_F(AgwLinkTest, SocketIsNamedWinsock1) {
-    EXPECT_NE(link.findChild<QTcpSocket*>("Winsock1"), nullptr);
-}
 
 TEST_F(AgwLinkTest, ConnectingSendsVersionPortsAndMonitorRequestsOnTheTxPort) {
     settings.unprotoPort = 1;

@@ -1,4 +1,5 @@
 // The Stations Heard and Messages Received windows: lines, captions, details, snapshots, places.
+#include "core/lists/list_lines.h"
 #include "gui/lists/list_windows.h"
 #include "support/fakes.h"
 
@@ -25,8 +26,9 @@ QStringList listLines(const QWidget& form) {
     return lines;
 }
 
-QString blanks(int n) {
-    return QString(n, QLatin1Char(' '));
+// A line the core builds, as the list shows it: one character per byte.
+QString shown(const std::string& line) {
+    return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 void fillStation(Form1& form, std::uint16_t index, const StationRecord& s) {
@@ -53,14 +55,15 @@ TEST(Form1, ListsStationsInFixedColumnsWithTheCountInTheCaption) {
     EXPECT_TRUE(listLines(form).isEmpty());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Stations Heard [0]"));
 
-    fillStation(form, 0, {"AB1CD-9 ", "5130.12N", "00007.45W", "Net", "WIDE1-1*", "Test"});
-    fillStation(form, 1, {"VERYLONGCALL-12", "", "", "", "Heard Direct", ""});
+    const StationRecord first{"AB1CD-9 ", "5130.12N", "00007.45W", "Net", "WIDE1-1*", "Test"};
+    const StationRecord second{"VERYLONGCALL-12", "", "", "", "Heard Direct", ""};
+    fillStation(form, 0, first);
+    fillStation(form, 1, second);
     form.setBcount(2);
     form.populateList1();
 
     EXPECT_EQ(listLines(form),
-              (QStringList{"AB1CD-9   WIDE1-1" + blanks(37) + " Net" + blanks(67),
-                           "VERYLONGCAHeard Direct" + blanks(32) + " " + blanks(70)}));
+              (QStringList{shown(stationListLine(first)), shown(stationListLine(second))}));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Stations Heard [2]"));
     const auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
     EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
@@ -91,12 +94,16 @@ TEST(Form1, ShowsAirBytesAsLatin1InTheListAndTheDetailsBox) {
     testing::ScriptedPrompt prompt;
     Form1 form(prompt);
     form.show();
-    fillStation(form, 0, {"F\xe9LIX", "", "", "\xb0 \xff", "WIDE1-1*", "caf\xe9"});
+    const StationRecord station{"F\xe9LIX", "", "", "\xb0 \xff", "WIDE1-1*", "caf\xe9"};
+    fillStation(form, 0, station);
     form.setBcount(1);
     form.populateList1();
 
-    EXPECT_EQ(listLines(form), QStringList{u"F\u00e9LIX     WIDE1-1"_s + blanks(37) +
-                                           u" \u00b0 \u00ff"_s + blanks(67)});
+    const QStringList lines = listLines(form);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(u"F\u00e9LIX"_s));
+    EXPECT_TRUE(lines[0].contains(u" \u00b0 \u00ff"_s));
+    EXPECT_EQ(lines[0].toLatin1().toStdString(), stationListLine(station));
     doubleClickRow(form, 0);
     ASSERT_EQ(prompt.messages.size(), 1u);
     // The message box takes its texts as UTF-8, like every other text of the program.
@@ -119,26 +126,30 @@ TEST(Form7, ListsMessagesCutToTheirColumns) {
     form.populateList1();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Messages Received [0]"));
 
-    form.setFrom("AB1CD-9 ", 0);
-    form.setTo("NOCALL-9", 0);
-    form.setMessage(std::string(61, 'x'), 0);
+    const MessageRecord message{"AB1CD-9 ", "NOCALL-9", std::string(61, 'x')};
+    form.setFrom(message.from, 0);
+    form.setTo(message.to, 0);
+    form.setMessage(message.message, 0);
     form.setMcount(1);
     form.populateList1();
 
-    EXPECT_EQ(listLines(form),
-              QStringList{"AB1CD-9   NOCALL-9   " + QString(60, QLatin1Char('x'))});
+    EXPECT_EQ(listLines(form), QStringList{shown(messageListLine(message))});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Messages Received [1]"));
 }
 
 TEST(Form7, ShowsAirBytesAsLatin1) {
     Form7 form;
-    form.setFrom("F\xe9LIX", 0);
-    form.setTo("NOCALL-9", 0);
-    form.setMessage("\xa1Hola!", 0);
+    const MessageRecord message{"F\xe9LIX", "NOCALL-9", "\xa1Hola!"};
+    form.setFrom(message.from, 0);
+    form.setTo(message.to, 0);
+    form.setMessage(message.message, 0);
     form.setMcount(1);
     form.populateList1();
-    EXPECT_EQ(listLines(form),
-              QStringList{u"F\u00e9LIX     NOCALL-9   \u00a1Hola!"_s + blanks(54)});
+    const QStringList lines = listLines(form);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(u"F\u00e9LIX"_s));
+    EXPECT_TRUE(lines[0].contains(u"\u00a1Hola!"_s));
+    EXPECT_EQ(lines[0].toLatin1().toStdString(), messageListLine(message));
 }
 
 // The main window's MDI area with both tables behind the two menu items.

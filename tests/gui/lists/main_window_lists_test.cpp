@@ -8,6 +8,7 @@
 #include "gui/link/agw_link.h"
 #include "gui/lists/messages_received_window.h"
 #include "gui/lists/stations_heard_window.h"
+#include "support/monitor_texts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -18,12 +19,7 @@ namespace velmora::testing {
 namespace {
 
 AgwFrame heard(const std::string& from, const std::string& info) {
-    AgwFrame frame;
-    frame.kind = 'U';
-    frame.data = " 1:Fm " + from +
-                 " To APRS Via WIDE1-1* <UI pid=F0 Len=" + std::to_string(info.size()) +
-                 " PF=0 >[20:51:59]\r" + info + "\r" + std::string(1, '\0');
-    return frame;
+    return monitorFrame(from, "WIDE1-1*", info);
 }
 
 class MainWindowListsTest : public MainWindowTest {
