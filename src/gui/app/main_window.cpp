@@ -91,7 +91,7 @@ void MDIForm1::buildMapWindows() {
         *mdiArea_, *this,
         RouteWindowServices{
             clock_, *Winsock1_, station_->settings(), prompt_,
-            [this] { return std::filesystem::path(wayPointDir_); },
+            [this] { return std::filesystem::path(station_->wayPointDir()); },
             [this](bool play, PlaybackControl* playback) { setPlayRemote(play, playback); },
             localeDateTime, playbackMinuteMilliseconds()});
     connect(mapWindows_.get(), &MapWindows::openWayPointsRequested, routeWindows_.get(),

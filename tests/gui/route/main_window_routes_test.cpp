@@ -56,7 +56,7 @@ TEST_F(MainWindowRoutes, WayPointWindowBuildsRoutesIntoTheRouteWindow) {
 }
 
 TEST_F(MainWindowRoutes, OpenAWayPointsFileButtonOpensTheDialogOnTheRouteDirectory) {
-    std::ofstream(std::filesystem::path(window.wayPointDir()) / "trip.WAY")
+    std::ofstream(std::filesystem::path(window.station().wayPointDir()) / "trip.WAY")
         << " 51.5 -.1  0 Home\r\n";
     wayPoint()->findChild<QToolButton*>("Command2")->click();
     Form5* form5 = routes().openWayPointsDialog();
