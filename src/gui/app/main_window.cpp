@@ -147,6 +147,7 @@ void MDIForm1::buildMenus() {
     menuWindow = menuBar()->addMenu(QStringLiteral("&Windows"));
     menuWindow->setObjectName(QStringLiteral("menuWindow"));
     connect(menuWindow, &QMenu::aboutToShow, this, &MDIForm1::fillWindowMenu);
+    fillWindowMenu(); // a menu without items never opens, so it starts with its fixed ones
 }
 
 void MDIForm1::buildStatusLine() {
@@ -163,8 +164,14 @@ void MDIForm1::setStatusText(const QString& text) {
     Label1->setText(text);
 }
 
+// Cascade and Tile, then the open child windows with a check on the active one.
 void MDIForm1::fillWindowMenu() {
     menuWindow->clear();
+    connect(namedAction(menuWindow, QStringLiteral("&Cascade"), QStringLiteral("menuCascade")),
+            &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+    connect(namedAction(menuWindow, QStringLiteral("&Tile"), QStringLiteral("menuTile")),
+            &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+    menuWindow->addSeparator();
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
@@ -213,10 +220,11 @@ void MDIForm1::noteApplicationDir() {
 void MDIForm1::showSplash() {
     auto* splash = new frmSplash(this);
     splash->show();
-    // The one place events run inside a handler: to draw the splash. User input waits, so no
-    // menu can act in the middle of start-up; socket events may run.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    waitForNextSecond(clock_);
+    // The one place events run inside a handler: to draw the splash, for as long as it shows (the
+    // window system maps it some moments after show()). User input waits, so no menu can act in
+    // the middle of start-up; socket events may run.
+    waitForNextSecond(clock_, std::chrono::milliseconds(1100),
+                      [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5); });
     splash->close();
 }
 

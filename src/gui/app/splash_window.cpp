@@ -11,11 +11,23 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 namespace velmora {
 
 namespace {
+
+// The platform the program was built for, as the splash names it.
+QString platformName() {
+#if defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#elif defined(Q_OS_FREEBSD)
+    return QStringLiteral("FreeBSD");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -73,8 +85,8 @@ QVBoxLayout* frmSplash::buildTexts() {
     big.setPointSizeF(big.pointSizeF() * 2.6);
     big.setBold(true);
     lblProductName->setFont(big);
-    lblPlatform =
-        namedLabel(QStringLiteral("lblPlatform"), QStringLiteral("Platform 95/98/ME"), Frame1);
+    lblPlatform = namedLabel(QStringLiteral("lblPlatform"),
+                             QStringLiteral("Platform ") + platformName(), Frame1);
     lblVersion = namedLabel(QStringLiteral("lblVersion"), QString(), Frame1);
     auto* author = namedLabel(QStringLiteral("lblAuthor"),
                               QStringLiteral("APRS station for an AGW packet engine\n"

@@ -26,6 +26,13 @@ TEST(WaitForNextSecond, StopsAtTheFirstChangedReading) {
     EXPECT_EQ(waitForNextSecond(clock), 6);
 }
 
+TEST(WaitForNextSecond, RunsTheWorkBetweenReadingsWhileItWaits) {
+    SteppingClock clock(5);
+    int runs = 0;
+    EXPECT_EQ(waitForNextSecond(clock, std::chrono::milliseconds(1100), [&] { ++runs; }), 6);
+    EXPECT_EQ(runs, 4); // after readings 2 to 5, not after the one that ends the wait
+}
+
 TEST(WaitForNextSecond, AStoppedClockEndsAtTheLimit) {
     SteppingClock clock(1 << 30);
     const auto start = std::chrono::steady_clock::now();

@@ -145,11 +145,16 @@ TEST_F(MainWindowTest, WindowsMenuListsAndActivatesTheChildWindows) {
     }
     area->setActiveSubWindow(area->subWindowList().first());
     QMenu* menu = window.findChild<QMenu*>("menuWindow");
+    EXPECT_FALSE(menu->actions().isEmpty()) << "an empty menu never opens";
     emit menu->aboutToShow();
-    ASSERT_EQ(captions(menu->actions()), (QStringList{"&1 First", "&2 Second"}));
-    EXPECT_TRUE(menu->actions()[0]->isChecked());
-    menu->actions()[1]->trigger();
+    ASSERT_EQ(captions(menu->actions()),
+              (QStringList{"&Cascade", "&Tile", "-", "&1 First", "&2 Second"}));
+    EXPECT_TRUE(menu->actions()[3]->isChecked());
+    menu->actions()[4]->trigger();
     EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Second");
+    menu->actions()[1]->trigger(); // Tile: side by side
+    EXPECT_NE(area->subWindowList()[0]->geometry().topLeft(),
+              area->subWindowList()[1]->geometry().topLeft());
 }
 
 // Each way the About box can be dismissed.
@@ -164,7 +169,7 @@ TEST_P(AboutBoxTest, ShowsItsOkButtonAndCloses) {
     EXPECT_TRUE(about->findChild<QPushButton*>("Command1")->isVisible());
     EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), "Version " + programVersion());
     EXPECT_EQ(about->findChild<QLabel*>("lblProductName")->text(), "Velmora");
-    EXPECT_EQ(about->findChild<QLabel*>("lblPlatform")->text(), "Platform 95/98/ME");
+    EXPECT_EQ(about->findChild<QLabel*>("lblPlatform")->text(), "Platform Linux");
     GetParam()(about);
     EXPECT_FALSE(about->isVisible());
 }
