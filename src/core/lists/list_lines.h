@@ -12,9 +12,13 @@ namespace velmora {
 
 // Callsign in 10 columns, the heard path without its "*" marks in 44, a blank, status in 70.
 std::string stationListLine(const StationRecord& station);
+// Where each of those fields starts, in characters: callsign, path, status.
+inline constexpr int kStationListColumns[] = {0, 10, 55};
 
 // Sender in 10 columns, addressee in 10, a blank, the text in 60.
 std::string messageListLine(const MessageRecord& message);
+// Where each of those fields starts: sender, addressee, text.
+inline constexpr int kMessageListColumns[] = {0, 10, 21};
 
 // Every field of the station, one labelled line each, after an empty first line (CR ends lines).
 std::string stationDetailsText(const StationRecord& station);

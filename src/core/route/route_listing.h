@@ -24,6 +24,10 @@ struct RouteListing {
     std::vector<std::string> list2; // speed, bearing, name
 };
 
+// Where the fields of the two lists start, in characters (a longer field pushes the rest along).
+inline constexpr int kRouteList1Columns[] = {0, 21, 26, 39, 52};
+inline constexpr int kRouteList2Columns[] = {0, 7, 12};
+
 // The caption and both lists for a route starting at `start`. A field longer than its width
 // is kept whole and pushes the rest of the line along. An empty route keeps the caption
 // "Destination Information - New" and lists nothing.

@@ -1,9 +1,20 @@
 // Closing a list window wherever it is shown.
 #include "gui/lists/list_window_layout.h"
 
+#include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace velmora::lists {
+
+void placeOverColumn(QWidget* heading, const QListWidget& list, int column) {
+    // An item's text starts after the list's frame and the item's own margin.
+    const int textStart = list.x() + list.frameWidth() +
+                          list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) +
+                          1;
+    const int advance = QFontMetrics(list.font()).horizontalAdvance(QLatin1Char('0'));
+    heading->move(textStart + column * advance, heading->y());
+}
 
 void closeListWindow(QWidget* form) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {

@@ -21,13 +21,18 @@ inline QRect twipRect(int left, int top, int width, int height) {
     return {twips(left), twips(top), twips(width), twips(height)};
 }
 
-inline void addHeading(QWidget* window, const QString& text, int left, int top) {
+inline QLabel* addHeading(QWidget* window, const QString& text, int left, int top) {
     auto* label = new QLabel(text, window);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
     label->move(twips(left), twips(top));
+    return label;
 }
+
+// Moves `heading` sideways over the character column `column` of the list's lines, where the
+// list's fixed-pitch font draws it, whatever the font's size.
+void placeOverColumn(QWidget* heading, const QListWidget& list, int column);
 
 inline QListWidget* addFixedPitchList(QWidget* window, const QRect& geometry) {
     auto* list = new QListWidget(window);

@@ -14,10 +14,13 @@ Form7::Form7(QWidget* parent) : QWidget(parent), messageList_(kMessageSlots) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Messages Received"));
     setFixedSize(lists::twips(10950), lists::twips(3900));
-    lists::addHeading(this, QStringLiteral("From"), 120, 120);
-    lists::addHeading(this, QStringLiteral("To"), 1440, 120);
-    lists::addHeading(this, QStringLiteral("Message"), 2640, 120);
     List1 = lists::addFixedPitchList(this, twipRect(120, 360, 10575, 2985));
+    const QString headings[] = {QStringLiteral("From"), QStringLiteral("To"),
+                                QStringLiteral("Message")};
+    for (int i = 0; i < 3; ++i) {
+        lists::placeOverColumn(lists::addHeading(this, headings[i], 0, 120), *List1,
+                               kMessageListColumns[i]);
+    }
     Command1 = lists::addCloseButton(this, twipRect(120, 3480, 1575, 375));
     connect(Command1, &QPushButton::clicked, this, [this] { lists::closeListWindow(this); });
 }

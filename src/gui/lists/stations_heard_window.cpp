@@ -15,10 +15,13 @@ Form1::Form1(Prompt& prompt, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stations Heard"));
     setFixedSize(lists::twips(14895), lists::twips(3555));
-    lists::addHeading(this, QStringLiteral("Station"), 120, 0);
-    lists::addHeading(this, QStringLiteral("Received Path"), 1440, 0);
-    lists::addHeading(this, QStringLiteral("Status"), 6720, 0);
     List1 = lists::addFixedPitchList(this, twipRect(120, 240, 14655, 2760));
+    const QString headings[] = {QStringLiteral("Station"), QStringLiteral("Received Path"),
+                                QStringLiteral("Status")};
+    for (int i = 0; i < 3; ++i) {
+        lists::placeOverColumn(lists::addHeading(this, headings[i], 0, 0), *List1,
+                               kStationListColumns[i]);
+    }
     Command1 = lists::addCloseButton(this, twipRect(120, 3120, 1695, 375));
     connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::showDetails);
     connect(Command1, &QPushButton::clicked, this, [this] { lists::closeListWindow(this); });

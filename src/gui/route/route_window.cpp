@@ -2,7 +2,9 @@
 #include "gui/route/route_window.h"
 
 #include "core/geo/map_scale.h"
+#include "core/route/route_listing.h"
 #include "core/route/route_saving.h"
+#include "gui/lists/list_window_layout.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -135,6 +137,20 @@ Form4::Form4(RouteWindowServices services, QWidget* parent)
 
 Form4::~Form4() = default;
 
+// Each heading over its field as the lists' fixed-pitch font draws it.
+void Form4::placeHeadingsOverColumns() {
+    const char* upper[] = {"Label1", "Label2", "Label3", "Label4", "Label8"};
+    const char* lower[] = {"Label5", "Label7", "Label6"};
+    for (std::size_t i = 0; i < std::size(upper); ++i) {
+        lists::placeOverColumn(findChild<QLabel*>(QLatin1String(upper[i])), *List1,
+                               kRouteList1Columns[i]);
+    }
+    for (std::size_t i = 0; i < std::size(lower); ++i) {
+        lists::placeOverColumn(findChild<QLabel*>(QLatin1String(lower[i])), *List2,
+                               kRouteList2Columns[i]);
+    }
+}
+
 void Form4::buildControls() {
     QLabel* label1 = heading(this, "Label1", QStringLiteral("Actual Time"));
     QFont bold = label1->font();
@@ -152,6 +168,7 @@ void Form4::buildControls() {
     place(heading(this, "Label6", QStringLiteral("Destination")), 1680, 1800, 1335, 255);
     List2 = fixedPitchList(this, "List2", QStringLiteral("Speeds, bearings and destinations"));
     place(List2, 120, 2040, 8415, 1410);
+    placeHeadingsOverColumns();
 
     Command3 = pictureButton(this, "Command3", Picture::triangle,
                              QStringLiteral("Playback the waypoints live"),

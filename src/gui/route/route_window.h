@@ -84,6 +84,7 @@ protected:
 
 private:
     void buildControls();
+    void placeHeadingsOverColumns();
     void pause();
     void here();
     void saveWayPoints();
