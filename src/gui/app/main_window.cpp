@@ -160,8 +160,18 @@ void MDIForm1::buildStatusLine() {
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }
 
+// Engine texts carry CRs and a closing NUL: on screen a CR is a visible mark and any other control
+// character a blank, so nothing shows as an empty box or runs lines together.
 void MDIForm1::setStatusText(const QString& text) {
-    Label1->setText(text);
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c == QLatin1Char('\r')) {
+            c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
+    }
+    Label1->setText(shown);
 }
 
 // Cascade and Tile, then the open child windows with a check on the active one.

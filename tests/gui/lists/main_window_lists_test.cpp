@@ -38,8 +38,11 @@ TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
     receive(bulletin);
 
     EXPECT_TRUE(statusLine().contains(QStringLiteral("Club meeting \u00e0 8")));
-    EXPECT_EQ(statusLine(), QString::fromLatin1(bulletin.data.data(),
-                                                static_cast<qsizetype>(bulletin.data.size())));
+    // Every byte in order, the CRs as a visible mark and the closing NUL as a blank.
+    QString shown =
+        QString::fromLatin1(bulletin.data.data(), static_cast<qsizetype>(bulletin.data.size()));
+    shown.replace(QLatin1Char('\r'), QChar(0x21B5)).replace(QChar(0), QLatin1Char(' '));
+    EXPECT_EQ(statusLine(), shown);
     ASSERT_EQ(window.getBeaconCount(), 2);
     std::string lat, lon, call, status, path;
     window.getBeaconItem(lat, lon, call, status, path, 0);
