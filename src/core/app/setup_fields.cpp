@@ -1,6 +1,8 @@
 // Station Setup's rule for the map directory.
 #include "core/app/setup_fields.h"
 
+#include "core/app/ascii_text.h"
+
 #include <algorithm>
 
 namespace velmora {
@@ -24,6 +26,21 @@ std::optional<std::string> trimMapDirectory(std::string_view typed) {
         typed.remove_suffix(1);
     }
     return std::string(typed);
+}
+
+std::optional<std::string> setupRefusal(std::string_view callsign, std::string_view agwPort,
+                                        std::string_view beaconInterval) {
+    if (trimBlanks(callsign).empty()) {
+        return "Please enter a callsign: the program cannot start without one";
+    }
+    const auto port = parseWholeNumber(agwPort, 65535);
+    if (!port || *port == 0) {
+        return "AGW Port must be a whole number from 1 to 65535";
+    }
+    if (!parseWholeNumber(beaconInterval, 1000000)) {
+        return "Beacon Interval must be a whole number of minutes";
+    }
+    return std::nullopt;
 }
 
 } // namespace velmora

@@ -41,6 +41,11 @@ inline constexpr std::array<SetupKey, 8> kSetupKeys{{
 inline constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
 inline constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";
 
+// Why OK must not save what Station Setup holds, or nullopt when it may: a start-up without a
+// callsign ends the program, and the engine's port and the beacon interval are whole numbers.
+std::optional<std::string> setupRefusal(std::string_view callsign, std::string_view agwPort,
+                                        std::string_view beaconInterval);
+
 // The map directory as typed (UTF-8) once its field loses the focus: nullopt for fewer than two
 // characters, which are left alone and not checked; otherwise the text less one trailing "/" or
 // "\".

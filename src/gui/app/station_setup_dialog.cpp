@@ -191,7 +191,14 @@ bool Form6::saveFields() {
     return true;
 }
 
+// A refused value is said and the dialog stays open with every edit; nothing is saved.
 void Form6::saveAndRestart() {
+    const auto text = [this](SetupField field) { return box(field)->text().toStdString(); };
+    if (const auto refusal = setupRefusal(text(SetupField::Callsign), text(SetupField::AgwPort),
+                                          text(SetupField::BeaconInterval))) {
+        mainWindow_.prompt().showMessage(*refusal);
+        return;
+    }
     if (!saveFields()) {
         return;
     }

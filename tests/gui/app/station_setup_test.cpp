@@ -199,15 +199,6 @@ TEST_F(StationSetupTest, OkClosesTheConnectionAndConnectsWithTheNewSettings) {
     EXPECT_THAT(prompt.messages, IsEmpty()); // closing on purpose is not reported
 }
 
-TEST_F(StationSetupTest, AnEmptyCallsignEndsTheProgramAtTheRereading) {
-    Form6* form = open();
-    box(form, "Text1")->clear();
-    form->findChild<QPushButton*>("Command1")->click();
-    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("CALLSIGN=\r\n"));
-    EXPECT_THAT(prompt.messages, ElementsAre("Error: Callsign not found in ini file"));
-    EXPECT_THAT(endCodes, ElementsAre(1));
-}
-
 TEST_F(StationSetupTest, CancelWritesNothing) {
     Form6* form = open();
     box(form, "Text1")->setText("CHANGED");
@@ -226,6 +217,31 @@ TEST_F(StationSetupTest, AFileThatCannotBeWrittenKeepsTheDialogOpen) {
     EXPECT_EQ(home.read("velmora.ini"), kConfig);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(clock.readings, readingsBefore);
+}
+
+TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"Text1", "   ", "Please enter a callsign"}, {"Text8", "abc", "AGW Port must be"},
+        {"Text8", "0", "AGW Port must be"},          {"Text8", "65536", "AGW Port must be"},
+        {"Text5", "xyz", "Beacon Interval must be"},
+    };
+    for (const auto& c : cases) {
+        Form6* form = open();
+        box(form, c.field)->setText(c.typed);
+        box(form, "Text4")->setText("edited");
+        prompt.messages.clear();
+        form->findChild<QPushButton*>("Command1")->click();
+        ASSERT_EQ(prompt.messages.size(), 1U) << c.field << " " << c.typed;
+        EXPECT_THAT(prompt.messages[0], HasSubstr(c.said));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(box(form, "Text4")->text(), "edited") << "the edits stay";
+        EXPECT_EQ(home.read("velmora.ini"), kConfig) << "nothing saved";
+        EXPECT_TRUE(endCodes.empty());
+    }
 }
 
 } // namespace
