@@ -2,6 +2,7 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/station/reception_handler.h"
+#include "core/station/traffic_log.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             frame.kind = input[start];
             frame.data = input.substr(start + 1, end - start - 1);
             handler.handleFrame(frame);
+            (void)trafficLine(frame, LocalDateTime{}); // the Traffic window's line of it
         }
         start = end + 1;
     }

@@ -113,18 +113,22 @@ void TrafficBuffer::add(std::string line) {
     }
 }
 
-TrafficBuffer::Change TrafficBuffer::flush() {
-    Change change;
-    change.appended = waiting_.size();
+std::size_t TrafficBuffer::overflow() const {
     const std::size_t total = lines_.size() + waiting_.size();
-    change.removedFromFront = total > capacity_ ? std::min(total - capacity_, lines_.size()) : 0;
-    lines_.erase(lines_.begin(),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(change.removedFromFront));
+    return total > capacity_ ? std::min(total - capacity_, lines_.size()) : 0;
+}
+
+void TrafficBuffer::dropOverflow() {
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(overflow()));
+}
+
+std::size_t TrafficBuffer::appendWaiting() {
+    const std::size_t appended = waiting_.size();
     for (std::string& line : waiting_) {
         lines_.push_back(std::move(line));
     }
     waiting_.clear();
-    return change;
+    return appended;
 }
 
 } // namespace velmora

@@ -29,14 +29,12 @@ public:
 
     void add(std::string line);
 
-    // What one flush changed: lines dropped from the front, then lines appended at the end.
-    struct Change {
-        std::size_t removedFromFront = 0;
-        std::size_t appended = 0;
-    };
-    // Moves the waiting lines into the shown ones, dropping the oldest beyond the capacity.
-    // Waiting lines that would be dropped at once are never shown.
-    Change flush();
+    // Showing the waiting lines takes two steps, so that a view can be told of each: first the
+    // oldest shown lines that make room go, then the waiting lines are appended. Waiting lines
+    // that would scroll out at once are never shown.
+    std::size_t overflow() const;
+    void dropOverflow();
+    std::size_t appendWaiting(); // how many were appended
 
     const std::deque<std::string>& lines() const { return lines_; }
     std::size_t waiting() const { return waiting_.size(); }

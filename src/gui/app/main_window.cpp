@@ -12,6 +12,7 @@
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/agw_link.h"
 #include "gui/lists/list_windows.h"
+#include "gui/lists/traffic_window.h"
 #include "gui/maps/map_windows.h"
 #include "gui/route/playback_minute.h"
 #include "gui/route/route_windows.h"
@@ -68,6 +69,13 @@ void MDIForm1::buildReception() {
         });
     connect(Winsock1_, &AgwLink::frameReceived, this,
             [&reception](const AgwFrame& frame) { reception.handleFrame(frame); });
+    traffic_ = new TrafficModel(this);
+    trafficWindows_ = std::make_unique<TrafficWindows>(*mdiArea_, *traffic_);
+    connect(Winsock1_, &AgwLink::frameReceived, this, [this](const AgwFrame& frame) {
+        if (auto line = trafficLine(frame, clock_.now())) {
+            traffic_->addLine(std::move(*line));
+        }
+    });
     listWindows_ = std::make_unique<ListWindows>(*mdiArea_, prompt_, station_->stations(),
                                                  station_->messages());
 }
@@ -136,6 +144,9 @@ void MDIForm1::buildMenus() {
     connect(namedAction(action, QStringLiteral("&Messages Received"),
                         QStringLiteral("menuMessagesReceived")),
             &QAction::triggered, this, [this] { listWindows_->menuMessagesReceived_Click(); });
+    action->addSeparator();
+    connect(namedAction(action, QStringLiteral("&Traffic"), QStringLiteral("menuTraffic")),
+            &QAction::triggered, this, [this] { trafficWindows_->menuTraffic_Click(); });
 
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
     setup->setObjectName(QStringLiteral("menuSetup"));

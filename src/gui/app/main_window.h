@@ -23,6 +23,8 @@ namespace velmora {
 
 class AgwLink;
 class ListWindows;
+class TrafficModel;
+class TrafficWindows;
 class MapWindows;
 class PlaybackControl;
 class RouteWindows;
@@ -71,6 +73,7 @@ public:
     // Settings, folders, error log, tables and reception handler.
     StationContext& station() { return *station_; }
     MapWindows& mapWindows() { return *mapWindows_; }
+    TrafficWindows& trafficWindows() { return *trafficWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
@@ -110,6 +113,8 @@ private:
     AgwLink* Winsock1_;
     QPointer<Form6> form6_;
     std::unique_ptr<ListWindows> listWindows_;
+    TrafficModel* traffic_;
+    std::unique_ptr<TrafficWindows> trafficWindows_;
     std::unique_ptr<MapWindows> mapWindows_;
     std::unique_ptr<RouteWindows> routeWindows_;
     QPointer<frmSplash> aboutBox_;

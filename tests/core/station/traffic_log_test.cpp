@@ -42,29 +42,29 @@ TEST(TrafficLine, OnlyHeardAndSentFramesAreLogged) {
     EXPECT_TRUE(trafficLine(bare, kAt).has_value()); // never fails on what the engine sends
 }
 
-TEST(TrafficBuffer, KeepsTheNewestLinesAndSaysWhatEachFlushChanged) {
+TEST(TrafficBuffer, KeepsTheNewestLinesInTwoStepsAViewCanFollow) {
     TrafficBuffer buffer(3);
     buffer.add("a");
     buffer.add("b");
-    auto change = buffer.flush();
-    EXPECT_EQ(change.removedFromFront, 0U);
-    EXPECT_EQ(change.appended, 2U);
+    EXPECT_EQ(buffer.overflow(), 0U);
+    EXPECT_EQ(buffer.appendWaiting(), 2U);
     buffer.add("c");
     buffer.add("d");
-    change = buffer.flush();
-    EXPECT_EQ(change.removedFromFront, 1U);
-    EXPECT_EQ(change.appended, 2U);
+    EXPECT_EQ(buffer.overflow(), 1U);
+    buffer.dropOverflow();
+    EXPECT_EQ(buffer.lines(), (std::deque<std::string>{"b"}));
+    EXPECT_EQ(buffer.appendWaiting(), 2U);
     EXPECT_EQ(buffer.lines(), (std::deque<std::string>{"b", "c", "d"}));
 
-    for (const char* line : {"e", "f", "g", "h", "i"}) { // a flood between two flushes
+    for (const char* line : {"e", "f", "g", "h", "i"}) { // a flood between two updates
         buffer.add(line);
     }
     EXPECT_EQ(buffer.waiting(), 3U);
-    change = buffer.flush();
-    EXPECT_EQ(change.removedFromFront, 3U);
-    EXPECT_EQ(change.appended, 3U);
+    EXPECT_EQ(buffer.overflow(), 3U);
+    buffer.dropOverflow();
+    EXPECT_EQ(buffer.appendWaiting(), 3U);
     EXPECT_EQ(buffer.lines(), (std::deque<std::string>{"g", "h", "i"}));
-    EXPECT_EQ(buffer.flush().appended, 0U);
+    EXPECT_EQ(buffer.appendWaiting(), 0U);
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+// The Traffic window and the model it shows.
+#include "gui/lists/traffic_window.h"
+
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kFlushMilliseconds = 100;
+
+} // namespace
+
+TrafficModel::TrafficModel(QObject* parent) : QAbstractListModel(parent) {
+    flushTimer_ = new QTimer(this);
+    flushTimer_->setInterval(kFlushMilliseconds);
+    flushTimer_->setSingleShot(true);
+    connect(flushTimer_, &QTimer::timeout, this, &TrafficModel::flush);
+}
+
+void TrafficModel::addLine(std::string line) {
+    buffer_.add(std::move(line));
+    if (!flushTimer_->isActive()) {
+        flushTimer_->start();
+    }
+}
+
+void TrafficModel::flush() {
+    if (buffer_.waiting() == 0) {
+        return;
+    }
+    if (const auto dropping = static_cast<int>(buffer_.overflow()); dropping > 0) {
+        beginRemoveRows({}, 0, dropping - 1);
+        buffer_.dropOverflow();
+        endRemoveRows();
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(buffer_.waiting()) - 1);
+    buffer_.appendWaiting();
+    endInsertRows();
+    emit flushed();
+}
+
+int TrafficModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(buffer_.lines().size());
+}
+
+QVariant TrafficModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const std::string& line = buffer_.lines()[static_cast<std::size_t>(index.row())];
+    return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+TrafficWindow::TrafficWindow(TrafficModel& model, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TrafficWindow"));
+    setWindowTitle(QStringLiteral("Traffic"));
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("Filter"));
+    filter_->setAccessibleName(QStringLiteral("Filter"));
+    filter_->setPlaceholderText(QStringLiteral("Filter by callsign or text"));
+    filter_->setClearButtonEnabled(true);
+
+    filtered_ = new QSortFilterProxyModel(this);
+    filtered_->setSourceModel(&model);
+    filtered_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(filter_, &QLineEdit::textChanged, filtered_,
+            &QSortFilterProxyModel::setFilterFixedString);
+
+    view_ = new QListView(this);
+    view_->setObjectName(QStringLiteral("List1"));
+    view_->setAccessibleName(QStringLiteral("Frames heard and sent"));
+    view_->setModel(filtered_);
+    view_->setUniformItemSizes(true);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(filter_);
+    layout->addWidget(view_);
+    resize(900, 400);
+
+    // Follows new lines while the view is at its end; stays put while the user reads above.
+    connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            &TrafficWindow::rememberWhetherAtEnd);
+    connect(&model, &TrafficModel::flushed, this, &TrafficWindow::followIfAtEnd);
+    view_->scrollToBottom();
+}
+
+void TrafficWindow::rememberWhetherAtEnd() {
+    const QScrollBar* bar = view_->verticalScrollBar();
+    atEnd_ = bar->value() >= bar->maximum();
+}
+
+void TrafficWindow::followIfAtEnd() {
+    if (atEnd_) {
+        view_->scrollToBottom();
+    }
+}
+
+void TrafficWindows::menuTraffic_Click() {
+    if (!window_) {
+        window_ = new TrafficWindow(model_);
+        QMdiSubWindow* frame = area_.addSubWindow(window_);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
+    frame->show();
+    area_.setActiveSubWindow(frame);
+}
+
+} // namespace velmora
