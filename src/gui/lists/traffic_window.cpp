@@ -1,7 +1,10 @@
 // The Traffic window and the model it shows.
 #include "gui/lists/traffic_window.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
@@ -10,6 +13,7 @@
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmora {
 
@@ -85,16 +89,34 @@ TrafficWindow::TrafficWindow(TrafficModel& model, QWidget* parent) : QWidget(par
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
+    auto* copy = new QAction(QStringLiteral("&Copy"), view_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &TrafficWindow::copySelectedLines);
+    view_->addAction(copy);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter_);
     layout->addWidget(view_);
-    resize(900, 400);
 
     // Follows new lines while the view is at its end; stays put while the user reads above.
     connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this,
             &TrafficWindow::rememberWhetherAtEnd);
     connect(&model, &TrafficModel::flushed, this, &TrafficWindow::followIfAtEnd);
     view_->scrollToBottom();
+}
+
+// The selected lines in the order shown, one per line, to the clipboard.
+void TrafficWindow::copySelectedLines() {
+    QModelIndexList rows = view_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList lines;
+    for (const QModelIndex& row : rows) {
+        lines << row.data().toString();
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TrafficWindow::rememberWhetherAtEnd() {
@@ -113,6 +135,8 @@ void TrafficWindows::menuTraffic_Click() {
         window_ = new TrafficWindow(model_);
         QMdiSubWindow* frame = area_.addSubWindow(window_);
         frame->setAttribute(Qt::WA_DeleteOnClose);
+        // Wide enough for a whole line of a typical frame, as high as a third of the screen.
+        frame->resize(std::min(area_.width(), 1000), std::max(area_.height() / 3, 300));
     }
     auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
     frame->show();

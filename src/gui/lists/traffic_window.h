@@ -45,6 +45,8 @@ public:
     explicit TrafficWindow(TrafficModel& model, QWidget* parent = nullptr);
 
     QListView* view() const { return view_; }
+    // Ctrl+C and the view's context menu: the selected lines as text.
+    void copySelectedLines();
 
 private:
     void rememberWhetherAtEnd();

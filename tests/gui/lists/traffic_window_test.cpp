@@ -6,6 +6,8 @@
 #include "support/monitor_texts.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
@@ -61,7 +63,14 @@ TEST_F(TrafficWindowTest, TheFilterNarrowsByCallsignOrText) {
     traffic->findChild<QLineEdit*>("Filter")->setText("ef2gh");
     EXPECT_EQ(shown()->rowCount(), 3);
     traffic->findChild<QLineEdit*>("Filter")->setText("frame 1");
-    EXPECT_EQ(shown()->rowCount(), 2);
+    ASSERT_EQ(shown()->rowCount(), 2);
+
+    traffic->view()->selectAll();
+    traffic->copySelectedLines();
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(copied.size(), 2);
+    EXPECT_TRUE(copied[0].contains("AB1CD-9") && copied[0].endsWith(">frame 1"));
+    EXPECT_TRUE(copied[1].contains("EF2GH") && copied[1].endsWith(">frame 1"));
 }
 
 TEST_F(TrafficWindowTest, AFloodIsShownInBatchesAndKeepsTheLastTenThousand) {
