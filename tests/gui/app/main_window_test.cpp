@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()), QStringList{"E&xit"});
     EXPECT_EQ(captions(window.findChild<QMenu*>("menuAction")->actions()),
               (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-",
-                           "&Station List", "-", "&Messages Received"}));
+                           "&Station List", "-", "&Messages Received", "-", "&Traffic"}));
     for (const char* name : {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3",
                              "menuStationList", "menuMessagesReceived", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
