@@ -112,9 +112,8 @@ void MapWindow::buildPanel() {
     HScroll1 = scrollBar(Qt::Horizontal, panel_, "HScroll1",
                          QStringLiteral("Scroll the map left and right"));
 
-    buttonRowHolder_ = new QWidget(panel_);
-    buttonRowHolder_->setObjectName(QStringLiteral("buttonRow"));
-    QWidget* row = buttonRowHolder_;
+    QWidget* row = buttonRowHolder_ = new QWidget(panel_);
+    row->setObjectName(QStringLiteral("buttonRow"));
     buttonRow_ = new QHBoxLayout(row);
     buttonRow_->setContentsMargins(4, 2, 4, 2);
     Command1 = makePanelButton(row, "Command1", QStringLiteral("Open A Map"),
