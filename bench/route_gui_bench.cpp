@@ -107,12 +107,3 @@ BENCHMARK(BM_RubberBandPointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecon
 
 } // namespace
 } // namespace velmora
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
