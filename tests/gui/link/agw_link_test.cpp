@@ -88,7 +88,7 @@ protected:
         link.connectAgw();
         ASSERT_TRUE(engine.waitForClient());
         ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }));
-        engine.received(3 * kAgwHeaderSize);
+        engine.received(4 * kAgwHeaderSize);
     }
 
     FakeEngine engine;
@@ -99,16 +99,17 @@ protected:
     std::vector<QString> statusTexts;
 };
 
-TEST_F(AgwLinkTest, ConnectingSendsVersionPortsAndMonitorRequestsOnTheTxPort) {
+TEST_F(AgwLinkTest, ConnectingSendsVersionPortsMonitorAndRawRequestsOnTheTxPort) {
     settings.unprotoPort = 1;
     link.connectAgw();
     ASSERT_TRUE(engine.waitForClient());
-    const std::string bytes = engine.received(3 * kAgwHeaderSize);
+    const std::string bytes = engine.received(4 * kAgwHeaderSize);
     ASSERT_EQ(bytes.size(), 3 * kAgwHeaderSize);
     const std::string bare(31, '\0');
     EXPECT_EQ(bytes.substr(0, 36), "\x01\0\0\0R"s + bare);
     EXPECT_EQ(bytes.substr(36, 36), "\x01\0\0\0G"s + bare);
     EXPECT_EQ(bytes.substr(72, 36), "\x01\0\0\0m"s + bare);
+    EXPECT_EQ(bytes.substr(108, 36), "\x01\0\0\0k"s + bare);
     EXPECT_TRUE(link.isOpen());
     EXPECT_TRUE(prompt.messages.empty());
 }
