@@ -164,8 +164,9 @@ void MDIForm1::buildStatusLine() {
     connect(Winsock1_, &AgwLink::linkStatusChanged, this,
             [this](const QString& indicator, const QString& statusLine) {
                 linkIndicator_->setText(indicator);
-                linkIndicator_->setToolTip(statusLine);
-                setStatusText(statusLine);
+                if (!statusLine.isEmpty()) {
+                    setStatusText(statusLine);
+                }
             });
     setStatusText(
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));

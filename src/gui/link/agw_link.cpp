@@ -62,9 +62,14 @@ QString AgwLink::indicatorText() const {
     return QString::fromStdString(linkIndicator(supervisor_.status(), "AGW", address()));
 }
 
+// The status line tells the connection's outcomes; an attempt under way shows in the indicator
+// alone, so that a start-up note stays readable.
 void AgwLink::onStatusChanged(const LinkStatus& status) {
-    emit linkStatusChanged(indicatorText(),
-                           QString::fromStdString(linkStatusLine(status, "AGW System", address())));
+    const bool outcome =
+        status.state == LinkState::Connected || status.state == LinkState::WaitingToRetry;
+    emit linkStatusChanged(indicatorText(), outcome ? QString::fromStdString(linkStatusLine(
+                                                          status, "AGW System", address()))
+                                                    : QString());
 }
 
 void AgwLink::onNotice(LinkNotice notice) {

@@ -40,7 +40,8 @@ public:
 signals:
     void frameReceived(const velmora::AgwFrame& frame); // every whole frame, once, in order
     void statusText(const QString& text);               // notes for the main window's status line
-    // The connection's state changed: the indicator's text and the status line's.
+    // The connection's state changed: the indicator's text and the status line's (empty while
+    // connecting or off).
     void linkStatusChanged(const QString& indicator, const QString& statusLine);
 
 private:
