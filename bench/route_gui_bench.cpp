@@ -32,6 +32,7 @@ public:
 class NamingPrompt : public Prompt {
 public:
     void showMessage(const std::string&) override {}
+    void showNotice(const std::string&) override {}
     bool askYesNo(const std::string&, const std::string&) override { return true; }
     std::optional<std::string> askText(const std::string&, const std::string&,
                                        const std::string&) override {

@@ -6,6 +6,7 @@
 #include "gui/link/agw_link.h"
 #include "support/fakes.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -115,13 +116,35 @@ TEST_F(AgwLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
     }
 }
 
-TEST_F(AgwLinkWithDirewolf, EngineEndingIsReportedAsALostConnection) {
+TEST_F(AgwLinkWithDirewolf, EngineEndingIsNoticedAsALostConnection) {
     connectAndWaitForEngine();
     engine.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); }, kWaitMs));
-    EXPECT_EQ(prompt.messages,
-              std::vector<std::string>{"Warning: Connection to AGW System losted"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }, kWaitMs));
+    EXPECT_EQ(prompt.notices, std::vector<std::string>{"Warning: Connection to AGW System losted"});
+    EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(link.isOpen());
+}
+
+// A restarted engine is found again by the link's own retries, and heard traffic flows again.
+TEST_F(AgwLinkWithDirewolf, RestartedEngineIsReconnectedWithinFiveSecondsWithoutAClick) {
+    connectAndWaitForEngine();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }, kWaitMs));
+    engine.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.isOpen(); }, kWaitMs));
+    engine.restart();
+    QElapsedTimer sinceAccepting;
+    sinceAccepting.start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }, 5000))
+        << engine.log();
+    EXPECT_LE(sinceAccepting.elapsed(), 5000);
+    QTest::qWait(500); // the engine reads the monitoring request after the version request
+    engine.play({"AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Back"});
+    ASSERT_TRUE(frames.waitFor('U', 1)) << engine.log();
+    EXPECT_EQ(e2e::monitoredInfo(frames.ofKind('U')[0].data), "!5130.12N/00007.45W-Back");
+    EXPECT_EQ(prompt.notices.size(), 1u);
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 } // namespace

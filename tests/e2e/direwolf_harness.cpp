@@ -401,6 +401,14 @@ void DirewolfEngine::stop() {
     state_->cleanUp();
 }
 
+void DirewolfEngine::restart() {
+    state_->cleanUp();
+    state_->launch(findProgram("direwolf"));
+    state_->feeding = true;
+    state_->feeder = std::thread([state = state_.get()] { state->feed(); });
+    state_->waitUntilAccepting();
+}
+
 std::uint16_t DirewolfEngine::agwPort() const {
     return state_->options.agwPort;
 }

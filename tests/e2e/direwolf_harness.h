@@ -51,6 +51,9 @@ public:
     // Ends the audio input, which ends the engine; kills it if it lingers. Idempotent.
     void stop();
 
+    // Stops the engine and starts a new one on the same port; returns once it accepts.
+    void restart();
+
     std::uint16_t agwPort() const;
     std::string log() const; // everything the engine has printed so far
     const std::filesystem::path& workDir() const;

@@ -71,9 +71,9 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
 
     // The window's own timer draws them within its 5 seconds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.drawings().labels().size() == 2; }, 7000));
-    // Colours by the recorded heard path: a path of two hops reads as digipeated, one of one hop
-    // as heard direct (Direwolf shows no used-hop marks).
-    EXPECT_TRUE(hasLabel(map, "MM3LSO", kDigipeatedColour)) << labelsOf(map);
+    // Colours by the recorded heard path: both were sent with unused hops and heard straight
+    // from the sender, which the raw frames' has-been-repeated bits tell.
+    EXPECT_TRUE(hasLabel(map, "MM3LSO", kHeardDirectColour)) << labelsOf(map);
     EXPECT_TRUE(hasLabel(map, "G4ABC-9", kHeardDirectColour)) << labelsOf(map);
     // 51.5N 0.1667W on a map from 60N 11W to 49N 7E of 1728 x 1760 pixels.
     const StationLabel& london = map.drawings().labels().back();

@@ -87,7 +87,8 @@ TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
 
     EXPECT_EQ(stations->stationCount(), 6);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"AB1CD-9", "AB1CD-9 |5130.12N|00007.45W||WIDE2-1*|Test"},
+        // Its message came with WIDE2-1 unused: heard direct, as the raw frame tells.
+        {"AB1CD-9", "AB1CD-9 |5130.12N|00007.45W||Heard Direct|Test"},
         {"M1GEO-7", "M1GEO-7 |5131.16N|00011.38E||Heard Direct|"},
         {"EF2GH", "EF2GH |||Net open tonight|Heard Direct|"},
         {"MEETING", "MEETING|5130.12N|00007.45W||Heard Direct|Club meeting"},

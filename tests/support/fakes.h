@@ -47,6 +47,8 @@ public:
     std::deque<std::optional<std::string>> textAnswers;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> notices;
+    void showNotice(const std::string& text) override { notices.push_back(text); }
     std::vector<std::string> yesNoTitles;
 
     bool askYesNo(const std::string& text, const std::string& title) override {

@@ -13,6 +13,9 @@ public:
     virtual ~Prompt() = default;
     // A message box with an OK button; returns when it is closed.
     virtual void showMessage(const std::string& text) = 0;
+    // A notice that does not wait: a box without an OK to wait for, shown while the program
+    // goes on; a newer notice replaces one still shown.
+    virtual void showNotice(const std::string& text) = 0;
     // A Yes/No box titled `title` (the program's name when empty) with No as its default
     // button; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& title) = 0;

@@ -16,7 +16,7 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: velmora-decode [--monitor] [--records] [FILE...]
+    R"(Usage: velmora-decode [--monitor | --raw] [--records] [FILE...]
 
 Decodes APRS packets with Velmora's decoder and prints one JSON object per line:
   {"kind":"B","Lat":"5130.12N","Lon":"00007.45W","from":"AB1CD-9 ","digi":"WIDE1-1,WIDE2-1*",
@@ -31,6 +31,11 @@ Input (FILE, or standard input when none is given), one packet per line:
               " 1:Fm SRC To DEST Via PATH <UI pid=F0 Len=N PF=0 >[hh:mm:ss]\r" info "\r"
               (" Via PATH" only when there is a path; "*" marks are kept as written).
   --monitor   monitor texts, with the C escapes \r, \n, \xNN and \\.
+  --raw       raw AX.25 UI frames in hex (blanks between bytes allowed), without flags and
+              FCS, or as a KISS data frame beginning with C0. Each becomes the monitor text
+              Direwolf gives (its path without "*" marks), decoded with the true heard path
+              of the has-been-repeated bits: "*" after the last repeated digipeater, none
+              when none was repeated.
 Empty lines are skipped. A line that cannot be read gives {"error":"..."} and a note on
 standard error; decoding goes on.
 
@@ -67,6 +72,8 @@ Options parseOptions(std::span<const std::string_view> args) {
     for (const std::string_view arg : args) {
         if (arg == "--monitor") {
             options.input = LineDecoder::Input::Monitor;
+        } else if (arg == "--raw") {
+            options.input = LineDecoder::Input::Raw;
         } else if (arg == "--records") {
             options.records = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ struct DecodeContext {
     std::string_view payload;
     std::string_view destination;
     std::string_view pathText;
+    // The heard path from the frame's raw twin, when the engine sent one: it stands for the
+    // monitor text's path, and no used hop is guessed.
+    std::optional<std::string_view> truePath;
     std::string_view positionText;
     std::string_view savedText;
     char kind = 0;

@@ -25,8 +25,10 @@ void ShortText::append(std::string_view text) {
 }
 
 // The stages read DataIN through views while they write the report.
-char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& errors) {
+char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& errors,
+                  std::optional<std::string_view> truePath) {
     DecodeContext ctx(DataIN, report, errors);
+    ctx.truePath = truePath;
     splitMonitorText(ctx);
     readSourceAndWrapper(ctx);
     readPath(ctx);
@@ -73,7 +75,13 @@ char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std
 }
 
 char decodeRX(const std::string& DataIN, DecodedReport& report, ErrorLog& errors) {
-    report.kind = aprs_detail::decodeStages(DataIN, report, errors);
+    report.kind = aprs_detail::decodeStages(DataIN, report, errors, std::nullopt);
+    return report.kind;
+}
+
+char decodeRX(const std::string& DataIN, DecodedReport& report, ErrorLog& errors,
+              std::string_view heardPath) {
+    report.kind = aprs_detail::decodeStages(DataIN, report, errors, heardPath);
     return report.kind;
 }
 

@@ -4,6 +4,7 @@
 #include "core/app/error_log.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -37,5 +38,11 @@ char decodeRX(const std::string& DataIN, std::string& Lat, std::string& Lon, std
 
 // The same into one report, whose kind is set too. `DataIN` must not be one of its fields.
 char decodeRX(const std::string& DataIN, DecodedReport& report, ErrorLog& errors);
+
+// The same for a frame whose raw twin gave its true heard path ("*" after the last repeated
+// address, none when none was repeated): that path stands for the monitor text's, and the
+// WIDEn-N guess of the path normalisation is left out.
+char decodeRX(const std::string& DataIN, DecodedReport& report, ErrorLog& errors,
+              std::string_view heardPath);
 
 } // namespace velmora

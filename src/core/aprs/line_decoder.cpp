@@ -15,9 +15,24 @@ void LineDecoder::CountingLog::append(const std::string& record) {
 LineDecoder::LineDecoder(Input input, std::string timeOfDay, ErrorLog& records)
     : input_(input), timeOfDay_(std::move(timeOfDay)), log_(records) {}
 
+Result LineDecoder::read(std::string_view line) {
+    switch (input_) {
+    case Input::Tnc2:
+        return tnc2ToMonitorText(line, timeOfDay_, monitor_);
+    case Input::Monitor:
+        return unescapeMonitorText(line, monitor_);
+    case Input::Raw:
+        break;
+    }
+    const Result read = readHexFrame(line, frame_);
+    if (read.ok) {
+        ax25ToMonitorText(frame_, timeOfDay_, monitor_);
+    }
+    return read;
+}
+
 Result LineDecoder::decode(std::string_view line, std::string& out) {
-    const Result read = input_ == Input::Tnc2 ? tnc2ToMonitorText(line, timeOfDay_, monitor_)
-                                              : unescapeMonitorText(line, monitor_);
+    const Result read = this->read(line);
     if (!read.ok) {
         appendErrorJson(read.error, out);
         return read;
@@ -25,7 +40,11 @@ Result LineDecoder::decode(std::string_view line, std::string& out) {
     // Each line starts from empty out-values, as the reception handler hands them in.
     report_.clear();
     log_.count = 0;
-    decodeRX(monitor_, report_, log_);
+    if (input_ == Input::Raw) {
+        decodeRX(monitor_, report_, log_, heardPath(frame_));
+    } else {
+        decodeRX(monitor_, report_, log_);
+    }
     appendDecodeJson(report_, log_.count, out);
     return read;
 }

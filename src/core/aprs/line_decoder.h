@@ -12,7 +12,7 @@ namespace velmora {
 
 class LineDecoder {
 public:
-    enum class Input { Tnc2, Monitor };
+    enum class Input { Tnc2, Monitor, Raw };
 
     // Error records of decodeRX are counted and passed on to `records`.
     LineDecoder(Input input, std::string timeOfDay, ErrorLog& records);
@@ -25,6 +25,8 @@ public:
     const std::string& monitorText() const { return monitor_; }
 
 private:
+    Result read(std::string_view line); // the line's monitor text into monitor_
+
     class CountingLog : public ErrorLog {
     public:
         explicit CountingLog(ErrorLog& next) : next_(next) {}
@@ -41,6 +43,7 @@ private:
     // Kept between lines so that their capacity is reused.
     std::string monitor_;
     DecodedReport report_;
+    Ax25Frame frame_;
 };
 
 } // namespace velmora

@@ -82,6 +82,10 @@ void readSourceAndWrapper(DecodeContext& ctx) {
 }
 
 void readPath(DecodeContext& ctx) {
+    if (ctx.truePath) {
+        ctx.pathText = *ctx.truePath;
+        return;
+    }
     const auto via = ctx.headerLine.find("Via");
     if (via == std::string_view::npos) {
         ctx.pathText = {};
@@ -128,6 +132,9 @@ void normalisePath(DecodeContext& ctx) {
         path.append(ctx.pathText);
     } else {
         path.assign(ctx.pathText);
+    }
+    if (ctx.truePath) {
+        return; // the raw frame told which hops were used
     }
     // An engine that hides the used-hop mark still shows WIDEn-N with N below n.
     if (path.size() > 6 && path.starts_with("WIDE") && path[5] == '-' &&

@@ -1,6 +1,8 @@
 // Monitor texts as an AGW engine delivers them, built from TNC2 lines or read from escaped lines.
 #include "core/aprs/monitor_text.h"
 
+#include "core/link/kiss_stream.h"
+
 #include <charconv>
 
 namespace velmora {
@@ -70,14 +72,15 @@ Result splitTnc2Header(std::string_view text, Tnc2Header& header) {
 }
 
 // The UI marker with the information field's length, the time stamp, and the field itself.
-void appendUiFrame(std::string_view info, std::string_view timeOfDay, std::string& monitor) {
+template <typename AppendInfo>
+void appendUiFrame(AppendInfo appendInfo, std::string_view timeOfDay, std::string& monitor) {
     monitor.append(" <UI pid=F0 Len=");
     const std::size_t lengthAt = monitor.size();
     monitor.append(" PF=0 >[");
     monitor.append(timeOfDay);
     monitor.append("]\r");
     const std::size_t infoAt = monitor.size();
-    appendWithHexEscapes(info, monitor);
+    appendInfo(monitor);
     const std::size_t infoLength = monitor.size() - infoAt;
     monitor.push_back('\r');
     std::string length;
@@ -119,8 +122,23 @@ Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std:
         monitor.append(" Via ");
         appendWithHexEscapes(header.path, monitor);
     }
-    appendUiFrame(tnc2.substr(colon + 1), timeOfDay, monitor);
+    const std::string_view info = tnc2.substr(colon + 1);
+    appendUiFrame([info](std::string& out) { appendWithHexEscapes(info, out); }, timeOfDay,
+                  monitor);
     return {};
+}
+
+void buildMonitorText(std::string_view source, std::string_view destination, std::string_view path,
+                      std::string_view info, std::string_view timeOfDay, std::string& monitor) {
+    monitor.assign(" 1:Fm ");
+    monitor.append(source);
+    monitor.append(" To ");
+    monitor.append(destination);
+    if (!path.empty()) {
+        monitor.append(" Via ");
+        monitor.append(path);
+    }
+    appendUiFrame([info](std::string& out) { out.append(info); }, timeOfDay, monitor);
 }
 
 Result unescapeMonitorText(std::string_view line, std::string& monitor) {
@@ -156,6 +174,42 @@ Result unescapeMonitorText(std::string_view line, std::string& monitor) {
             return {false, "unknown escape after '\\'"};
         }
     }
+    return {};
+}
+
+void ax25ToMonitorText(const Ax25Frame& frame, std::string_view timeOfDay, std::string& monitor) {
+    buildMonitorText(frame.source.call, frame.destination.call, shownPath(frame), frame.info,
+                     timeOfDay, monitor);
+}
+
+Result readHexFrame(std::string_view line, Ax25Frame& frame) {
+    std::string bytes;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        const int byte = hexByte(line, i);
+        if (byte < 0) {
+            return {false, "not a frame in hex"};
+        }
+        bytes.push_back(static_cast<char>(byte));
+        i += 2;
+    }
+    if (!bytes.empty() && bytes.front() == kKissFend) {
+        KissStreamReader reader;
+        reader.append(bytes);
+        const auto kiss = reader.next();
+        if (!kiss || kiss->command != 0) {
+            return {false, "no KISS data frame"};
+        }
+        bytes = kiss->data;
+    }
+    const auto parsed = parseAx25Frame(bytes);
+    if (!parsed || !parsed->isUi) {
+        return {false, parsed ? "not a UI frame" : "no AX.25 address field"};
+    }
+    frame = *parsed;
     return {};
 }
 

@@ -17,7 +17,7 @@ std::optional<std::uint16_t> agwTcpPort(const std::string& agwPort) {
 
 std::vector<std::string> connectRequests(unsigned port) {
     std::vector<std::string> frames;
-    for (const char kind : {'R', 'G', 'm'}) {
+    for (const char kind : {'R', 'G', 'm', 'k'}) {
         if (auto frame = writeAgwFrame(port, kind, "", "", "")) {
             frames.push_back(std::move(*frame));
         } else {

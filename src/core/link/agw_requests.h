@@ -17,8 +17,9 @@ inline constexpr const char* kUnprotoDestination = "CQ";
 // blanks around it allowed. Nothing for any other text, which then fails like a refused connection.
 std::optional<std::uint16_t> agwTcpPort(const std::string& agwPort);
 
-// The frames of kinds "R" (version), "G" (ports) and "m" (monitoring on), in that order, each a
-// bare 36-byte header on the given port. Empty when the port is over 255.
+// The frames of kinds "R" (version), "G" (ports), "m" (monitoring on) and "k" (raw frames on,
+// for the heard path), in that order, each a bare 36-byte header on the given port. Empty when
+// the port is over 255.
 std::vector<std::string> connectRequests(unsigned port);
 
 // SendAGW's frame for strData: from the own callsign to CQ on the unproto port, as "V" through

@@ -10,6 +10,9 @@ namespace velmora {
 
 namespace {
 
+constexpr char kRawKind = 'K';
+constexpr char kHeardKind = 'U';
+
 bool isMonitorKind(char kind) {
     return kind == 'U' || kind == 'T';
 }
@@ -135,11 +138,16 @@ void ReceptionHandler::fail(const std::string& description, const std::string& d
 
 void ReceptionHandler::handleOne(const AgwFrame& frame) {
     const std::string& data = frame.data;
+    if (frame.kind == kRawKind) {
+        // Bytes for the heard path of the "U" frame that follows, not a text to show.
+        runStep(data, [&] { rawFrames_.addRaw(frame); });
+        return;
+    }
     runStep(data, [&] { services_.showStatus(data); });
     if (!isMonitorKind(frame.kind) || trimBlanks(data).empty()) {
         return;
     }
-    runStep(data, [&] { decode(data); });
+    runStep(data, [&] { decode(frame); });
 
     fullNote_.clear();
     runStep(data, [&] { recordInTables(data); });
@@ -181,9 +189,17 @@ StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot) {
     return &fresh;
 }
 
-void ReceptionHandler::decode(const std::string& data) {
+// A heard frame whose raw twin came is decoded with the true heard path; any other with the
+// monitor text's path and its WIDEn-N guess.
+void ReceptionHandler::decode(const AgwFrame& frame) {
     report_.clear();
-    decodeRX(data, report_, services_.errors);
+    const auto heardPath =
+        frame.kind == kHeardKind ? rawFrames_.takeHeardPath(frame) : std::nullopt;
+    if (heardPath) {
+        decodeRX(frame.data, report_, services_.errors, *heardPath);
+    } else {
+        decodeRX(frame.data, report_, services_.errors);
+    }
 }
 
 void ReceptionHandler::recordReport(StationRecord* station) {

@@ -8,6 +8,7 @@
 #include "core/app/settings.h"
 #include "core/aprs/decoder.h"
 #include "core/link/agw_frame.h"
+#include "core/link/raw_pairing.h"
 #include "core/messaging/message_texts.h"
 #include "core/route/playback_control.h"
 #include "core/station/message_table.h"
@@ -82,7 +83,7 @@ private:
 
     void handleOne(const AgwFrame& frame);
     template <typename Step> void runStep(const std::string& data, Step&& step);
-    void decode(const std::string& data);
+    void decode(const AgwFrame& frame);
     void recordInTables(const std::string& data);
     StationRecord* stationRecord(const StationSlot& slot);
     void recordReport(StationRecord* station);
@@ -98,8 +99,9 @@ private:
     PlaybackControl* playback_ = nullptr;            // set while a registration is active
     PlayRemoteRegistration* registration_ = nullptr; // the active one
 
-    DecodedReport report_; // reused frame after frame to keep its buffers
-    std::string fullNote_; // the table-full note of the current frame, if any
+    RawFramePairing rawFrames_; // "K" frames waiting for their "U" frames
+    DecodedReport report_;      // reused frame after frame to keep its buffers
+    std::string fullNote_;      // the table-full note of the current frame, if any
     bool handling_ = false;
     std::deque<AgwFrame> waiting_;
 };

@@ -167,6 +167,19 @@ void MDIForm1::buildStatusLine() {
     Label1->setTextFormat(Qt::PlainText);
     Label1->setMinimumWidth(1); // long frame texts must not widen the window
     statusBar()->addWidget(Label1, 1);
+    linkIndicator_ = new QLabel(this);
+    linkIndicator_->setObjectName(QStringLiteral("linkIndicator"));
+    linkIndicator_->setAccessibleName(QStringLiteral("Engine connection"));
+    linkIndicator_->setTextFormat(Qt::PlainText);
+    linkIndicator_->setText(Winsock1_->indicatorText());
+    statusBar()->addPermanentWidget(linkIndicator_);
+    connect(Winsock1_, &AgwLink::linkStatusChanged, this,
+            [this](const QString& indicator, const QString& statusLine) {
+                linkIndicator_->setText(indicator);
+                if (!statusLine.isEmpty()) {
+                    setStatusText(statusLine);
+                }
+            });
     setStatusText(
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }

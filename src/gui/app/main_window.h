@@ -109,6 +109,7 @@ private:
 
     QMdiArea* mdiArea_;
     QLabel* Label1;
+    QLabel* linkIndicator_; // the engine connection's state, address and version
     QMenu* menuWindow;
     AgwLink* Winsock1_;
     QPointer<Form6> form6_;

@@ -27,6 +27,19 @@ void MessageBoxPrompt::showMessage(const std::string& text) {
     QMessageBox::information(parent_, appTitle(), boxText(text), QMessageBox::Ok);
 }
 
+void MessageBoxPrompt::showNotice(const std::string& text) {
+    if (notice_) {
+        notice_->close();
+    }
+    notice_ = new QMessageBox(QMessageBox::Information, appTitle(), boxText(text), QMessageBox::Ok,
+                              parent_);
+    notice_->setObjectName(QStringLiteral("noticeBox"));
+    notice_->setAccessibleName(QStringLiteral("Engine connection notice"));
+    notice_->setAttribute(Qt::WA_DeleteOnClose);
+    notice_->setWindowModality(Qt::NonModal);
+    notice_->show();
+}
+
 bool MessageBoxPrompt::askYesNo(const std::string& text, const std::string& title) {
     return QMessageBox::question(
                parent_, title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),

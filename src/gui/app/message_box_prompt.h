@@ -3,6 +3,7 @@
 
 #include "core/app/prompt.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,12 +15,14 @@ public:
     void setParentWidget(QWidget* parent) { parent_ = parent; }
 
     void showMessage(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     bool askYesNo(const std::string& text, const std::string& title) override;
     std::optional<std::string> askText(const std::string& text, const std::string& title,
                                        const std::string& initial) override;
 
 private:
     QPointer<QWidget> parent_;
+    QPointer<QMessageBox> notice_;
 };
 
 } // namespace velmora

@@ -1,5 +1,5 @@
-// The connection to the AGW engine on QTcpSocket: connect, the three requests, frames in,
-// unproto frames out, and the message boxes of a lost or failed connection.
+// The connection to the AGW engine on QTcpSocket: connect, the requests, frames in, unproto
+// frames out; the supervisor's socket and timer, and its notices of a lost or failed connection.
 #include "gui/link/agw_link.h"
 
 #include "core/link/agw_requests.h"
@@ -7,26 +7,73 @@
 namespace velmora {
 
 AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
-    : QObject(parent), settings_(settings), prompt_(prompt), Winsock1(new QTcpSocket(this)) {
+    : QObject(parent), settings_(settings), prompt_(prompt), Winsock1(new QTcpSocket(this)),
+      timer_(new QTimer(this)),
+      supervisor_(*this, {[this](const LinkStatus& status) { onStatusChanged(status); },
+                          [this](LinkNotice notice) { onNotice(notice); }}) {
     Winsock1->setObjectName("Winsock1");
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] { supervisor_.timerFired(); });
     connect(Winsock1, &QTcpSocket::connected, this, &AgwLink::onConnected);
     connect(Winsock1, &QTcpSocket::disconnected, this, &AgwLink::onDisconnected);
     connect(Winsock1, &QTcpSocket::errorOccurred, this, &AgwLink::onErrorOccurred);
     connect(Winsock1, &QTcpSocket::readyRead, this, &AgwLink::onReadyRead);
 }
 
-void AgwLink::connectAgw() {
+AgwLink::~AgwLink() {
     closeSilently();
-    const auto port = agwTcpPort(settings_.agwPort);
-    if (!port) {
-        prompt_.showMessage(kAgwFailedText);
-        return;
-    }
-    Winsock1->connectToHost(QString::fromStdString(settings_.agwWinsockIP), *port);
+}
+
+void AgwLink::connectAgw() {
+    supervisor_.start();
 }
 
 void AgwLink::closeLink() {
+    supervisor_.stop();
+}
+
+bool AgwLink::openConnection() {
     closeSilently();
+    const auto port = agwTcpPort(settings_.agwPort);
+    if (!port) {
+        return false;
+    }
+    Winsock1->connectToHost(QString::fromStdString(settings_.agwWinsockIP), *port);
+    return true;
+}
+
+void AgwLink::closeConnection() {
+    closeSilently();
+}
+
+void AgwLink::startTimer(std::chrono::milliseconds delay) {
+    timer_->start(delay);
+}
+
+void AgwLink::stopTimer() {
+    timer_->stop();
+}
+
+std::string AgwLink::address() const {
+    return settings_.agwWinsockIP + ":" + settings_.agwPort;
+}
+
+QString AgwLink::indicatorText() const {
+    return QString::fromStdString(linkIndicator(supervisor_.status(), "AGW", address()));
+}
+
+// The status line tells the connection's outcomes; an attempt under way shows in the indicator
+// alone, so that a start-up note stays readable.
+void AgwLink::onStatusChanged(const LinkStatus& status) {
+    const bool outcome =
+        status.state == LinkState::Connected || status.state == LinkState::WaitingToRetry;
+    emit linkStatusChanged(indicatorText(), outcome ? QString::fromStdString(linkStatusLine(
+                                                          status, "AGW System", address()))
+                                                    : QString());
+}
+
+void AgwLink::onNotice(LinkNotice notice) {
+    prompt_.showNotice(notice == LinkNotice::Lost ? kAgwLostText : kAgwFailedText);
 }
 
 bool AgwLink::isOpen() const {
@@ -52,6 +99,10 @@ bool AgwLink::SendAGW(const std::string& strData) {
 
 void AgwLink::onConnected() {
     reader_.clear();
+    supervisor_.connected();
+}
+
+void AgwLink::sendConnectRequests() {
     const auto requests = connectRequests(settings_.unprotoPort);
     if (requests.empty()) {
         emit statusText(QStringLiteral("Requests to AGW System not sent: TX port %1 is over 255")
@@ -64,7 +115,7 @@ void AgwLink::onConnected() {
 
 void AgwLink::onDisconnected() {
     if (!closingOnPurpose_) {
-        prompt_.showMessage(kAgwLostText);
+        supervisor_.connectionLost();
     }
 }
 
@@ -73,8 +124,7 @@ void AgwLink::onErrorOccurred(QAbstractSocket::SocketError error) {
     if (error == QAbstractSocket::RemoteHostClosedError || closingOnPurpose_) {
         return;
     }
-    closeSilently();
-    prompt_.showMessage(kAgwFailedText);
+    supervisor_.connectionLost();
 }
 
 void AgwLink::onReadyRead() {
@@ -92,6 +142,9 @@ void AgwLink::deliverFrames() {
     for (;;) {
         AgwParseResult result = reader_.next();
         if (result.status == AgwParseStatus::Complete) {
+            if (result.frame.kind == 'R') {
+                supervisor_.versionAnswered(agwVersionText(result.frame.data));
+            }
             emit frameReceived(result.frame);
             continue;
         }
@@ -104,11 +157,10 @@ void AgwLink::deliverFrames() {
 }
 
 void AgwLink::dropOutOfStep(std::uint32_t announced) {
-    closeSilently();
     emit statusText(
         QStringLiteral("AGW System frame announced %1 bytes of data; connection dropped")
             .arg(announced));
-    prompt_.showMessage(kAgwLostText);
+    supervisor_.connectionLost();
 }
 
 void AgwLink::closeSilently() {

@@ -6,10 +6,12 @@
 #include "core/app/settings.h"
 #include "core/link/agw_frame.h"
 #include "core/link/agw_stream.h"
+#include "core/link/link_supervisor.h"
 
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 #include <string>
 
 namespace velmora {
@@ -19,20 +21,39 @@ inline constexpr const char* kAgwFailedText =
     "Error: Attempt to connect to AGW System failed\rPlease try again or check details in "
     "Setup -> Station Setup";
 
-class AgwLink : public QObject, public AgwSender {
+// The connection stays up by itself: LinkSupervisor tries again after a loss or a failed
+// attempt, and the two texts above come as one notice per outage that does not wait for a click.
+class AgwLink : public QObject, public AgwSender, private LinkDriver {
     Q_OBJECT
 public:
     AgwLink(const Settings& settings, Prompt& prompt, QObject* parent = nullptr);
-    void connectAgw(); // host settings.agwWinsockIP, port settings.agwPort (read at call time)
-    void closeLink();  // closes silently if open (start-up step 1)
+    ~AgwLink() override;
+    // Connects to settings.agwWinsockIP and settings.agwPort (read at each attempt) and keeps
+    // connecting until closeLink().
+    void connectAgw();
+    void closeLink(); // closes silently and stops trying (start-up step 1, program end)
     bool isOpen() const;
+    const LinkStatus& linkStatus() const { return supervisor_.status(); }
+    QString indicatorText() const;
     bool SendAGW(const std::string& strData) override; // false when not sent
 
 signals:
     void frameReceived(const velmora::AgwFrame& frame); // every whole frame, once, in order
     void statusText(const QString& text);               // notes for the main window's status line
+    // The connection's state changed: the indicator's text and the status line's (empty while
+    // connecting or off).
+    void linkStatusChanged(const QString& indicator, const QString& statusLine);
 
 private:
+    bool openConnection() override;
+    void closeConnection() override;
+    void sendConnectRequests() override;
+    void startTimer(std::chrono::milliseconds delay) override;
+    void stopTimer() override;
+    std::string address() const;
+    void onStatusChanged(const LinkStatus& status);
+    void onNotice(LinkNotice notice);
+
     void onConnected();
     void onDisconnected();
     void onErrorOccurred(QAbstractSocket::SocketError error);
@@ -46,7 +67,9 @@ private:
     const Settings& settings_;
     Prompt& prompt_;
     QTcpSocket* Winsock1;
+    QTimer* timer_;
     AgwStreamReader reader_;
+    LinkSupervisor supervisor_;
     bool closingOnPurpose_ = false;
     bool delivering_ = false;
 };

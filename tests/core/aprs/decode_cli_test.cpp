@@ -90,6 +90,30 @@ TEST(DecodeCli, MonitorOptionReadsEscapedMonitorTexts) {
     EXPECT_EQ(r.err, "velmora-decode: stdin:2: unknown escape after '\\'\n");
 }
 
+// AB1CD-9>APRS,WIDE1-1,WIDE2-1 heard direct, then through N0DIG-3* with WIDE2-1 left, the
+// second as a KISS data frame with its FEND escaped inside the information field.
+TEST(DecodeCli, RawOptionReadsAx25FramesInHexWithTheirTrueHeardPath) {
+    const std::string direct = "82a0a4a6404060 82846286884072 ae92888a624062 ae92888a644063 "
+                               "03f0 3e4869";
+    const std::string kiss = "c000 82a0a4a6404060 82846286884072 9c6088928e40e6 ae92888a644063 "
+                             "03f0 3edbdc c0";
+    const Outcome r = run({"--raw"}, direct + "\n" + kiss + "\nc0 01 00 c0\n82a0zz\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, R"({"kind":"S","Lat":"","Lon":"","from":"AB1CD-9 ","digi":"WIDE1-1,WIDE2-1",)"
+                     R"("other":"Hi","toStation":"","errors":0})"
+                     "\n"
+                     R"({"kind":"S","Lat":"","Lon":"","from":"AB1CD-9 ","digi":"N0DIG-3*,WIDE2-1",)"
+                     R"("other":"\u00c0","toStation":"","errors":0})"
+                     "\n"
+                     R"({"error":"no KISS data frame"})"
+                     "\n"
+                     R"({"error":"not a frame in hex"})"
+                     "\n");
+    // The same frame as TNC2 gets the guessed mark of the monitor-text path rules.
+    EXPECT_NE(run({}, "AB1CD-9>APRS,WIDE1-1,WIDE2-1:>Hi\n").out.find("WIDE1-1,WIDE2-1*"),
+              std::string::npos);
+}
+
 TEST(DecodeCli, HelpAndUnknownOptionsStopBeforeDecoding) {
     struct Case {
         std::vector<std::string_view> args;
@@ -110,8 +134,9 @@ TEST(DecodeCli, HelpAndUnknownOptionsStopBeforeDecoding) {
         const Outcome r = run(c.args, kStatus + "\n");
         const std::string name = std::string(c.args.front());
         EXPECT_EQ(r.status, c.status) << name;
-        EXPECT_EQ(r.out.starts_with("Usage: velmora-decode [--monitor] [--records] [FILE...]\n"),
-                  c.usage)
+        EXPECT_EQ(
+            r.out.starts_with("Usage: velmora-decode [--monitor | --raw] [--records] [FILE...]\n"),
+            c.usage)
             << name;
         if (!c.usage) {
             EXPECT_EQ(r.out, "") << name;

@@ -109,12 +109,13 @@ TEST(AgwTcpPort, WholeNumbersFromOneTo65535) {
     }
 }
 
-TEST(ConnectRequests, AreThreeBareHeadersRGm) {
+// "k" (raw frames on) follows the three requests of old, for the true heard path.
+TEST(ConnectRequests, AreFourBareHeadersRGmk) {
     for (const unsigned port : {0u, 1u}) {
         const auto frames = connectRequests(port);
-        ASSERT_EQ(frames.size(), 3u);
-        const std::string kinds = "RGm";
-        for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(frames.size(), 4u);
+        const std::string kinds = "RGmk";
+        for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(frames[i], static_cast<char>(port) + zeros(3) + kinds[i] + zeros(31));
         }
     }

@@ -1,4 +1,5 @@
 // The reception handler over sequences of monitored frames: tables, acks, remote commands.
+#include "core/link/ax25_frame.h"
 #include "core/station/reception_handler.h"
 #include "support/fakes.h"
 #include "support/monitor_texts.h"
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -206,6 +208,52 @@ TEST(ReceptionHandler, ShowsEveryFrameOnTheStatusLine) {
     const AgwFrame heard = monitorFrame("AB1CD-9", "", kPosition);
     station.receive({version, heard});
     EXPECT_EQ(station.statusLines, (Lines{version.data, heard.data}));
+}
+
+// The engine's raw frame ("K") of a UI frame to APRS on port 0: "*" after a digipeater sets its
+// has-been-repeated bit.
+AgwFrame rawTwin(const std::string& from, const std::vector<std::string>& digipeaters,
+                 const std::string& info) {
+    return engineFrame('K', std::string(1, '\0') +
+                                writeAx25UiFrame(from, "APRS", digipeaters, info).value());
+}
+
+// Direwolf's monitor texts show no used-hop marks; the raw frame before each tells the truth.
+TEST(ReceptionHandler, RawTwinsGiveTheTrueHeardPath) {
+    const std::vector<std::tuple<const char*, std::vector<AgwFrame>, std::string>> cases = {
+        {"direct with WIDE1-1,WIDE2-1",
+         {rawTwin("AB1CD-9", {"WIDE1-1", "WIDE2-1"}, kPosition),
+          monitorFrame("AB1CD-9", "WIDE1-1,WIDE2-1", kPosition)},
+         "Heard Direct"},
+        {"through a digipeater and a used-up WIDE2",
+         {rawTwin("AB1CD-9", {"N0DIG-3*", "WIDE2*"}, kPosition),
+          monitorFrame("AB1CD-9", "N0DIG-3,WIDE2", kPosition)},
+         "N0DIG-3,WIDE2*"},
+        {"through a digipeater, WIDE2-1 left",
+         {rawTwin("AB1CD-9", {"N0DIG-3*", "WIDE2-1"}, kPosition),
+          monitorFrame("AB1CD-9", "N0DIG-3,WIDE2-1", kPosition)},
+         "N0DIG-3*"},
+        {"raw twin missing: the WIDEn-N guess applies",
+         {monitorFrame("AB1CD-9", "WIDE1-1,WIDE2-1", kPosition)},
+         "WIDE1-1,WIDE2-1*"},
+        {"raw twin of another frame: the guess applies",
+         {rawTwin("EF2GH", {"WIDE1-1", "WIDE2-1"}, kPosition),
+          monitorFrame("AB1CD-9", "WIDE1-1,WIDE2-1", kPosition)},
+         "WIDE1-1,WIDE2-1*"},
+        {"wrapped report heard direct from the gateway",
+         {rawTwin("AB1CD-9", {"WIDE2-1"}, "}EF2GH>APRS,TCPIP,AB1CD-9*:" + kPosition),
+          monitorFrame("AB1CD-9", "WIDE2-1", "}EF2GH>APRS,TCPIP,AB1CD-9*:" + kPosition)},
+         "Heard Direct"},
+    };
+    for (const auto& [name, frames, path] : cases) {
+        Station station;
+        station.receive(frames);
+        ASSERT_EQ(station.stations->stationCount(), 1) << name;
+        EXPECT_EQ((*station.stations)[0].path, path) << name;
+        // Raw frames are bytes for the path, not texts for the status line.
+        EXPECT_EQ(station.statusLines, Lines{frames.back().data}) << name;
+        EXPECT_TRUE(station.errors.records.empty()) << name;
+    }
 }
 
 TEST(ReceptionHandler, RemoteCommandsNeedTheRouteWindowOpen) {

@@ -33,6 +33,11 @@ public:
             return client_ != nullptr;
         });
     }
+    bool waitForNewClient() {
+        client_.reset();
+        pending_.clear();
+        return waitForClient();
+    }
     // Everything the program has sent on the current connection, once `size` bytes are there.
     std::string received(std::size_t size) {
         static_cast<void>(QTest::qWaitFor([&] {
@@ -84,11 +89,16 @@ protected:
                          [this](const QString& text) { statusTexts.push_back(text); });
     }
 
+    // Connected, and the version request answered, so the link counts as up.
     void connectToEngine() {
         link.connectAgw();
         ASSERT_TRUE(engine.waitForClient());
         ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }));
-        engine.received(3 * kAgwHeaderSize);
+        engine.received(4 * kAgwHeaderSize);
+        engine.send(engineFrame('R', std::string("\x01\0\0\0\x06\0\0\0", 8)));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }));
+        frames.clear();
     }
 
     FakeEngine engine;
@@ -99,16 +109,17 @@ protected:
     std::vector<QString> statusTexts;
 };
 
-TEST_F(AgwLinkTest, ConnectingSendsVersionPortsAndMonitorRequestsOnTheTxPort) {
+TEST_F(AgwLinkTest, ConnectingSendsVersionPortsMonitorAndRawRequestsOnTheTxPort) {
     settings.unprotoPort = 1;
     link.connectAgw();
     ASSERT_TRUE(engine.waitForClient());
-    const std::string bytes = engine.received(3 * kAgwHeaderSize);
-    ASSERT_EQ(bytes.size(), 3 * kAgwHeaderSize);
+    const std::string bytes = engine.received(4 * kAgwHeaderSize);
+    ASSERT_EQ(bytes.size(), 4 * kAgwHeaderSize);
     const std::string bare(31, '\0');
     EXPECT_EQ(bytes.substr(0, 36), "\x01\0\0\0R"s + bare);
     EXPECT_EQ(bytes.substr(36, 36), "\x01\0\0\0G"s + bare);
     EXPECT_EQ(bytes.substr(72, 36), "\x01\0\0\0m"s + bare);
+    EXPECT_EQ(bytes.substr(108, 36), "\x01\0\0\0k"s + bare);
     EXPECT_TRUE(link.isOpen());
     EXPECT_TRUE(prompt.messages.empty());
 }
@@ -153,29 +164,41 @@ TEST_F(AgwLinkTest, AReceiverThatLetsEventsRunGetsFramesOneAfterAnother) {
     }
 }
 
-TEST_F(AgwLinkTest, EngineClosingWarnsOnceAndDoesNotReconnect) {
+// The two texts of old come as notices that wait for nobody, and the link tries again.
+TEST_F(AgwLinkTest, EngineClosingNoticesOnceAndReconnects) {
     connectToEngine();
+    std::vector<QString> lines;
+    QObject::connect(&link, &AgwLink::linkStatusChanged,
+                     [&](const QString&, const QString& line) { lines.push_back(line); });
     engine.closeClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); }));
-    QTest::qWait(50);
-    EXPECT_EQ(prompt.messages,
-              std::vector<std::string>{"Warning: Connection to AGW System losted"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
+    EXPECT_EQ(prompt.notices, std::vector<std::string>{"Warning: Connection to AGW System losted"});
     EXPECT_FALSE(link.isOpen());
-    EXPECT_FALSE(engine.hasNewConnection(200));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "AGW System lost; retrying in 1 s");
+    ASSERT_TRUE(engine.waitForNewClient()); // about a second later
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }));
+    EXPECT_EQ(link.indicatorText().toStdString(),
+              "AGW 127.0.0.1:" + settings.agwPort + ": connecting");
+    EXPECT_EQ(prompt.notices.size(), 1u);
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(AgwLinkTest, FailedAttemptShowsTheTwoLineErrorOnce) {
+TEST_F(AgwLinkTest, FailedAttemptNoticesTheTwoLineErrorOnce) {
     const std::string failed = "Error: Attempt to connect to AGW System failed\r"
                                "Please try again or check details in Setup -> Station Setup";
     for (const std::string port : {"1", "not a number", "70000"}) {
-        prompt.messages.clear();
+        prompt.notices.clear();
         settings.agwPort = port;
         link.connectAgw();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); })) << port;
-        QTest::qWait(50);
-        EXPECT_EQ(prompt.messages, std::vector<std::string>{failed}) << port;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); })) << port;
+        QTest::qWait(1500); // a retry or two, without a second notice
+        EXPECT_EQ(prompt.notices, std::vector<std::string>{failed}) << port;
         EXPECT_FALSE(link.isOpen());
+        EXPECT_EQ(link.linkStatus().state, LinkState::WaitingToRetry);
     }
+    link.closeLink();
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST_F(AgwLinkTest, CloseLinkAndReconnectingAreSilent) {
@@ -190,6 +213,7 @@ TEST_F(AgwLinkTest, CloseLinkAndReconnectingAreSilent) {
     link.closeLink();
     QTest::qWait(50);
     EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(prompt.notices.empty());
 }
 
 TEST_F(AgwLinkTest, SendAgwHandsTheUnprotoFrameToTheEngine) {
@@ -222,12 +246,11 @@ TEST_F(AgwLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
 TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     connectToEngine();
     engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 70000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
     QTest::qWait(50);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].kind, 'R');
-    EXPECT_EQ(prompt.messages,
-              std::vector<std::string>{"Warning: Connection to AGW System losted"});
+    EXPECT_EQ(prompt.notices, std::vector<std::string>{"Warning: Connection to AGW System losted"});
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(engine.peerClosed());
     ASSERT_EQ(statusTexts.size(), 1u);

@@ -1,0 +1,164 @@
+// The connection's states, the back-off between attempts, and the texts that tell them.
+#include "core/link/link_supervisor.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velmora {
+
+std::chrono::seconds LinkSupervisor::retryDelay(int failures) {
+    static constexpr std::array<int, 6> kDelays = {1, 2, 4, 8, 15, 30};
+    const auto index = static_cast<std::size_t>(failures < 1 ? 0 : failures - 1);
+    return std::chrono::seconds(kDelays[index < kDelays.size() ? index : kDelays.size() - 1]);
+}
+
+LinkSupervisor::LinkSupervisor(LinkDriver& driver, Listener listener)
+    : driver_(driver), listener_(std::move(listener)) {}
+
+void LinkSupervisor::start() {
+    stop();
+    failures_ = 0;
+    noticeShown_ = false;
+    attempt();
+}
+
+void LinkSupervisor::stop() {
+    driver_.stopTimer();
+    driver_.closeConnection();
+    if (status_.state != LinkState::Off) {
+        status_.version.clear();
+        setState(LinkState::Off);
+    }
+}
+
+void LinkSupervisor::attempt() {
+    setState(LinkState::Connecting);
+    if (!driver_.openConnection()) {
+        failed(LinkNotice::Failed);
+        return;
+    }
+    driver_.startTimer(kAnswerTimeout);
+}
+
+void LinkSupervisor::connected() {
+    if (status_.state != LinkState::Connecting) {
+        return;
+    }
+    setState(LinkState::AwaitingVersion);
+    driver_.startTimer(kAnswerTimeout);
+    driver_.sendConnectRequests();
+}
+
+void LinkSupervisor::connectionLost() {
+    switch (status_.state) {
+    case LinkState::Connected:
+        failed(LinkNotice::Lost);
+        break;
+    case LinkState::Connecting:
+    case LinkState::AwaitingVersion:
+        failed(LinkNotice::Failed);
+        break;
+    case LinkState::Off:
+    case LinkState::WaitingToRetry:
+        break; // the second event of one loss, or one after stop()
+    }
+}
+
+void LinkSupervisor::versionAnswered(const std::string& version) {
+    if (status_.state != LinkState::AwaitingVersion) {
+        return;
+    }
+    driver_.stopTimer();
+    failures_ = 0;
+    noticeShown_ = false; // the outage is over
+    status_.version = version;
+    setState(LinkState::Connected);
+}
+
+void LinkSupervisor::timerFired() {
+    switch (status_.state) {
+    case LinkState::Connecting:
+    case LinkState::AwaitingVersion:
+        failed(LinkNotice::Failed); // no connection, or no answer, in time
+        break;
+    case LinkState::WaitingToRetry:
+        attempt();
+        break;
+    case LinkState::Off:
+    case LinkState::Connected:
+        break;
+    }
+}
+
+void LinkSupervisor::failed(LinkNotice notice) {
+    driver_.stopTimer();
+    driver_.closeConnection();
+    ++failures_;
+    const std::chrono::seconds delay = retryDelay(failures_);
+    status_.retrySeconds = static_cast<int>(delay.count());
+    status_.version.clear();
+    setState(LinkState::WaitingToRetry);
+    driver_.startTimer(delay);
+    if (!noticeShown_) {
+        noticeShown_ = true;
+        if (listener_.notice) {
+            listener_.notice(notice);
+        }
+    }
+}
+
+void LinkSupervisor::setState(LinkState state) {
+    status_.state = state;
+    if (listener_.statusChanged) {
+        listener_.statusChanged(status_);
+    }
+}
+
+std::string linkStatusLine(const LinkStatus& status, const std::string& engine,
+                           const std::string& address) {
+    switch (status.state) {
+    case LinkState::Off:
+        return engine + " not connected";
+    case LinkState::Connecting:
+    case LinkState::AwaitingVersion:
+        return "Connecting to " + engine + " at " + address;
+    case LinkState::Connected:
+        return "Connected to " + engine + " at " + address;
+    case LinkState::WaitingToRetry:
+        break;
+    }
+    return engine + " lost; retrying in " + std::to_string(status.retrySeconds) + " s";
+}
+
+std::string linkIndicator(const LinkStatus& status, const std::string& kind,
+                          const std::string& address) {
+    std::string text = kind + " " + address + ": ";
+    switch (status.state) {
+    case LinkState::Off:
+        return text + "off";
+    case LinkState::Connecting:
+    case LinkState::AwaitingVersion:
+        return text + "connecting";
+    case LinkState::Connected:
+        return text + "connected" + (status.version.empty() ? "" : ", version " + status.version);
+    case LinkState::WaitingToRetry:
+        break;
+    }
+    return text + "retrying in " + std::to_string(status.retrySeconds) + " s";
+}
+
+std::string agwVersionText(const std::string& data) {
+    if (data.size() < 8) {
+        return {};
+    }
+    const auto field = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 4; i-- > 0;) {
+            value = (value << 8) | static_cast<std::uint8_t>(data[at + i]);
+        }
+        return std::to_string(value);
+    };
+    return field(0) + "." + field(4);
+}
+
+} // namespace velmora

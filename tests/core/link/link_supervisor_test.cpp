@@ -1,0 +1,183 @@
+// The link supervisor on a fake clock: losses, refused attempts, silent engines, Setup during a
+// pause and the program ending.
+#include "core/link/link_supervisor.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The socket and timer: records attempts, and fires the timer when the fake clock reaches it.
+class FakeDriver : public LinkDriver {
+public:
+    bool refuseToStart = false;
+    int attempts = 0;
+    int requests = 0;
+    bool open = false;
+    milliseconds now{0};
+    std::optional<milliseconds> deadline;
+    LinkSupervisor* supervisor = nullptr;
+
+    bool openConnection() override {
+        ++attempts;
+        open = !refuseToStart;
+        return open;
+    }
+    void closeConnection() override { open = false; }
+    void sendConnectRequests() override { ++requests; }
+    void startTimer(milliseconds delay) override { deadline = now + delay; }
+    void stopTimer() override { deadline.reset(); }
+
+    void advance(milliseconds by) {
+        const milliseconds end = now + by;
+        while (deadline && *deadline <= end) {
+            now = *deadline;
+            deadline.reset();
+            supervisor->timerFired();
+        }
+        now = end;
+    }
+};
+
+struct Harness {
+    FakeDriver driver;
+    std::vector<std::string> notices;
+    std::vector<LinkState> states;
+    LinkSupervisor supervisor{
+        driver,
+        {[this](const LinkStatus& s) { states.push_back(s.state); },
+         [this](LinkNotice n) { notices.push_back(n == LinkNotice::Lost ? "lost" : "failed"); }}};
+    Harness() { driver.supervisor = &supervisor; }
+
+    // The engine takes the connection and answers the version request.
+    void engineAnswers() {
+        supervisor.connected();
+        supervisor.versionAnswered("1.6");
+    }
+    // The times of the next `count` attempts when every one is refused at once.
+    std::vector<long> refusedAttemptTimes(int count) {
+        std::vector<long> times;
+        for (int i = 0; i < count; ++i) {
+            const int before = driver.attempts;
+            supervisor.connectionLost();
+            while (driver.attempts == before) {
+                driver.advance(milliseconds(100));
+            }
+            times.push_back(static_cast<long>(driver.now.count() / 1000));
+        }
+        return times;
+    }
+};
+
+TEST(LinkSupervisor, RetriesWithGrowingPausesThenEveryThirtySecondsForever) {
+    Harness h;
+    h.supervisor.start();
+    EXPECT_EQ(h.driver.attempts, 1);
+    // Seconds from the start: 1, 2, 4, 8, 15, then 30 after the last, each counted from the
+    // failure before.
+    EXPECT_EQ(h.refusedAttemptTimes(9), (std::vector<long>{1, 3, 7, 15, 30, 60, 90, 120, 150}));
+    EXPECT_EQ(h.notices, std::vector<std::string>{"failed"}); // once for the whole outage
+    h.engineAnswers();
+    EXPECT_EQ(h.supervisor.status().state, LinkState::Connected);
+    EXPECT_EQ(h.supervisor.status().version, "1.6");
+    EXPECT_FALSE(h.driver.deadline);
+}
+
+TEST(LinkSupervisor, ALossStartsANewOutageWithItsOwnNoticeAndPauses) {
+    Harness h;
+    h.supervisor.start();
+    h.engineAnswers();
+    EXPECT_EQ(h.driver.requests, 1);
+    h.supervisor.connectionLost();
+    h.supervisor.connectionLost(); // the socket's error after its disconnect
+    EXPECT_EQ(h.supervisor.status().state, LinkState::WaitingToRetry);
+    EXPECT_EQ(h.supervisor.status().retrySeconds, 1);
+    EXPECT_EQ(h.notices, std::vector<std::string>{"lost"});
+    EXPECT_EQ(h.refusedAttemptTimes(2), (std::vector<long>{1, 3}));
+    h.driver.advance(milliseconds(4000));
+    h.engineAnswers();
+    EXPECT_EQ(h.driver.requests, 2);
+    h.supervisor.connectionLost();
+    EXPECT_EQ(h.supervisor.status().retrySeconds, 1); // pauses start again after a success
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"lost", "lost"}));
+}
+
+TEST(LinkSupervisor, AnEngineThatDoesNotAnswerWithinTenSecondsIsAFailedAttempt) {
+    Harness h;
+    h.supervisor.start();
+    h.supervisor.connected();
+    h.driver.advance(milliseconds(9999));
+    EXPECT_EQ(h.supervisor.status().state, LinkState::AwaitingVersion);
+    h.driver.advance(milliseconds(1));
+    EXPECT_EQ(h.supervisor.status().state, LinkState::WaitingToRetry);
+    EXPECT_FALSE(h.driver.open);
+    EXPECT_EQ(h.notices, std::vector<std::string>{"failed"});
+    h.supervisor.versionAnswered("1.6"); // too late: ignored
+    EXPECT_EQ(h.supervisor.status().state, LinkState::WaitingToRetry);
+    h.driver.advance(milliseconds(1000));
+    EXPECT_EQ(h.driver.attempts, 2);
+}
+
+TEST(LinkSupervisor, AnAttemptThatCannotStartOrHangsFails) {
+    Harness h;
+    h.driver.refuseToStart = true;
+    h.supervisor.start();
+    EXPECT_EQ(h.supervisor.status().state, LinkState::WaitingToRetry);
+    h.driver.refuseToStart = false;
+    h.driver.advance(milliseconds(1000));
+    EXPECT_EQ(h.supervisor.status().state, LinkState::Connecting);
+    h.driver.advance(milliseconds(10000)); // never connected
+    EXPECT_EQ(h.supervisor.status().state, LinkState::WaitingToRetry);
+    EXPECT_EQ(h.supervisor.status().retrySeconds, 2);
+    EXPECT_EQ(h.notices, std::vector<std::string>{"failed"});
+}
+
+TEST(LinkSupervisor, SetupDuringAPauseConnectsAtOnceAndTheEndStopsForGood) {
+    Harness h;
+    h.supervisor.start();
+    h.refusedAttemptTimes(4);
+    h.supervisor.connectionLost();
+    EXPECT_EQ(h.supervisor.status().retrySeconds, 15);
+    h.supervisor.start(); // Setup OK: a new engine, tried now, a fresh outage
+    EXPECT_EQ(h.driver.attempts, 6);
+    h.supervisor.connectionLost();
+    EXPECT_EQ(h.supervisor.status().retrySeconds, 1);
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"failed", "failed"}));
+    h.supervisor.stop(); // the program ends
+    EXPECT_EQ(h.supervisor.status().state, LinkState::Off);
+    EXPECT_FALSE(h.driver.deadline);
+    h.supervisor.connectionLost();
+    h.driver.advance(milliseconds(120000));
+    EXPECT_EQ(h.driver.attempts, 6);
+}
+
+TEST(LinkSupervisor, TextsTellTheState) {
+    const std::string a = "127.0.0.1:8000";
+    const std::vector<std::tuple<LinkStatus, std::string, std::string>> cases = {
+        {{LinkState::Connected, 0, "1.6"},
+         "Connected to AGW System at 127.0.0.1:8000",
+         "AGW 127.0.0.1:8000: connected, version 1.6"},
+        {{LinkState::WaitingToRetry, 4, ""},
+         "AGW System lost; retrying in 4 s",
+         "AGW 127.0.0.1:8000: retrying in 4 s"},
+        {{LinkState::AwaitingVersion, 0, ""},
+         "Connecting to AGW System at 127.0.0.1:8000",
+         "AGW 127.0.0.1:8000: connecting"},
+        {{LinkState::Off, 0, ""}, "AGW System not connected", "AGW 127.0.0.1:8000: off"},
+    };
+    for (const auto& [status, line, indicator] : cases) {
+        EXPECT_EQ(linkStatusLine(status, "AGW System", a), line);
+        EXPECT_EQ(linkIndicator(status, "AGW", a), indicator);
+    }
+    EXPECT_EQ(agwVersionText(std::string("\x01\0\0\0\x06\0\0\0", 8)), "1.6");
+    EXPECT_EQ(agwVersionText("1234"), "");
+}
+
+} // namespace
+} // namespace velmora
