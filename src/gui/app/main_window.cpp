@@ -259,6 +259,14 @@ bool MDIForm1::changeConfig(const std::string& Key, std::string& Value, bool upC
     return result.ok;
 }
 
+bool MDIForm1::changeConfigKeys(std::vector<ConfigChange>& changes) {
+    const Result result = velmora::changeConfigKeys(home_, changes, defaultMapsDir_);
+    if (!result.ok) {
+        prompt_.showMessage("Error: Settings not saved\r" + result.error);
+    }
+    return result.ok;
+}
+
 void MDIForm1::showAbout() {
     if (aboutBox_) {
         aboutBox_->close();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMdiArea;
@@ -50,7 +51,8 @@ public:
     // Replaces one key in the configuration file (not in memory: start-up reads it again).
     // False when the file could not be rewritten; the user has been told and the file is as it
     // was.
-    bool changeConfig(const std::string& Key, std::string& Value, bool upCase) override;
+    bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
+    bool changeConfigKeys(std::vector<ConfigChange>& changes) override;
 
     // Label1, the status line.
     void setStatusText(const QString& text) override;
