@@ -43,11 +43,19 @@ bool AgwLink::SendAGW(const std::string& strData) {
         reportNotSent("does not fit an AGW frame", strData);
         return false;
     }
+    if (bytesWaiting() + static_cast<qint64>(frame->size()) > kAgwSendBufferLimit) {
+        reportNotSent("AGW System is not reading", strData);
+        return false;
+    }
     if (!sendAgwFrame(*frame)) {
         reportNotSent("the connection refused it", strData);
         return false;
     }
     return true;
+}
+
+qint64 AgwLink::bytesWaiting() const {
+    return Winsock1->bytesToWrite();
 }
 
 void AgwLink::onConnected() {

@@ -19,6 +19,10 @@ inline constexpr const char* kAgwFailedText =
     "Error: Attempt to connect to AGW System failed\rPlease try again or check details in "
     "Setup -> Station Setup";
 
+// Bytes waiting for the engine to read them; past this SendAGW refuses frames until it reads
+// again, so an engine that stops reading cannot make the program grow.
+inline constexpr qint64 kAgwSendBufferLimit = 1024 * 1024;
+
 class AgwLink : public QObject, public AgwSender {
     Q_OBJECT
 public:
@@ -27,6 +31,7 @@ public:
     void closeLink();  // closes silently if open (start-up step 1)
     bool isOpen() const;
     bool SendAGW(const std::string& strData) override; // false when not sent
+    qint64 bytesWaiting() const;                       // sent, not yet taken by the engine
 
 signals:
     void frameReceived(const velmora::AgwFrame& frame); // every whole frame, once, in order

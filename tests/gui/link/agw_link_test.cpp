@@ -221,7 +221,7 @@ TEST_F(AgwLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
 
 TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     connectToEngine();
-    engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 70000));
+    engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 8193));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages.empty(); }));
     QTest::qWait(50);
     ASSERT_EQ(frames.size(), 1u);
@@ -231,7 +231,28 @@ TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(engine.peerClosed());
     ASSERT_EQ(statusTexts.size(), 1u);
-    EXPECT_TRUE(statusTexts[0].contains("70000"));
+    EXPECT_TRUE(statusTexts[0].contains("8193"));
+}
+
+TEST_F(AgwLinkTest, SendAgwRefusesPastAMebibyteWaitingUntilTheEngineReadsAgain) {
+    connectToEngine();
+    const std::string text = "ABCDEFGHIJKLMNOPQRST";
+    const std::size_t frameSize = kAgwHeaderSize + 51;
+    std::size_t accepted = 0;
+    while (accepted < 3 * 1024 * 1024 / frameSize && link.SendAGW(text)) {
+        ++accepted; // no events run: nothing leaves the program's buffer
+    }
+    EXPECT_EQ(accepted, static_cast<std::size_t>(kAgwSendBufferLimit) / frameSize);
+    EXPECT_LE(link.bytesWaiting(), kAgwSendBufferLimit);
+    ASSERT_EQ(statusTexts.size(), 1u);
+    EXPECT_EQ(statusTexts[0].toStdString(), "Not sent, AGW System is not reading: " + text);
+    EXPECT_FALSE(link.SendAGW(text));
+    EXPECT_TRUE(link.isOpen());
+
+    const std::size_t before = engine.received(0).size();
+    EXPECT_EQ(engine.received(before + accepted * frameSize).size(), before + accepted * frameSize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.bytesWaiting() == 0; }));
+    EXPECT_TRUE(link.SendAGW(text));
 }
 
 } // namespace
