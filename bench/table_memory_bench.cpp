@@ -26,13 +26,18 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// A monitored frame from `from` whose data is exactly `size` bytes: `head` padded with `fill`.
+// A monitored frame from `from` whose data is exactly `size` bytes: `head` padded with "x".
 AgwFrame frameOfSize(const std::string& from, const std::string& head, std::size_t size) {
-    AgwFrame frame = testing::monitorFrame(from, "WIDE1-1*", head);
-    const std::size_t overhead = frame.data.size() - head.size() + 1; // Len= grows a digit
-    std::string info =
-        head + std::string(size > overhead + head.size() ? size - overhead - head.size() : 0, 'x');
-    frame = testing::monitorFrame(from, "WIDE1-1*", info);
+    std::string info = head;
+    AgwFrame frame = testing::monitorFrame(from, "WIDE1-1*", info);
+    while (frame.data.size() != size) { // the Len= field may grow a digit on the way
+        if (frame.data.size() < size) {
+            info.append(size - frame.data.size(), 'x');
+        } else {
+            info.resize(info.size() - (frame.data.size() - size));
+        }
+        frame = testing::monitorFrame(from, "WIDE1-1*", info);
+    }
     return frame;
 }
 

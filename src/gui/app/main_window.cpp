@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <system_error>
 
 namespace velmora {
@@ -152,6 +153,9 @@ void MDIForm1::buildMenus() {
 void MDIForm1::buildStatusLine() {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    statusRepaint_ = new QTimer(this);
+    statusRepaint_->setSingleShot(true);
+    connect(statusRepaint_, &QTimer::timeout, this, &MDIForm1::showStatusText);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setMinimumWidth(1); // long frame texts must not widen the window
     statusBar()->addWidget(Label1, 1);
@@ -160,7 +164,25 @@ void MDIForm1::buildStatusLine() {
 }
 
 void MDIForm1::setStatusText(const QString& text) {
-    Label1->setText(text);
+    statusText_ = text;
+    if (statusRepaint_->isActive()) {
+        return;
+    }
+    const qint64 since = sinceStatusShown_.elapsed();
+    if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
+        showStatusText();
+        return;
+    }
+    statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
+}
+
+void MDIForm1::showStatusText() {
+    Label1->setText(statusText_);
+    sinceStatusShown_.start();
+}
+
+bool MDIForm1::statusTextWaiting() const {
+    return statusRepaint_->isActive();
 }
 
 void MDIForm1::fillWindowMenu() {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 #include <string>
 
 namespace velmora {
@@ -22,6 +23,11 @@ inline constexpr const char* kAgwFailedText =
 // Bytes waiting for the engine to read them; past this SendAGW refuses frames until it reads
 // again, so an engine that stops reading cannot make the program grow.
 inline constexpr qint64 kAgwSendBufferLimit = 1024 * 1024;
+// Received bytes the socket holds before it stops reading, so that a flood waits in the
+// engine's connection instead of in memory.
+inline constexpr qint64 kAgwReadBufferLimit = 1024 * 1024;
+// Frames are delivered in slices of about this long; between slices the other events run.
+inline constexpr int kAgwSliceMilliseconds = 5;
 
 class AgwLink : public QObject, public AgwSender {
     Q_OBJECT
@@ -42,7 +48,7 @@ private:
     void onDisconnected();
     void onErrorOccurred(QAbstractSocket::SocketError error);
     void onReadyRead();
-    void deliverFrames();
+    void deliverSlice();
     void dropOutOfStep(std::uint32_t announced);
     void closeSilently();
     bool sendAgwFrame(const std::string& frame);
@@ -52,6 +58,7 @@ private:
     Prompt& prompt_;
     QTcpSocket* Winsock1;
     AgwStreamReader reader_;
+    QTimer* nextSlice_; // the rest of what has arrived, after the events waiting meanwhile
     bool closingOnPurpose_ = false;
     bool delivering_ = false;
 };

@@ -218,5 +218,19 @@ TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
     EXPECT_EQ(home.read("VELMORA.INI"), before);
 }
 
+TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
+    auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
+    QTest::qWait(MDIForm1::kStatusRepaintMilliseconds);
+    window.setStatusText(QStringLiteral("first"));
+    EXPECT_EQ(label->text(), QStringLiteral("first")); // after a quiet spell, at once
+    for (int i = 0; i < 1000; ++i) {
+        window.setStatusText(QStringLiteral("frame %1").arg(i));
+    }
+    EXPECT_EQ(label->text(), QStringLiteral("first"));
+    EXPECT_TRUE(window.statusTextWaiting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusTextWaiting(); }));
+    EXPECT_EQ(label->text(), QStringLiteral("frame 999"));
+}
+
 } // namespace
 } // namespace velmora::testing

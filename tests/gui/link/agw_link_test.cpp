@@ -9,9 +9,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -253,6 +255,35 @@ TEST_F(AgwLinkTest, SendAgwRefusesPastAMebibyteWaitingUntilTheEngineReadsAgain) 
     EXPECT_EQ(engine.received(before + accepted * frameSize).size(), before + accepted * frameSize);
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.bytesWaiting() == 0; }));
     EXPECT_TRUE(link.SendAGW(text));
+}
+
+// A receiver that takes a millisecond per frame: a burst of frames is delivered in slices, with
+// the events that came meanwhile running in between, and still arrives whole and in order.
+TEST_F(AgwLinkTest, ABurstOfFramesLetsOtherEventsRunBetweenSlices) {
+    connectToEngine();
+    QObject::connect(&link, &AgwLink::frameReceived, [](const AgwFrame&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::size_t framesWhenOtherEventRan = 0;
+    bool posted = false;
+    QObject::connect(&link, &AgwLink::frameReceived, [&](const AgwFrame&) {
+        if (!posted) {
+            posted = true;
+            QMetaObject::invokeMethod(
+                &link, [&] { framesWhenOtherEventRan = frames.size(); }, Qt::QueuedConnection);
+        }
+    });
+    std::string burst;
+    for (int i = 0; i < 60; ++i) {
+        burst += engineFrame('U', "frame " + std::to_string(i));
+    }
+    engine.send(burst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() == 60; }));
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(frames[static_cast<std::size_t>(i)].data, "frame " + std::to_string(i));
+    }
+    EXPECT_GT(framesWhenOtherEventRan, 0u);
+    EXPECT_LT(framesWhenOtherEventRan, 30u);
 }
 
 } // namespace
