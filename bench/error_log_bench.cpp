@@ -57,9 +57,11 @@ void BM_MalformedFrameFlood(benchmark::State& state) {
     auto messages = std::make_unique<MessageTable>();
     ReceptionHandler handler(*stations, *messages,
                              {settings, link, errors, clock, [](const std::string&) {}});
-    // A position too short to cut: the decoder fails on it step after step.
-    const AgwFrame frame = testing::monitorFrame(
-        "AB1CD-9", "WIDE1-1*", "!5" + std::string(size > 120 ? size - 120 : 0, ' '));
+    // A position too short to cut ("!5130.1"): the decoder records a failure with the whole
+    // frame, padded to `size` bytes after the information field.
+    AgwFrame frame = testing::monitorFrame("AB1CD-9", "WIDE1-1*", "!5130.1");
+    frame.data.insert(frame.data.size() - 1,
+                      size > frame.data.size() ? size - frame.data.size() : 0, ' ');
     std::size_t frames = 0;
     for (auto _ : state) {
         const auto end = std::chrono::steady_clock::now() + seconds;
@@ -80,6 +82,7 @@ void BM_MalformedFrameFlood(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_MalformedFrameFlood)
+    ->Args({1, 200})
     ->Args({60, 200})
     ->Args({60, 8192})
     ->Iterations(1)

@@ -175,10 +175,10 @@ StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot, std::siz
         return &stations_.slot(slot.index);
     }
     if (stations_.isFull()) {
-        fullNote_ = kStationTableFull;
         if (trimBlanks(report_.from).empty()) {
-            return nullptr;
+            return nullptr; // no callsign to record, so nothing makes room for it
         }
+        fullNote_ = kStationTableFull;
     }
     index = stations_.takeSlot(services_.settings.ownCallsign);
     // The free slot may hold what a frame with a blank source left there; a new station must

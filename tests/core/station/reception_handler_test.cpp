@@ -301,8 +301,7 @@ TEST(ReceptionHandler, FullStationTableGivesANewStationTheLeastRecentlyHeardSlot
     EXPECT_EQ(station.messageLines(), Lines{"NEW1 |NOCALL-9|Hi"});
     EXPECT_EQ(station.link.sent, Lines{":NEW1     :ack1"});
     EXPECT_EQ(station.statusLines,
-              (Lines{newcomer.data, ReceptionHandler::kStationTableFull, known.data, blank.data,
-                     ReceptionHandler::kStationTableFull}));
+              (Lines{newcomer.data, ReceptionHandler::kStationTableFull, known.data, blank.data}));
     EXPECT_TRUE(station.errors.records.empty());
 
     // The next newcomer takes S3's slot: NEW1 now counts as heard most recently.
