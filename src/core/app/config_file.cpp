@@ -139,32 +139,14 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     return text;
 }
 
-Result writeWholeFile(const std::filesystem::path& path, std::string_view text) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return {false, describeErrno("Cannot create", path)};
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-        return {false, describeErrno("Cannot write", path)};
-    }
-    out.close();
-    if (!out) {
-        return {false, describeErrno("Cannot write", path)};
-    }
-    return {};
-}
-
 // The file's current text, made from the defaults first when it is missing.
 std::optional<std::filesystem::path> existingConfigFile(const std::filesystem::path& appDir,
                                                         const std::string& mapsDir,
-                                                        Result& result) {
+                                                        FileSteps& steps, Result& result) {
     if (auto found = findConfigFile(appDir)) {
         return found;
     }
-    result = writeDefaultConfig(appDir, mapsDir);
+    result = writeDefaultConfig(appDir, mapsDir, steps);
     if (!result.ok) {
         return std::nullopt;
     }
@@ -225,8 +207,10 @@ std::optional<std::filesystem::path> findConfigFile(const std::filesystem::path&
     return found;
 }
 
-Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string& mapsDir) {
-    return writeWholeFile(appDir / kDefaultConfigFileName, defaultConfigText(mapsDir));
+Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string& mapsDir,
+                          FileSteps& steps) {
+    return replaceFile(appDir / kDefaultConfigFileName, kConfigTempFileName,
+                       defaultConfigText(mapsDir), steps);
 }
 
 std::uint16_t parseUnprotoPort(std::string_view value) {
@@ -292,32 +276,31 @@ std::string replaceConfigKey(std::string_view text, std::string_view Key, std::s
 
 Result changeConfig(const std::filesystem::path& appDir, const std::string& Key, std::string& Value,
                     bool upCase, const std::string& mapsDir) {
-    prepareConfigValue(Value, upCase);
+    std::vector<ConfigChange> changes{{Key, std::move(Value), upCase}};
+    const Result result = changeConfigKeys(appDir, changes, mapsDir);
+    Value = std::move(changes.front().Value);
+    return result;
+}
+
+Result changeConfigKeys(const std::filesystem::path& appDir, std::vector<ConfigChange>& changes,
+                        const std::string& mapsDir, FileSteps& steps) {
+    for (ConfigChange& change : changes) {
+        prepareConfigValue(change.Value, change.upCase);
+    }
     Result result;
-    const auto target = existingConfigFile(appDir, mapsDir, result);
+    const auto target = existingConfigFile(appDir, mapsDir, steps, result);
     if (!target) {
         return result;
     }
     std::string error;
-    const auto text = readWholeFile(*target, error);
+    auto text = readWholeFile(*target, error);
     if (!text) {
         return {false, error};
     }
-    const std::filesystem::path temp = appDir / kConfigTempFileName;
-    std::error_code fsError;
-    // A stale temporary file may be a link left by anyone: never write through it.
-    std::filesystem::remove(temp, fsError);
-    result = writeWholeFile(temp, replaceConfigKey(*text, Key, Value));
-    if (result.ok) {
-        std::filesystem::rename(temp, *target, fsError);
-        if (fsError) {
-            result = {false, "Cannot replace " + target->string() + ": " + fsError.message()};
-        }
+    for (const ConfigChange& change : changes) {
+        *text = replaceConfigKey(*text, change.Key, change.Value);
     }
-    if (!result.ok) {
-        std::filesystem::remove(temp, fsError); // a failed attempt leaves nothing behind
-    }
-    return result;
+    return replaceFile(*target, kConfigTempFileName, *text, steps);
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 // The configuration file velmora.ini: the default file, the reader and the one-key writer.
 #pragma once
 
+#include "core/app/file_replace.h"
 #include "core/app/result.h"
 #include "core/app/settings.h"
 
@@ -27,8 +28,9 @@ std::string defaultConfigText(const std::string& mapsDir);
 // The configuration file of `appDir` under any case of its name, or nullopt when there is none.
 std::optional<std::filesystem::path> findConfigFile(const std::filesystem::path& appDir);
 
-// Creates (or overwrites) the default file in `appDir`.
-Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string& mapsDir);
+// Creates (or overwrites) the default file in `appDir`, whole or not at all (replaceFile).
+Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string& mapsDir,
+                          FileSteps& steps = systemFileSteps());
 
 // Whole number of TX_ON_PORT=: the engine's frames carry the port in one byte, so anything that
 // is not a number from 0 to 255 gives port 0.
@@ -55,9 +57,21 @@ void prepareConfigValue(std::string& Value, bool upCase);
 std::string replaceConfigKey(std::string_view text, std::string_view Key, std::string_view Value);
 
 // Replaces one key in the configuration file of `appDir`. Prepares `Value` in place, writes
-// velmora.tmp and renames it over the file, so a failure leaves the old file whole. A missing
-// file is first made from the defaults (`mapsDir`), as start-up would.
+// velmora.tmp and renames it over the file (replaceFile), so a failure leaves the old file
+// whole. A missing file is first made from the defaults (`mapsDir`), as start-up would.
 Result changeConfig(const std::filesystem::path& appDir, const std::string& Key, std::string& Value,
                     bool upCase, const std::string& mapsDir);
+
+// One key to change, as changeConfig takes it; `Value` is prepared in place.
+struct ConfigChange {
+    std::string Key;
+    std::string Value;
+    bool upCase = false;
+};
+
+// Several keys at once: the file comes out as changeConfig would leave it called for each
+// change in order, but is written once, so it holds either all of the changes or none.
+Result changeConfigKeys(const std::filesystem::path& appDir, std::vector<ConfigChange>& changes,
+                        const std::string& mapsDir, FileSteps& steps = systemFileSteps());
 
 } // namespace velmora

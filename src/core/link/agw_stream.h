@@ -9,9 +9,9 @@
 
 namespace velmora {
 
-// A header announcing more data than this means the stream is out of step; nothing the engine
-// sends comes near it.
-inline constexpr std::uint32_t kAgwMaxDataLength = 64 * 1024;
+// A header announcing more data than this means the stream is out of step: no AX.25 frame's
+// monitor text comes near it, and it bounds what every stored text of a frame can cost.
+inline constexpr std::uint32_t kAgwMaxDataLength = 8 * 1024;
 
 enum class AgwParseStatus { Complete, Incomplete, Bad };
 
@@ -23,7 +23,8 @@ struct AgwParseResult {
 };
 
 // Reads the first frame of bytes: complete when the header and all its data are there,
-// incomplete when more must arrive, bad when the header announces more than 64 KiB.
+// incomplete when more must arrive, bad when the header announces more than
+// kAgwMaxDataLength.
 AgwParseResult parseAgwFrame(std::string_view bytes);
 
 // Keeps what has arrived until it makes whole frames, so that frames split across reads or

@@ -1,22 +1,33 @@
 // The table of received messages and bulletins.
 #include "core/station/message_table.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 MessageAppend MessageTable::append(std::string_view from, std::string_view to,
-                                   std::string_view message) {
+                                   std::string_view message, std::string_view ownCallsign) {
     if (repeatsLast(from, to, message)) {
         return MessageAppend::Repeat;
     }
-    if (isFull()) {
-        return MessageAppend::Full;
+    const bool full = isFull();
+    if (full) {
+        auto gone = std::find_if(
+            messageTable_.begin(), messageTable_.end(),
+            [ownCallsign](const MessageRecord& record) { return record.to != ownCallsign; });
+        if (gone == messageTable_.end()) {
+            gone = messageTable_.begin();
+        }
+        messageTable_.erase(gone);
+        messageTable_.emplace_back();
+        --messageCount_;
     }
     MessageRecord& record = messageTable_[messageCount_];
     record.from = from;
     record.to = to;
     record.message = message;
     ++messageCount_;
-    return MessageAppend::Stored;
+    return full ? MessageAppend::MadeRoom : MessageAppend::Stored;
 }
 
 bool MessageTable::repeatsLast(std::string_view from, std::string_view to,

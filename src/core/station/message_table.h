@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmora {
 
@@ -19,7 +19,9 @@ struct MessageRecord {
 
 inline constexpr std::size_t kMessageSlots = 10001;
 
-enum class MessageAppend { Stored, Repeat, Full };
+// MadeRoom: stored at the end of a full table after the oldest record not addressed to the own
+// callsign went (the oldest of all when every record is addressed to it).
+enum class MessageAppend { Stored, Repeat, MadeRoom };
 
 class MessageTable {
 public:
@@ -30,13 +32,16 @@ public:
     const MessageRecord& operator[](std::size_t index) const { return messageTable_.at(index); }
 
     // Appends the message unless it repeats the last one (same sender, addressee and text:
-    // stations send a message again until it is acked) or every slot is taken.
-    MessageAppend append(std::string_view from, std::string_view to, std::string_view message);
+    // stations send a message again until it is acked). A full table first drops one record;
+    // the others keep their order.
+    MessageAppend append(std::string_view from, std::string_view to, std::string_view message,
+                         std::string_view ownCallsign = {});
 
 private:
     bool repeatsLast(std::string_view from, std::string_view to, std::string_view message) const;
 
-    std::vector<MessageRecord> messageTable_;
+    // Always kMessageSlots records; a deque drops one near the front cheaply.
+    std::deque<MessageRecord> messageTable_;
     std::uint16_t messageCount_ = 0;
 };
 

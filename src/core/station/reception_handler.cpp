@@ -159,8 +159,9 @@ void ReceptionHandler::handleOne(const AgwFrame& frame) {
 // The station's slot, the report recorded by its kind, the ack and remote command of a message
 // to the own callsign, the heard path, and only then the new station counted.
 void ReceptionHandler::recordInTables(const std::string& data) {
-    const StationSlot slot = stations_.findStation(report_.from);
-    StationRecord* station = stationRecord(slot);
+    const StationSlot found = stations_.findStation(report_.from);
+    std::size_t index = found.index;
+    StationRecord* station = stationRecord(found, index);
     recordReport(station);
     if (report_.kind == kKindMessage && report_.toStation == services_.settings.ownCallsign) {
         answerMessage(data);
@@ -168,23 +169,29 @@ void ReceptionHandler::recordInTables(const std::string& data) {
     if (station) {
         updateHeardPath(station->path, report_.digi);
     }
-    if (station && !slot.found) {
-        stations_.addStation(report_.from);
+    if (station && !found.found) {
+        stations_.addStation(report_.from, index);
+    } else if (station) {
+        stations_.markHeard(index);
     }
 }
 
-// Null when a new station finds every slot taken.
-StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot) {
+// The station's record; a new station in a full table takes the slot of the station heard
+// least recently (never the own callsign's). Null only for a blank source in a full table.
+StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot, std::size_t& index) {
     if (slot.found) {
         return &stations_.slot(slot.index);
     }
     if (stations_.isFull()) {
+        if (trimBlanks(report_.from).empty()) {
+            return nullptr; // no callsign to record, so nothing makes room for it
+        }
         fullNote_ = kStationTableFull;
-        return nullptr;
     }
+    index = stations_.takeSlot(services_.settings.ownCallsign);
     // The free slot may hold what a frame with a blank source left there; a new station must
     // not inherit it.
-    StationRecord& fresh = stations_.slot(slot.index);
+    StationRecord& fresh = stations_.slot(index);
     clearRecord(fresh);
     return &fresh;
 }
@@ -237,10 +244,9 @@ void ReceptionHandler::recordReport(StationRecord* station) {
 }
 
 void ReceptionHandler::storeMessage(std::string_view text) {
-    if (messages_.append(report_.from, report_.toStation, text) == MessageAppend::Full) {
-        fullNote_ = fullNote_.empty() ? kMessageTableFull
-                                      : "Station and message tables full: new ones are not "
-                                        "recorded";
+    if (messages_.append(report_.from, report_.toStation, text, services_.settings.ownCallsign) ==
+        MessageAppend::MadeRoom) {
+        fullNote_ = fullNote_.empty() ? kMessageTableFull : kBothTablesFull;
     }
 }
 

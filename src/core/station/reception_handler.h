@@ -72,11 +72,13 @@ public:
 
     const MessageComposer& composer() const { return composer_; }
 
-    // The status line notes when a table has no room left.
+    // The status line notes when a full table made room for a new entry.
     static constexpr const char* kStationTableFull =
-        "Station table full: new stations are not recorded";
+        "Station table full: the station heard least recently made room";
     static constexpr const char* kMessageTableFull =
-        "Message table full: new messages are not recorded";
+        "Message table full: the oldest message made room";
+    static constexpr const char* kBothTablesFull =
+        "Station and message tables full: the oldest entries made room";
 
 private:
     friend class PlayRemoteRegistration;
@@ -85,7 +87,7 @@ private:
     template <typename Step> void runStep(const std::string& data, Step&& step);
     void decode(const AgwFrame& frame);
     void recordInTables(const std::string& data);
-    StationRecord* stationRecord(const StationSlot& slot);
+    StationRecord* stationRecord(const StationSlot& slot, std::size_t& index);
     void recordReport(StationRecord* station);
     void storeMessage(std::string_view text);
     void answerMessage(const std::string& data);

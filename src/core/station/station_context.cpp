@@ -10,6 +10,7 @@ StationContext::StationContext(const std::filesystem::path& home) : errorLog_(er
 ReceptionHandler&
 StationContext::startReception(AgwSender& link, const Clock& clock,
                                std::function<void(const std::string&)> showStatus) {
+    errorLog_.setNotice(showStatus);
     return reception_.emplace(
         stations_, messages_,
         ReceptionServices{settings_, link, errorLog_, clock, std::move(showStatus)});

@@ -11,12 +11,72 @@ StationSlot StationTable::findStation(std::string_view from) const {
     return {stationCount_, key.empty() && !isFull()};
 }
 
-void StationTable::addStation(std::string_view from) {
-    if (isFull()) {
+std::size_t StationTable::takeSlot(std::string_view keep) {
+    if (!isFull()) {
+        return stationCount_;
+    }
+    const std::string_view own = trimBlanks(keep);
+    std::uint16_t index = leastRecent_;
+    if (keyOfSlot_[index] == own && later_[index] != kNoSlot) {
+        index = later_[index]; // only one slot can hold the own callsign
+    }
+    if (const auto it = slotOfCallsign_.find(keyOfSlot_[index]);
+        it != slotOfCallsign_.end() && it->second == index) {
+        slotOfCallsign_.erase(it);
+    }
+    keyOfSlot_[index].clear();
+    stationTable_[index] = StationRecord{};
+    return index;
+}
+
+void StationTable::addStation(std::string_view from, std::size_t index) {
+    if (index > stationCount_ || index >= kStationSlots) {
         return;
     }
-    slotOfCallsign_.emplace(std::string(trimBlanks(from)), stationCount_);
-    ++stationCount_;
+    const auto slot = static_cast<std::uint16_t>(index);
+    keyOfSlot_[slot] = trimBlanks(from);
+    slotOfCallsign_.emplace(keyOfSlot_[slot], slot);
+    if (slot == stationCount_) {
+        ++stationCount_;
+    }
+    markHeard(slot);
+}
+
+void StationTable::markHeard(std::size_t index) {
+    if (index >= stationCount_) {
+        return;
+    }
+    const auto slot = static_cast<std::uint16_t>(index);
+    if (slot == mostRecent_) {
+        return;
+    }
+    unlink(slot);
+    earlier_[slot] = mostRecent_;
+    later_[slot] = kNoSlot;
+    if (mostRecent_ != kNoSlot) {
+        later_[mostRecent_] = slot;
+    }
+    mostRecent_ = slot;
+    if (leastRecent_ == kNoSlot) {
+        leastRecent_ = slot;
+    }
+}
+
+void StationTable::unlink(std::uint16_t index) {
+    const std::uint16_t before = earlier_[index];
+    const std::uint16_t after = later_[index];
+    if (before != kNoSlot) {
+        later_[before] = after;
+    } else if (leastRecent_ == index) {
+        leastRecent_ = after;
+    }
+    if (after != kNoSlot) {
+        earlier_[after] = before;
+    } else if (mostRecent_ == index) {
+        mostRecent_ = before;
+    }
+    earlier_[index] = kNoSlot;
+    later_[index] = kNoSlot;
 }
 
 void StationTable::getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,

@@ -1,4 +1,5 @@
-// The table of heard stations: fixed slots taken in the order stations are first heard.
+// The table of heard stations: fixed slots taken in the order stations are first heard. When
+// every slot is taken, a new station takes the slot of the station heard least recently.
 #pragma once
 
 #include "core/app/ascii_text.h"
@@ -36,7 +37,9 @@ struct StationSlot {
 
 class StationTable {
 public:
-    StationTable() : stationTable_(kStationSlots) {}
+    StationTable()
+        : stationTable_(kStationSlots), keyOfSlot_(kStationSlots), earlier_(kStationSlots, kNoSlot),
+          later_(kStationSlots, kNoSlot) {}
 
     std::uint16_t stationCount() const { return stationCount_; }
     bool isFull() const { return stationCount_ >= kStationSlots; }
@@ -48,8 +51,19 @@ public:
     // callsign is empty; a full table has no free slot to match.
     StationSlot findStation(std::string_view from) const;
 
+    // The slot for a station that findStation did not find: the free one at stationCount, or,
+    // in a full table, the slot of the station heard least recently whose callsign is not
+    // `keep` (the own callsign). That station is forgotten and its record emptied; the other
+    // slots keep their places.
+    std::size_t takeSlot(std::string_view keep);
+
+    // Counts slot `index` (from takeSlot) as the station `from`'s, heard now.
+    void addStation(std::string_view from, std::size_t index);
     // Counts the free slot at stationCount as the station `from`'s. Not for a full table.
-    void addStation(std::string_view from);
+    void addStation(std::string_view from) { addStation(from, stationCount_); }
+
+    // The station in the used slot `index` has been heard again.
+    void markHeard(std::size_t index);
 
     // The five fields the map windows plot, left unchanged for an index outside the table.
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
@@ -68,6 +82,15 @@ private:
     std::uint16_t stationCount_ = 0;
     // Trimmed callsign of each used slot; the search must stay fast with every slot taken.
     std::unordered_map<std::string, std::uint16_t, KeyHash, std::equal_to<>> slotOfCallsign_;
+    std::vector<std::string> keyOfSlot_; // the same, by slot
+
+    // The used slots from least to most recently heard, as a list linked through the slots.
+    static constexpr std::uint16_t kNoSlot = 0xFFFF;
+    std::vector<std::uint16_t> earlier_;
+    std::vector<std::uint16_t> later_;
+    std::uint16_t leastRecent_ = kNoSlot;
+    std::uint16_t mostRecent_ = kNoSlot;
+    void unlink(std::uint16_t index);
 };
 
 // Records how the station was heard this time (`digi` as decoded): "Heard Direct" stays for

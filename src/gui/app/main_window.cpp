@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <system_error>
 
 namespace velmora {
@@ -164,6 +165,9 @@ void MDIForm1::buildMenus() {
 void MDIForm1::buildStatusLine() {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    statusRepaint_ = new QTimer(this);
+    statusRepaint_->setSingleShot(true);
+    connect(statusRepaint_, &QTimer::timeout, this, &MDIForm1::showStatusText);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setMinimumWidth(1); // long frame texts must not widen the window
     statusBar()->addWidget(Label1, 1);
@@ -191,11 +195,30 @@ void MDIForm1::setStatusText(const QString& text) {
     for (QChar& c : shown) {
         if (c == QLatin1Char('\r')) {
             c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            c = QLatin1Char(' ');
-        }
     }
-    Label1->setText(shown);
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+        c = QLatin1Char(' ');
+    }
+}
+statusText_ = shown;
+if (statusRepaint_->isActive()) {
+    return;
+}
+const qint64 since = sinceStatusShown_.elapsed();
+if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
+    showStatusText();
+    return;
+}
+statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
+}
+
+void MDIForm1::showStatusText() {
+    Label1->setText(statusText_);
+    sinceStatusShown_.start();
+}
+
+bool MDIForm1::statusTextWaiting() const {
+    return statusRepaint_->isActive();
 }
 
 // Cascade and Tile, then the open child windows with a check on the active one.
@@ -297,6 +320,14 @@ bool MDIForm1::changeConfig(const std::string& Key, std::string& Value, bool upC
     const Result result = velmora::changeConfig(home_, Key, Value, upCase, defaultMapsDir_);
     if (!result.ok) {
         prompt_.showMessage("Error: Setting " + Key + " not saved\r" + result.error);
+    }
+    return result.ok;
+}
+
+bool MDIForm1::changeConfigKeys(std::vector<ConfigChange>& changes) {
+    const Result result = velmora::changeConfigKeys(home_, changes, defaultMapsDir_);
+    if (!result.ok) {
+        prompt_.showMessage("Error: Settings not saved\r" + result.error);
     }
     return result.ok;
 }

@@ -7,6 +7,7 @@
 #include "core/geo/station_plotting.h"
 #include "gui/app/station_setup_dialog.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -14,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QTimer;
 class QMdiArea;
 class QMenu;
 
@@ -52,10 +55,17 @@ public:
     // Replaces one key in the configuration file (not in memory: start-up reads it again).
     // False when the file could not be rewritten; the user has been told and the file is as it
     // was.
-    bool changeConfig(const std::string& Key, std::string& Value, bool upCase) override;
+    bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
+    bool changeConfigKeys(std::vector<ConfigChange>& changes) override;
 
-    // Label1, the status line.
+    // Label1, the status line. Every text passes through it in order, but it is painted at most
+    // every kStatusRepaintMilliseconds, with the latest text: a flood of frames must not spend
+    // the window's time on texts nobody can read.
     void setStatusText(const QString& text) override;
+    static constexpr int kStatusRepaintMilliseconds = 50;
+    // True while a text waits for its turn on the status line; the latest text.
+    bool statusTextWaiting() const;
+    const QString& statusText() const { return statusText_; }
 
     Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
@@ -109,7 +119,11 @@ private:
 
     QMdiArea* mdiArea_;
     QLabel* Label1;
-    QLabel* linkIndicator_; // the engine connection's state, address and version
+    QLabel* linkIndicator_;           // the engine connection's state, address and version
+    QString statusText_;              // the latest text, shown now or at the next repaint
+    QTimer* statusRepaint_ = nullptr; // runs while a text waits
+    QElapsedTimer sinceStatusShown_;
+    void showStatusText();
     QMenu* menuWindow;
     AgwLink* Winsock1_;
     QPointer<Form6> form6_;

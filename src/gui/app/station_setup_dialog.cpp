@@ -179,16 +179,14 @@ void Form6::checkMapDirectory() {
     }
 }
 
-// Stops at the first key that cannot be written: the main window has said why, the rest would
-// fail the same way, and the dialog stays open with the user's edits.
+// Every key in one rewrite, so that the file holds all of them or none. When that fails the
+// main window has said why, and the dialog stays open with the user's edits.
 bool Form6::saveFields() {
+    std::vector<ConfigChange> changes;
     for (const SetupKey& setup : kSetupKeys) {
-        std::string value = box(setup.field)->text().toStdString();
-        if (!mainWindow_.changeConfig(setup.key, value, setup.upCase)) {
-            return false;
-        }
+        changes.push_back({setup.key, box(setup.field)->text().toStdString(), setup.upCase});
     }
-    return true;
+    return mainWindow_.changeConfigKeys(changes);
 }
 
 // A refused value is said and the dialog stays open with every edit; nothing is saved.

@@ -1,10 +1,12 @@
 // Form6: the Station Setup dialog, which edits the settings kept in the configuration file.
 #pragma once
 
+#include "core/app/config_file.h"
 #include "core/app/setup_fields.h"
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -17,8 +19,9 @@ class Prompt;
 // start-up run anew after OK.
 class StationSetupHost {
 public:
-    // False when the key could not be saved; the user has been told.
-    virtual bool changeConfig(const std::string& Key, std::string& Value, bool upCase) = 0;
+    // Saves the keys in one rewrite of the file. False when they could not be saved; the user
+    // has been told and the file is as it was.
+    virtual bool changeConfigKeys(std::vector<ConfigChange>& changes) = 0;
     virtual void setStatusText(const QString& text) = 0;
     virtual Prompt& prompt() = 0;
     virtual void MDIForm_Load() = 0;

@@ -4,16 +4,30 @@
 
 #include "core/link/agw_requests.h"
 
+#include <QElapsedTimer>
+
 namespace velmora {
+
+namespace {
+
+// What one read takes from the socket: a few hundred frames.
+constexpr qint64 kAgwReadChunk = 64 * 1024;
+
+} // namespace
 
 AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
     : QObject(parent), settings_(settings), prompt_(prompt), Winsock1(new QTcpSocket(this)),
       timer_(new QTimer(this)),
       supervisor_(*this, {[this](const LinkStatus& status) { onStatusChanged(status); },
-                          [this](LinkNotice notice) { onNotice(notice); }}) {
+                          [this](LinkNotice notice) { onNotice(notice); }}),
+      nextSlice_(new QTimer(this)) {
     Winsock1->setObjectName("Winsock1");
+    Winsock1->setReadBufferSize(kAgwReadBufferLimit);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { supervisor_.timerFired(); });
+    nextSlice_->setSingleShot(true);
+    nextSlice_->setInterval(0);
+    connect(nextSlice_, &QTimer::timeout, this, &AgwLink::deliverSlice);
     connect(Winsock1, &QTcpSocket::connected, this, &AgwLink::onConnected);
     connect(Winsock1, &QTcpSocket::disconnected, this, &AgwLink::onDisconnected);
     connect(Winsock1, &QTcpSocket::errorOccurred, this, &AgwLink::onErrorOccurred);
@@ -90,11 +104,19 @@ bool AgwLink::SendAGW(const std::string& strData) {
         reportNotSent("does not fit an AGW frame", strData);
         return false;
     }
+    if (bytesWaiting() + static_cast<qint64>(frame->size()) > kAgwSendBufferLimit) {
+        reportNotSent("AGW System is not reading", strData);
+        return false;
+    }
     if (!sendAgwFrame(*frame)) {
         reportNotSent("the connection refused it", strData);
         return false;
     }
     return true;
+}
+
+qint64 AgwLink::bytesWaiting() const {
+    return Winsock1->bytesToWrite();
 }
 
 void AgwLink::onConnected() {
@@ -127,19 +149,30 @@ void AgwLink::onErrorOccurred(QAbstractSocket::SocketError error) {
     supervisor_.connectionLost();
 }
 
+// A receiver that lets events run must not start a second round of delivery inside the first:
+// what arrives meanwhile follows from the outer round, in order.
 void AgwLink::onReadyRead() {
-    const QByteArray bytes = Winsock1->readAll();
-    reader_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    // A receiver that lets events run must not start a second round of delivery inside the
-    // first: the frames that arrived meanwhile follow from the outer loop, in order.
-    if (!delivering_) {
-        deliverFrames();
+    if (!delivering_ && !nextSlice_->isActive()) {
+        deliverSlice();
     }
 }
 
-void AgwLink::deliverFrames() {
+// Delivers whole frames, reading the socket as the reader runs dry, for about
+// kAgwSliceMilliseconds; what is left waits for the next slice, after the events that came
+// meanwhile (timers, painting, the user), so that no flood can hold the window.
+void AgwLink::deliverSlice() {
+    if (delivering_) {
+        return;
+    }
     delivering_ = true;
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
     for (;;) {
+        if (slice.elapsed() >= kAgwSliceMilliseconds) {
+            more = true;
+            break;
+        }
         AgwParseResult result = reader_.next();
         if (result.status == AgwParseStatus::Complete) {
             if (result.frame.kind == 'R') {
@@ -150,10 +183,18 @@ void AgwLink::deliverFrames() {
         }
         if (result.status == AgwParseStatus::Bad) {
             dropOutOfStep(result.dataLength);
+            break;
         }
-        break;
+        const QByteArray bytes = Winsock1->read(kAgwReadChunk);
+        if (bytes.isEmpty()) {
+            break;
+        }
+        reader_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     delivering_ = false;
+    if (more) {
+        nextSlice_->start();
+    }
 }
 
 void AgwLink::dropOutOfStep(std::uint32_t announced) {
@@ -167,6 +208,7 @@ void AgwLink::closeSilently() {
     closingOnPurpose_ = true;
     Winsock1->abort();
     closingOnPurpose_ = false;
+    nextSlice_->stop();
     reader_.clear();
 }
 

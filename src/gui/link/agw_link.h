@@ -21,6 +21,15 @@ inline constexpr const char* kAgwFailedText =
     "Error: Attempt to connect to AGW System failed\rPlease try again or check details in "
     "Setup -> Station Setup";
 
+// Bytes waiting for the engine to read them; past this SendAGW refuses frames until it reads
+// again, so an engine that stops reading cannot make the program grow.
+inline constexpr qint64 kAgwSendBufferLimit = 1024 * 1024;
+// Received bytes the socket holds before it stops reading, so that a flood waits in the
+// engine's connection instead of in memory.
+inline constexpr qint64 kAgwReadBufferLimit = 1024 * 1024;
+// Frames are delivered in slices of about this long; between slices the other events run.
+inline constexpr int kAgwSliceMilliseconds = 5;
+
 // The connection stays up by itself: LinkSupervisor tries again after a loss or a failed
 // attempt, and the two texts above come as one notice per outage that does not wait for a click.
 class AgwLink : public QObject, public AgwSender, private LinkDriver {
@@ -36,6 +45,7 @@ public:
     const LinkStatus& linkStatus() const { return supervisor_.status(); }
     QString indicatorText() const;
     bool SendAGW(const std::string& strData) override; // false when not sent
+    qint64 bytesWaiting() const;                       // sent, not yet taken by the engine
 
 signals:
     void frameReceived(const velmora::AgwFrame& frame); // every whole frame, once, in order
@@ -58,7 +68,7 @@ private:
     void onDisconnected();
     void onErrorOccurred(QAbstractSocket::SocketError error);
     void onReadyRead();
-    void deliverFrames();
+    void deliverSlice();
     void dropOutOfStep(std::uint32_t announced);
     void closeSilently();
     bool sendAgwFrame(const std::string& frame);
@@ -70,6 +80,7 @@ private:
     QTimer* timer_;
     AgwStreamReader reader_;
     LinkSupervisor supervisor_;
+    QTimer* nextSlice_; // the rest of what has arrived, after the events waiting meanwhile
     bool closingOnPurpose_ = false;
     bool delivering_ = false;
 };

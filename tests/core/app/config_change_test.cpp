@@ -1,11 +1,16 @@
-// The one-key writer: value preparation, line-based replacement, atomic rewrite on disk.
+// The writers: value preparation, line-based replacement, the default file and Station Setup's
+// keys written whole or not at all, through a symbolic link to its target.
 #include "core/app/config_file.h"
 #include "support/temp_dir.h"
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmora {
@@ -155,6 +160,169 @@ TEST_F(ChangeConfigFile, AReadOnlyDirectoryKeepsTheOldFile) {
     EXPECT_EQ(code, 0) << "1: change reported success, 2: not the write that failed, 9x: setup";
     EXPECT_EQ(dir.read("VELMORA.INI"), before);
     EXPECT_FALSE(dir.exists("velmora.tmp"));
+}
+
+// The real steps, recorded in order; the step named `failAt` fails instead (a write leaves half
+// of its text behind first, as a full disk does).
+class RecordingSteps : public FileSteps {
+public:
+    std::string failAt;
+    std::vector<std::string> steps;
+
+    Result writeNew(const std::filesystem::path& path, std::string_view text,
+                    unsigned mode) override {
+        steps.push_back("write " + path.filename().string());
+        if (failAt == "write") {
+            systemFileSteps().writeNew(path, text.substr(0, text.size() / 2), mode);
+            return Result::failure("Cannot write " + path.string() + ": No space left on device");
+        }
+        return systemFileSteps().writeNew(path, text, mode);
+    }
+    Result rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        steps.push_back("rename " + from.filename().string() + " " + to.filename().string());
+        if (failAt == "rename") {
+            return Result::failure("Cannot replace " + to.string());
+        }
+        return systemFileSteps().rename(from, to);
+    }
+    Result syncDirectory(const std::filesystem::path& dir) override {
+        steps.push_back("sync directory");
+        return systemFileSteps().syncDirectory(dir);
+    }
+};
+
+TEST(WriteDefaultConfig, IsWrittenWholeOrNotAtAll) {
+    const std::vector<std::string> written{"write velmora.tmp", "rename velmora.tmp VELMORA.INI",
+                                           "sync directory"};
+    struct Case {
+        std::string failAt;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Case> cases{
+        {"", written},
+        {"write", {"write velmora.tmp"}},
+        {"rename", {"write velmora.tmp", "rename velmora.tmp VELMORA.INI"}},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        RecordingSteps steps;
+        steps.failAt = c.failAt;
+        const Result result = writeDefaultConfig(dir.path(), kMaps, steps);
+        EXPECT_EQ(result.ok, c.failAt.empty()) << c.failAt;
+        EXPECT_EQ(steps.steps, c.steps) << c.failAt;
+        EXPECT_FALSE(dir.exists("velmora.tmp")) << c.failAt;
+        if (c.failAt.empty()) {
+            EXPECT_EQ(dir.read("VELMORA.INI"), defaultConfigText(kMaps));
+        } else {
+            EXPECT_FALSE(findConfigFile(dir.path())) << c.failAt; // no empty or partial file
+        }
+    }
+}
+
+const std::vector<ConfigChange> kSetupChanges{
+    {"CALLSIGN=", "ab1cd-7", true},
+    {"TX_ON_PORT=", "1", false},
+    {"UNPROTO=", "apras,wide2-2", true},
+    {"AGW_WINSOCK_IP=", "10.0.0.2", false},
+    {"AGW_WINSOCK_PORT=", "8001", false},
+    {"BEACON_INTERVAL=", "5", false},
+    {"BEACON_COMMENT=", "Slowly, now", false},
+    {"MAPS_DIR=", "/home/maps", false},
+};
+
+TEST(ChangeConfigKeys, GivesTheTextOfOneChangeAfterAnotherInOneWrite) {
+    const std::vector<std::string> files{
+        defaultConfigText(kMaps),
+        "CALLSIGN=OLD\r\nMAPS_DIR=a\r\nNOTE=x,y\r\nMAPS_DIR=b\r\n",
+        "NOTE=only\n",
+        "",
+    };
+    for (const std::string& file : files) {
+        testing::TempDir oneByOne;
+        oneByOne.write("velmora.ini", file);
+        for (ConfigChange change : kSetupChanges) {
+            ASSERT_TRUE(
+                changeConfig(oneByOne.path(), change.Key, change.Value, change.upCase, kMaps).ok);
+        }
+
+        testing::TempDir once;
+        once.write("velmora.ini", file);
+        std::vector<ConfigChange> changes = kSetupChanges;
+        RecordingSteps steps;
+        ASSERT_TRUE(changeConfigKeys(once.path(), changes, kMaps, steps).ok);
+        EXPECT_EQ(once.read("velmora.ini"), oneByOne.read("velmora.ini")) << file;
+        EXPECT_EQ(steps.steps,
+                  (std::vector<std::string>{"write velmora.tmp", "rename velmora.tmp velmora.ini",
+                                            "sync directory"}));
+        EXPECT_EQ(changes[2].Value, "APRAS|WIDE2-2"); // prepared in place, as changeConfig does
+    }
+}
+
+TEST(ChangeConfigKeys, AFailedWriteChangesNothing) {
+    for (const std::string failAt : {"write", "rename"}) {
+        testing::TempDir dir;
+        ASSERT_TRUE(writeDefaultConfig(dir.path(), kMaps).ok);
+        std::vector<ConfigChange> changes = kSetupChanges;
+        RecordingSteps steps;
+        steps.failAt = failAt;
+        EXPECT_FALSE(changeConfigKeys(dir.path(), changes, kMaps, steps).ok);
+        EXPECT_EQ(dir.read("VELMORA.INI"), defaultConfigText(kMaps)) << failAt;
+        EXPECT_FALSE(dir.exists("velmora.tmp")) << failAt;
+    }
+}
+
+TEST(ChangeConfigKeys, WritesThroughASymbolicLinkToItsTarget) {
+    testing::TempDir dir;
+    testing::TempDir elsewhere;
+    elsewhere.write("station.ini", defaultConfigText(kMaps));
+    std::filesystem::create_symlink(elsewhere.path() / "station.ini", dir.path() / "VELMORA.INI");
+    std::vector<ConfigChange> changes = kSetupChanges;
+    ASSERT_TRUE(changeConfigKeys(dir.path(), changes, kMaps).ok);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "VELMORA.INI"));
+    EXPECT_EQ(elsewhere.read("station.ini").rfind("CALLSIGN=AB1CD-7\r\n", 0), 0u);
+    EXPECT_FALSE(dir.exists("velmora.tmp"));
+    EXPECT_FALSE(elsewhere.exists("velmora.tmp"));
+    Settings s;
+    ASSERT_TRUE(readConfig(dir.path(), s).file.ok);
+    EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
+}
+
+// Killed at any moment while saving, over and over: the file is always one whole version.
+TEST(ChangeConfigKeys, AKillDuringASaveLeavesTheOldOrTheNewText) {
+    testing::TempDir dir;
+    std::string padding;
+    for (int i = 0; i < 2000; ++i) {
+        padding += "NOTE" + std::to_string(i) + "=a line other programs left here\r\n";
+    }
+    dir.write("velmora.ini", defaultConfigText(kMaps) + padding);
+    std::vector<ConfigChange> older = kSetupChanges;
+    std::vector<ConfigChange> newer = kSetupChanges;
+    for (ConfigChange& change : newer) {
+        change.Value += "9";
+    }
+    ASSERT_TRUE(changeConfigKeys(dir.path(), older, kMaps).ok);
+    const std::string olderText = dir.read("velmora.ini");
+    ASSERT_TRUE(changeConfigKeys(dir.path(), newer, kMaps).ok);
+    const std::string newerText = dir.read("velmora.ini");
+
+    std::mt19937 random(16);
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                std::vector<ConfigChange> changes = n % 2 == 0 ? older : newer;
+                changeConfigKeys(dir.path(), changes, kMaps);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string text = dir.read("velmora.ini");
+        ASSERT_TRUE(text == olderText || text == newerText) << "round " << round;
+    }
 }
 
 } // namespace

@@ -96,29 +96,27 @@ TEST(ParseAgwFrame, WaitsForTheWholeFrame) {
     }
 }
 
-TEST(ParseAgwFrame, LengthOver64KiBIsBadBeforeAnyDataArrives) {
+TEST(ParseAgwFrame, LengthOver8KiBIsBadBeforeAnyDataArrives) {
     const AgwFrame f{0, 'U', 0, "A", "B", ""};
     struct Case {
         std::uint32_t announced;
         AgwParseStatus status;
     };
     const Case cases[] = {
-        {0, AgwParseStatus::Complete},
-        {kAgwMaxDataLength, AgwParseStatus::Incomplete},
-        {kAgwMaxDataLength + 1, AgwParseStatus::Bad},
-        {0x01000000, AgwParseStatus::Bad},
-        {0xffffffff, AgwParseStatus::Bad},
+        {0, AgwParseStatus::Complete},     {8192, AgwParseStatus::Incomplete},
+        {8193, AgwParseStatus::Bad},       {65536, AgwParseStatus::Bad},
+        {0x01000000, AgwParseStatus::Bad}, {0xffffffff, AgwParseStatus::Bad},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseAgwFrame(engineFrame(f, c.announced)).status, c.status) << c.announced;
     }
 }
 
-TEST(ParseAgwFrame, DataOfExactly64KiBIsAFrame) {
-    AgwFrame f{0, 'U', 0, "A", "B", std::string(kAgwMaxDataLength, 'x')};
+TEST(ParseAgwFrame, DataOfExactly8KiBIsAFrame) {
+    AgwFrame f{0, 'U', 0, "A", "B", std::string(8192, 'x')};
     const AgwParseResult r = parseAgwFrame(engineFrame(f));
     ASSERT_EQ(r.status, AgwParseStatus::Complete);
-    EXPECT_EQ(r.frame.data.size(), kAgwMaxDataLength);
+    EXPECT_EQ(r.frame.data.size(), 8192u);
 }
 
 TEST(AgwStreamReader, StreamSplitAtEveryBytePositionGivesTheSameFrames) {

@@ -1,7 +1,9 @@
-// The message table: order of arrival, the repeat of the last record, capacity.
+// The message table: order of arrival, the repeat of the last record, making room when full.
 #include "core/station/message_table.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace velmora {
 namespace {
@@ -20,15 +22,53 @@ TEST(MessageTable, SkipsOnlyARepeatOfTheLastRecord) {
     EXPECT_EQ(table[4].message, "Hello");
 }
 
-TEST(MessageTable, StopsAtCapacity) {
+struct RoomCase {
+    const char* name;
+    std::vector<std::size_t> toOwn; // indices of records addressed to the own callsign
+    std::string gone;               // text of the record that makes room
+};
+
+TEST(MessageTable, FullTableDropsTheOldestRecordNotToTheOwnCallsign) {
+    std::vector<std::size_t> all(kMessageSlots);
+    std::iota(all.begin(), all.end(), 0);
+    const RoomCase cases[] = {
+        {"oldest is a bulletin", {}, "0"},
+        {"oldest two are to the own callsign", {0, 1, 5}, "2"},
+        {"every record is to the own callsign", all, "0"},
+    };
+    for (const auto& c : cases) {
+        MessageTable table;
+        for (std::size_t i = 0; i < kMessageSlots; ++i) {
+            const bool own = std::find(c.toOwn.begin(), c.toOwn.end(), i) != c.toOwn.end();
+            table.append("AB1CD", own ? "NOCALL-9" : "BLN1", std::to_string(i), "NOCALL-9");
+        }
+        ASSERT_TRUE(table.isFull()) << c.name;
+        EXPECT_EQ(table.append("EF2GH", "NOCALL-9", "Late", "NOCALL-9"), MessageAppend::MadeRoom)
+            << c.name;
+        EXPECT_EQ(table.messageCount(), kMessageSlots) << c.name;
+        EXPECT_EQ(table[kMessageSlots - 1], (MessageRecord{"EF2GH", "NOCALL-9", "Late"})) << c.name;
+        // The rest keep their order: the texts still count up, without the one that went.
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i + 1 < kMessageSlots; ++i, ++expected) {
+            if (std::to_string(expected) == c.gone) {
+                ++expected;
+            }
+            ASSERT_EQ(table[i].message, std::to_string(expected)) << c.name << " at " << i;
+        }
+    }
+}
+
+TEST(MessageTable, RepeatOfTheLastRecordStaysARepeatWhenFull) {
     MessageTable table;
     for (std::size_t i = 0; i < kMessageSlots; ++i) {
         ASSERT_EQ(table.append("AB1CD", "BLN1", std::to_string(i)), MessageAppend::Stored);
     }
-    EXPECT_EQ(table.append("AB1CD", "BLN1", "one too many"), MessageAppend::Full);
     EXPECT_EQ(table.append("AB1CD", "BLN1", "10000"), MessageAppend::Repeat);
+    EXPECT_EQ(table.append("AB1CD", "BLN1", "one more"), MessageAppend::MadeRoom);
+    EXPECT_EQ(table.append("AB1CD", "BLN1", "one more"), MessageAppend::Repeat);
     EXPECT_EQ(table.messageCount(), kMessageSlots);
-    EXPECT_EQ(table[10000].message, "10000");
+    EXPECT_EQ(table[0].message, "1");
+    EXPECT_EQ(table[10000].message, "one more");
 }
 
 } // namespace

@@ -321,31 +321,47 @@ TEST(ReceptionHandler, FailingRemoteCommandIsLoggedWithoutReply) {
     EXPECT_EQ(station.errors.records[0].rfind("\"No waypoint at index -1 error:", 0), 0u);
 }
 
-TEST(ReceptionHandler, FullStationTableKeepsKnownStationsOnly) {
+TEST(ReceptionHandler, FullStationTableGivesANewStationTheLeastRecentlyHeardSlot) {
     Station station;
-    for (std::size_t i = 0; i < kStationSlots; ++i) {
+    station.receive({monitorFrame("NOCALL-9", "", kPosition)});
+    for (std::size_t i = 1; i < kStationSlots; ++i) {
         station.receive({monitorFrame("S" + std::to_string(i), "", kPosition)});
     }
     ASSERT_EQ(station.stations->stationCount(), kStationSlots);
+    station.receive({monitorFrame("S1", "WIDE1-1*", "just words")}); // S1 heard again
     station.statusLines.clear();
 
-    const AgwFrame newcomer = monitorFrame("NEW1", "", ":NOCALL-9 :Hi{1");
+    const AgwFrame newcomer = monitorFrame("NEW1", "RELAY*", ":NOCALL-9 :Hi{1");
     const AgwFrame known = monitorFrame("S1000", "", ">101500zStill here");
-    station.receive({newcomer, known});
+    const AgwFrame blank = monitorFrame(" ", "", kPosition);
+    station.receive({newcomer, known, blank});
 
+    // Slot 0 holds the own callsign and S1 was heard again, so S2's slot went to NEW1.
     EXPECT_EQ(station.stations->stationCount(), kStationSlots);
+    EXPECT_EQ(testing::stationLine((*station.stations)[2]), "NEW1 ||||RELAY*|");
+    EXPECT_EQ((*station.stations)[0].callsign, "NOCALL-9 ");
+    EXPECT_EQ((*station.stations)[1].callsign, "S1 ");
+    EXPECT_EQ((*station.stations)[3].callsign, "S3 ");
+    EXPECT_FALSE(station.stations->findStation("S2").found);
+    EXPECT_EQ(station.stations->findStation("NEW1"), (StationSlot{2, true}));
     EXPECT_EQ(testing::stationLine((*station.stations)[1000]),
               "S1000 |5130.12N|00007.45W|Still here|Heard Direct|Test");
     EXPECT_EQ(station.messageLines(), Lines{"NEW1 |NOCALL-9|Hi"});
     EXPECT_EQ(station.link.sent, Lines{":NEW1     :ack1"});
     EXPECT_EQ(station.statusLines,
-              (Lines{newcomer.data, ReceptionHandler::kStationTableFull, known.data}));
+              (Lines{newcomer.data, ReceptionHandler::kStationTableFull, known.data, blank.data}));
     EXPECT_TRUE(station.errors.records.empty());
+
+    // The next newcomer takes S3's slot: NEW1 now counts as heard most recently.
+    station.receive({monitorFrame("NEW2", "", kPosition)});
+    EXPECT_EQ((*station.stations)[3].callsign, "NEW2 ");
+    EXPECT_EQ((*station.stations)[2].callsign, "NEW1 ");
 }
 
-TEST(ReceptionHandler, FullMessageTableStoresNoMore) {
+TEST(ReceptionHandler, FullMessageTableRecordsAndAcksAMessageToTheOwnCallsign) {
     Station station;
-    for (std::size_t i = 0; i < kMessageSlots; ++i) {
+    station.receive({monitorFrame("AB1CD", "", ":NOCALL-9 :Keep me{1")});
+    for (std::size_t i = 1; i < kMessageSlots; ++i) {
         station.receive({monitorFrame("AB1CD", "", ":BLN1     :" + std::to_string(i))});
     }
     ASSERT_EQ(station.messages->messageCount(), kMessageSlots);
@@ -354,7 +370,13 @@ TEST(ReceptionHandler, FullMessageTableStoresNoMore) {
     station.receive({monitorFrame("EF2GH", "", ":NOCALL-9 :Late{9")});
     EXPECT_EQ(station.messages->messageCount(), kMessageSlots);
     EXPECT_EQ(station.statusLines.back(), ReceptionHandler::kMessageTableFull);
-    EXPECT_EQ(station.link.sent, Lines{":EF2GH    :ack9"});
+    EXPECT_EQ(station.link.sent, (Lines{":AB1CD    :ack1", ":EF2GH    :ack9"}));
+    // The oldest bulletin went; the message to the own callsign kept its place.
+    const MessageTable& messages = *station.messages;
+    EXPECT_EQ(testing::messageLine(messages[0]), "AB1CD |NOCALL-9|Keep me");
+    EXPECT_EQ(messages[1].message, "2");
+    EXPECT_EQ(messages[kMessageSlots - 2].message, "10000");
+    EXPECT_EQ(testing::messageLine(messages[kMessageSlots - 1]), "EF2GH |NOCALL-9|Late");
     EXPECT_EQ(station.stations->stationCount(), 2);
 }
 

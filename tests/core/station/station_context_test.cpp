@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace velmora {
 namespace {
@@ -40,6 +41,26 @@ TEST(StationContext, ReceptionFillsItsTablesAndLogsToTheHomeErrorLog) {
     EXPECT_EQ(s.station->composer().lastMessageNumber(), "12");
     EXPECT_EQ(s.statusLines, std::vector<std::string>{frame.data});
     EXPECT_EQ(s.home.read("velmora.err"), "\"Ack not sent error:" + frame.data + "\"\r\n");
+}
+
+TEST(StationContext, AnErrorLogThatIsAFifoIsSkippedAndNotedOnceOnTheStatusLine) {
+    testing::TempDir home;
+    ASSERT_EQ(mkfifo((home.path() / "velmora.err").c_str(), 0644), 0);
+    testing::RecordingSender link;
+    link.accept = false;
+    testing::FakeClock clock;
+    std::vector<std::string> statusLines;
+    StationContext station(home.path());
+    station.settings().ownCallsign = "NOCALL-9";
+    station.startReception(link, clock,
+                           [&](const std::string& text) { statusLines.push_back(text); });
+    const AgwFrame first = messageFrame("AB1CD-9", ":NOCALL-9 :Hello{12");
+    const AgwFrame second = messageFrame("AB1CD-9", ":NOCALL-9 :Again{13");
+    station.reception().handleFrame(first);
+    station.reception().handleFrame(second);
+    const std::string note = "Error log " + (home.path() / "velmora.err").string() +
+                             " is not a plain file: failures are not recorded";
+    EXPECT_EQ(statusLines, (std::vector<std::string>{first.data, note, second.data}));
 }
 
 TEST(StationContext, SetPlayRemoteLetsCommandsActOnThePlaybackUntilTheWindowCloses) {

@@ -1,4 +1,5 @@
-// The station table: the station search, capacity, beacon reads and the heard-path rule.
+// The station table: the station search, capacity and making room, beacon reads and the
+// heard-path rule.
 #include "core/station/station_table.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,58 @@ TEST(StationTable, FullTableHasNoFreeSlotButKeepsItsStations) {
     const StationSlot last = table.findStation("S1000");
     EXPECT_TRUE(last.found);
     EXPECT_EQ(last.index, 1000u);
+}
+
+// A full table of S0..S1000 heard in that order, then the stations of `heardAgain` once more.
+StationTable fullTableHeard(std::initializer_list<std::size_t> heardAgain) {
+    StationTable table;
+    for (std::size_t i = 0; i < kStationSlots; ++i) {
+        const std::string call = "S" + std::to_string(i);
+        table.slot(table.takeSlot("")).callsign = call;
+        table.addStation(call, i);
+    }
+    for (const std::size_t i : heardAgain) {
+        table.markHeard(i);
+    }
+    return table;
+}
+
+struct RoomCase {
+    const char* name;
+    std::initializer_list<std::size_t> heardAgain;
+    std::string own;
+    std::size_t taken; // the slot the new station gets
+};
+
+TEST(StationTable, FullTableGivesTheLeastRecentlyHeardSlotButNeverTheOwnCallsign) {
+    const RoomCase cases[] = {
+        {"first heard goes", {}, "NOCALL-9", 0},
+        {"first ones heard again", {0, 1, 2}, "NOCALL-9", 3},
+        {"own callsign stays", {}, " S0 ", 1},
+        {"own callsign heard again stays too", {1, 0}, "S2", 3},
+        {"no own callsign set", {}, "", 0},
+    };
+    for (const auto& c : cases) {
+        StationTable table = fullTableHeard(c.heardAgain);
+        const std::size_t taken = table.takeSlot(c.own);
+        EXPECT_EQ(taken, c.taken) << c.name;
+        const std::string gone = "S" + std::to_string(c.taken);
+        EXPECT_EQ(table[taken], StationRecord{}) << c.name;
+        EXPECT_FALSE(table.findStation(gone).found) << c.name;
+
+        table.slot(taken).callsign = "NEW1";
+        table.addStation("NEW1", taken);
+        EXPECT_EQ(table.stationCount(), kStationSlots) << c.name;
+        EXPECT_EQ(table.findStation("NEW1"), (StationSlot{taken, true})) << c.name;
+        for (std::size_t i = 0; i < kStationSlots; ++i) {
+            if (i != taken) {
+                ASSERT_EQ(table[i].callsign, "S" + std::to_string(i)) << c.name;
+                ASSERT_EQ(table.findStation(table[i].callsign).index, i) << c.name;
+            }
+        }
+        // The newcomer counts as heard most recently: the next one takes another slot.
+        EXPECT_NE(table.takeSlot(c.own), taken) << c.name;
+    }
 }
 
 TEST(StationTable, GetBeaconItemCopiesAllButTheComment) {

@@ -52,9 +52,12 @@ protected:
 
     QAction* action(const char* name) { return window.findChild<QAction*>(name); }
 
-    // Label1 of the status bar; the map windows have their own Label1.
+    // What Label1 of the status bar shows, or shows within kStatusRepaintMilliseconds when a
+    // text waits for its repaint; the map windows have their own Label1.
     QString statusLine() {
-        return window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        const QString shown =
+            window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        return window.statusTextWaiting() ? window.statusText() : shown;
     }
 
     static void deleteClosedWindows() {

@@ -6,6 +6,7 @@
 #include "gui/app/station_setup_dialog.h"
 #include "main_window_fixture.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -221,6 +222,24 @@ TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_THAT(prompt.messages[0], HasSubstr("CALLSIGN="));
     EXPECT_EQ(home.read("VELMORA.INI"), before);
+}
+
+TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
+    auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
+    QTest::qWait(MDIForm1::kStatusRepaintMilliseconds);
+    QElapsedTimer burst;
+    burst.start();
+    window.setStatusText(QStringLiteral("first"));
+    EXPECT_EQ(label->text(), QStringLiteral("first")); // after a quiet spell, at once
+    for (int i = 0; i < 1000; ++i) {
+        window.setStatusText(QStringLiteral("frame %1").arg(i));
+    }
+    if (burst.elapsed() < MDIForm1::kStatusRepaintMilliseconds) { // not held up by the machine
+        EXPECT_EQ(label->text(), QStringLiteral("first"));
+        EXPECT_TRUE(window.statusTextWaiting());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusTextWaiting(); }));
+    EXPECT_EQ(label->text(), QStringLiteral("frame 999"));
 }
 
 } // namespace

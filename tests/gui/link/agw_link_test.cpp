@@ -9,9 +9,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -245,7 +247,7 @@ TEST_F(AgwLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
 
 TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     connectToEngine();
-    engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 70000));
+    engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 8193));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
     QTest::qWait(50);
     ASSERT_EQ(frames.size(), 1u);
@@ -254,7 +256,57 @@ TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(engine.peerClosed());
     ASSERT_EQ(statusTexts.size(), 1u);
-    EXPECT_TRUE(statusTexts[0].contains("70000"));
+    EXPECT_TRUE(statusTexts[0].contains("8193"));
+}
+
+TEST_F(AgwLinkTest, SendAgwRefusesPastAMebibyteWaitingUntilTheEngineReadsAgain) {
+    connectToEngine();
+    const std::string text = "ABCDEFGHIJKLMNOPQRST";
+    const std::size_t frameSize = kAgwHeaderSize + 51;
+    std::size_t accepted = 0;
+    while (accepted < 3 * 1024 * 1024 / frameSize && link.SendAGW(text)) {
+        ++accepted; // no events run: nothing leaves the program's buffer
+    }
+    EXPECT_EQ(accepted, static_cast<std::size_t>(kAgwSendBufferLimit) / frameSize);
+    EXPECT_LE(link.bytesWaiting(), kAgwSendBufferLimit);
+    ASSERT_EQ(statusTexts.size(), 1u);
+    EXPECT_EQ(statusTexts[0].toStdString(), "Not sent, AGW System is not reading: " + text);
+    EXPECT_FALSE(link.SendAGW(text));
+    EXPECT_TRUE(link.isOpen());
+
+    const std::size_t before = engine.received(0).size();
+    EXPECT_EQ(engine.received(before + accepted * frameSize).size(), before + accepted * frameSize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.bytesWaiting() == 0; }));
+    EXPECT_TRUE(link.SendAGW(text));
+}
+
+// A receiver that takes a millisecond per frame: a burst of frames is delivered in slices, with
+// the events that came meanwhile running in between, and still arrives whole and in order.
+TEST_F(AgwLinkTest, ABurstOfFramesLetsOtherEventsRunBetweenSlices) {
+    connectToEngine();
+    QObject::connect(&link, &AgwLink::frameReceived, [](const AgwFrame&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::size_t framesWhenOtherEventRan = 0;
+    bool posted = false;
+    QObject::connect(&link, &AgwLink::frameReceived, [&](const AgwFrame&) {
+        if (!posted) {
+            posted = true;
+            QMetaObject::invokeMethod(
+                &link, [&] { framesWhenOtherEventRan = frames.size(); }, Qt::QueuedConnection);
+        }
+    });
+    std::string burst;
+    for (int i = 0; i < 60; ++i) {
+        burst += engineFrame('U', "frame " + std::to_string(i));
+    }
+    engine.send(burst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() == 60; }));
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(frames[static_cast<std::size_t>(i)].data, "frame " + std::to_string(i));
+    }
+    EXPECT_GT(framesWhenOtherEventRan, 0u);
+    EXPECT_LT(framesWhenOtherEventRan, 30u);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Opening maps: start-up, the Action menu, the Open Map dialog and the remembered maps, and what
 // a map window shows once its map is in.
 #include "app/main_window_fixture.h"
+#include "core/station/station_table.h"
 #include "gui/link/agw_link.h"
+#include "gui/lists/stations_heard_window.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_window.h"
 #include "gui/maps/map_windows.h"
@@ -212,6 +214,47 @@ TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     const auto& labels = monitor->picture()->drawings().labels();
     ASSERT_EQ(labels.size(), 1U);
     EXPECT_EQ(labels.front(), (StationLabel{15000, 7500, "G4ABC-9 ", kDigipeatedColour}));
+}
+
+TEST_F(MapWindowsTest, ANewcomerInAFullTableReplacesOneLabelAndOneListLine) {
+    start(kNoMap, london);
+    action("menuMonitor1")->trigger();
+    auto* monitor = static_cast<MonitorWindow*>(mapWindow(kMonitor1Window));
+    ASSERT_NE(monitor, nullptr);
+    const auto hear = [this](const std::string& from) {
+        AgwFrame frame;
+        frame.kind = 'U';
+        frame.data = " 1:Fm " + from + " To APRS Via N0DIG-3* <UI pid=F0 Len=24 PF=0 >" +
+                     "[20:51:59]\r!5130.00N/00015.00W-Test\r";
+        emit window.link().frameReceived(frame);
+    };
+    for (std::size_t i = 0; i < kStationSlots; ++i) {
+        hear("S" + std::to_string(i));
+    }
+    hear("S0"); // heard again: S1 is now the station heard least recently
+    action("menuStationList")->trigger();
+    hear("NEW1");
+
+    monitor->picture()->clearDrawings();
+    monitor->plotStations();
+    std::vector<std::string> plotted;
+    for (const StationLabel& label : monitor->picture()->drawings().labels()) {
+        plotted.push_back(label.callsign);
+    }
+    ASSERT_EQ(plotted.size(), kStationSlots);
+    EXPECT_EQ(plotted[0], "S0 ");
+    EXPECT_EQ(plotted[1], "NEW1 ");
+    EXPECT_EQ(plotted[2], "S2 ");
+    EXPECT_EQ(plotted[1000], "S1000 ");
+
+    auto* form1 = window.findChild<Form1*>(QStringLiteral("Form1"));
+    ASSERT_NE(form1, nullptr);
+    auto* list = form1->findChild<QListWidget*>(QStringLiteral("List1"));
+    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("S1 "))); // the copy it took
+    action("menuStationList")->trigger();
+    ASSERT_EQ(list->count(), static_cast<int>(kStationSlots));
+    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("NEW1 ")));
+    EXPECT_TRUE(list->item(2)->text().startsWith(QStringLiteral("S2 ")));
 }
 
 } // namespace

@@ -1,0 +1,223 @@
+// Responsiveness under a flood: a loopback engine writes real packets as fast as the program
+// takes them, while a 50 ms timer on the main thread measures how late it fires (the event-loop
+// lag). Reports the frames per second the program sustains, whether every frame arrived, and
+// the lag's median, 95th percentile and worst. Run: flood_gui_bench [--benchmark_filter=...]
+#include "core/link/agw_frame.h"
+#include "gui/app/main_window.h"
+#include "gui/link/agw_link.h"
+#include "support/engine_frames.h"
+#include "support/monitor_texts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+class TickingClock : public Clock {
+public:
+    mutable int readings = 0;
+    LocalDateTime now() const override {
+        LocalDateTime t{2026, 12, 12, 14, 3, 0};
+        t.second = readings++ % 60;
+        return t;
+    }
+};
+
+class SilentPrompt : public Prompt {
+public:
+    void showMessage(const std::string&) override {}
+    void showNotice(const std::string&) override {}
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    std::optional<std::string> askText(const std::string&, const std::string&,
+                                       const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+std::string field(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\": \"";
+    const auto start = line.find(key);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const auto begin = start + key.size();
+    return line.substr(begin, line.find('"', begin) - begin);
+}
+
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// The engine's bytes for every packet of the corpus, once each.
+std::string corpusStream(std::size_t& frames) {
+    std::ifstream in(VELMORA_TEST_DATA_DIR "/real-packets.jsonl");
+    if (!in) {
+        throw std::runtime_error("real-packets.jsonl not found");
+    }
+    std::string stream;
+    frames = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::string tnc2 = fromHex(field(line, "tnc2_hex"));
+        const auto colon = tnc2.find(':');
+        const std::string address = tnc2.substr(0, colon);
+        const std::string info = colon == std::string::npos ? "" : tnc2.substr(colon + 1);
+        const auto gt = address.find('>');
+        const auto comma = address.find(',');
+        const std::string destination =
+            address.substr(gt + 1, comma == std::string::npos ? comma : comma - gt - 1);
+        const std::string path = comma == std::string::npos ? "" : address.substr(comma + 1);
+        AgwFrame frame;
+        frame.kind = 'U';
+        frame.data = testing::monitorText(info, path, destination, address.substr(0, gt)) +
+                     std::string(1, '\0');
+        stream += testing::engineFrameBytes(frame, static_cast<std::uint32_t>(frame.data.size()));
+        ++frames;
+    }
+    return stream;
+}
+
+// Listens on a free loopback port; once the program connects, writes `stream` `rounds` times
+// as fast as the program reads, reading (and dropping) what the program sends meanwhile.
+class FloodEngine {
+public:
+    FloodEngine(std::string stream, int rounds) : stream_(std::move(stream)), rounds_(rounds) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("cannot listen");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~FloodEngine() {
+        thread_.join();
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+    bool done() const { return done_; }
+
+private:
+    void run() {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        std::thread drain([client] {
+            char buffer[65536];
+            while (::read(client, buffer, sizeof buffer) > 0) {
+            }
+        });
+        for (int round = 0; round < rounds_; ++round) {
+            const char* next = stream_.data();
+            std::size_t left = stream_.size();
+            while (left > 0) {
+                const ssize_t written = ::write(client, next, left);
+                if (written <= 0) {
+                    round = rounds_;
+                    break;
+                }
+                next += written;
+                left -= static_cast<std::size_t>(written);
+            }
+        }
+        done_ = true;
+        ::shutdown(client, SHUT_WR);
+        drain.join();
+        ::close(client);
+    }
+
+    std::string stream_;
+    int rounds_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> done_{false};
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+void BM_FloodOfRealPackets(benchmark::State& state) {
+    const int rounds = static_cast<int>(state.range(0));
+    std::size_t perRound = 0;
+    const std::string stream = corpusStream(perRound);
+    const std::size_t expected = perRound * static_cast<std::size_t>(rounds);
+    for (auto _ : state) {
+        const auto home = std::filesystem::temp_directory_path() / "velmora-flood-bench";
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        FloodEngine engine(stream, rounds);
+        std::ofstream(home / "velmora.ini")
+            << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" << engine.port() << "\r\n";
+        SilentPrompt prompt;
+        TickingClock clock;
+        MDIForm1 window(home, "/tmp", prompt, clock);
+        window.show();
+        std::size_t received = 0;
+        QObject::connect(&window.link(), &AgwLink::frameReceived,
+                         [&received](const AgwFrame&) { ++received; });
+        window.MDIForm_Load();
+
+        std::vector<double> lags;
+        QElapsedTimer sinceTick;
+        QElapsedTimer total;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (received > 0) {
+                lags.push_back(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 50.0);
+            } else {
+                total.restart();
+            }
+            sinceTick.restart();
+            if (received >= expected || (engine.done() && total.elapsed() > 120000)) {
+                QApplication::quit();
+            }
+        });
+        sinceTick.start();
+        total.start();
+        tick.start(50);
+        QApplication::exec();
+        const double seconds = static_cast<double>(total.elapsed()) / 1000.0;
+        window.link().closeLink();
+
+        state.counters["frames"] = static_cast<double>(received);
+        state.counters["lost"] = static_cast<double>(expected - std::min(expected, received));
+        state.counters["frames_per_s"] = static_cast<double>(received) / seconds;
+        state.counters["lag_median_ms"] = percentile(lags, 0.5);
+        state.counters["lag_p95_ms"] = percentile(lags, 0.95);
+        state.counters["lag_max_ms"] =
+            lags.empty() ? 0 : *std::max_element(lags.begin(), lags.end());
+        std::filesystem::remove_all(home);
+    }
+}
+BENCHMARK(BM_FloodOfRealPackets)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
