@@ -144,9 +144,6 @@ void Server::accept() {
     }
     connections_[*id] = Connection{fd, {}};
     say("client " + std::to_string(*id) + " connected");
-    if (!started_) {
-        started_ = SteadyClock::now();
-    }
 }
 
 void Server::readFrom(velmora::ReplayClientId id) {
@@ -195,6 +192,9 @@ bool Server::backlogged(std::size_t limit) const {
 }
 
 void Server::play() {
+    if (!started_ && engine_.anyMonitoring()) {
+        started_ = SteadyClock::now();
+    }
     if (!started_) {
         return;
     }

@@ -218,6 +218,15 @@ std::string ReplayEngine::takeOutput(ReplayClientId id) {
     return out;
 }
 
+bool ReplayEngine::anyMonitoring() const {
+    for (const auto& [id, client] : clients_) {
+        if (client.monitoring) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t ReplayEngine::pendingOutput(ReplayClientId id) const {
     const auto found = clients_.find(id);
     return found == clients_.end() ? 0 : found->second.output.size();

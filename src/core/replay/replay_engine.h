@@ -51,6 +51,7 @@ public:
     std::string takeOutput(ReplayClientId id);
     std::size_t pendingOutput(ReplayClientId id) const;
     std::size_t clientCount() const { return clients_.size(); }
+    bool anyMonitoring() const;
 
 private:
     struct Client {

@@ -123,7 +123,7 @@ std::string replayUsage() {
            "\n"
            "FILE holds one TNC2 packet a line, optionally after the time in seconds from the\n"
            "start at which it is heard: \"12.5 AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-\".\n"
-           "The play starts when the first client connects.\n";
+           "The play starts when a client first turns monitoring on.\n";
 }
 
 } // namespace velmora
