@@ -33,11 +33,15 @@ std::string stationLine(const StationTable& table, const std::string& callsign) 
 // velmora-replay playing a traffic file, up and listening once constructed.
 class ReplayProcess {
 public:
-    ReplayProcess(const std::string& traffic, const QStringList& options) {
-        dir_.write("traffic.txt", traffic);
+    // Plays `traffic`, or the file `path` when one is given.
+    ReplayProcess(const std::string& traffic, const QStringList& options, std::string path = {}) {
+        if (path.empty()) {
+            dir_.write("traffic.txt", traffic);
+            path = (dir_.path() / "traffic.txt").string();
+        }
         QStringList args = options;
         args << QStringLiteral("--port") << QString::number(kReplayPort)
-             << QString::fromStdString((dir_.path() / "traffic.txt").string());
+             << QString::fromStdString(path);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QStringLiteral(VELMORA_REPLAY_PROGRAM), args);
         listening_ = QTest::qWaitFor(
@@ -114,6 +118,31 @@ TEST(ReplayEngine, AProgramRecordsTheStationsOfATrafficFile) {
               "M1GEO-7 |5131.16N|00011.38E||Heard Direct|");
     EXPECT_EQ(stationLine(*station.stations, "EF2GH"), "EF2GH |||Net open tonight|Heard Direct|");
     EXPECT_TRUE(station.errors.records.empty());
+}
+
+// Played as fast as the program takes it, the demo's round fills the station table with the
+// stations of the bundled maps, moving ones at their last position.
+TEST(ReplayEngine, AProgramRecordsTheDemoStations) {
+    ReplayProcess replay("", {QStringLiteral("--fast")}, VELMORA_DEMO_TRAFFIC);
+    ASSERT_TRUE(replay.listening()) << replay.log();
+    EXPECT_EQ(replay.log().find("skipped"), std::string::npos) << replay.log();
+    const std::size_t packets = 1082;
+    ASSERT_NE(replay.log().find(std::to_string(packets) + " packets from"), std::string::npos)
+        << replay.log();
+    Station station("NOCALL-9");
+    station.link.connectAgw();
+    ASSERT_TRUE(station.frames.waitFor('U', packets)) << replay.log();
+    QTest::qWait(200);
+    EXPECT_EQ(station.frames.ofKind('U').size(), packets);
+
+    EXPECT_GE(station.stations->stationCount(), 902) << station.stations->stationCount();
+    // Each at the position of its last packet in the file.
+    EXPECT_EQ(stationLine(*station.stations, "GM7GDE-9").substr(0, 28),
+              "GM7GDE-9 |5545.11N|00413.72W");
+    EXPECT_EQ(stationLine(*station.stations, "M1EQV-9").substr(0, 27),
+              "M1EQV-9 |5241.30N|00228.85W");
+    EXPECT_EQ(stationLine(*station.stations, "KD0KZE").substr(0, 26), "KD0KZE |4508.92N|09309.45W");
+    EXPECT_TRUE(station.prompt.messages.empty());
 }
 
 TEST(ReplayEngine, TwoProgramsHearEachOthersBeacons) {
