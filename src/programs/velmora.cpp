@@ -54,17 +54,7 @@ std::optional<int> answerWithoutWindow(const velmora::CommandLine& line, bool fi
 
 // The monitor windows whose maps the settings remember, all windows tiled so each shows.
 void openRememberedMonitors(velmora::MDIForm1& window) {
-    const velmora::Settings& settings = window.settings();
-    velmora::MapWindows& maps = window.mapWindows();
-    if (settings.lastMonitor1Map != velmora::kNoMap) {
-        maps.menuMonitor1_Click();
-    }
-    if (settings.lastMonitor2Map != velmora::kNoMap) {
-        maps.menuMonitor2_Click();
-    }
-    if (settings.lastMonitor3Map != velmora::kNoMap) {
-        maps.menuMonitor3_Click();
-    }
+    window.mapWindows().openRememberedMonitors();
     window.mdiArea()->tileSubWindows();
 }
 
