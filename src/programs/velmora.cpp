@@ -5,8 +5,10 @@
 #include "gui/app/maps_location.h"
 #include "gui/app/message_box_prompt.h"
 #include "gui/app/program_version.h"
+#include "gui/maps/map_windows.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
@@ -50,6 +52,12 @@ std::optional<int> answerWithoutWindow(const velmora::CommandLine& line, bool fi
     return std::nullopt;
 }
 
+// The monitor windows whose maps the settings remember, all windows tiled so each shows.
+void openRememberedMonitors(velmora::MDIForm1& window) {
+    window.mapWindows().openRememberedMonitors();
+    window.mdiArea()->tileSubWindows();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +84,11 @@ int main(int argc, char** argv) {
     velmora::MDIForm1 window(*home, velmora::defaultMapsDir(), prompt, clock);
     prompt.setParentWidget(&window);
     window.showMaximized();
-    QTimer::singleShot(0, &window, &velmora::MDIForm1::MDIForm_Load);
+    QTimer::singleShot(0, &window, [&window, openMonitors = line.openMonitors] {
+        window.MDIForm_Load();
+        if (openMonitors) {
+            openRememberedMonitors(window);
+        }
+    });
     return QApplication::exec();
 }

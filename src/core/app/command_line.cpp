@@ -30,6 +30,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.action = CommandLine::Action::Version;
             return line;
         }
+        if (arg == "--monitors") {
+            line.openMonitors = true;
+            continue;
+        }
         if (arg == kHomeOption) {
             if (i + 1 >= args.size()) {
                 return bad("option --home needs a directory");
@@ -49,11 +53,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText(const std::string& programName) {
     return "Usage: " + programName +
-           " [--home DIR]\n"
+           " [--home DIR] [--monitors]\n"
            "APRS station program for an AGW packet engine (such as Direwolf's AGWPORT).\n"
            "\n"
            "  --home DIR   keep velmora.ini, velmora.err and the WayPoints folder in DIR\n"
            "               (default: $VELMORA_HOME, else ~/.local/share/velmora)\n"
+           "  --monitors   at start, open the monitor windows whose maps are remembered\n"
+           "               and tile the windows\n"
            "  --version    show the version and exit\n"
            "  --help       show this help and exit\n";
 }

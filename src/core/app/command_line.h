@@ -1,4 +1,4 @@
-// The program's command line: --help, --version and --home DIR.
+// The program's command line: --help, --version, --home DIR and --monitors.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Bad };
     Action action = Action::Run;
     std::optional<std::string> home; // --home DIR or --home=DIR
+    bool openMonitors = false;       // --monitors
     std::string error;               // what was wrong, for Action::Bad
 };
 

@@ -134,6 +134,15 @@ void MapWindows::openWayPointWindowAtStartup() {
     showRememberedMap(kWayPointSlot);
 }
 
+void MapWindows::openRememberedMonitors() {
+    for (const std::string_view id : {kMonitor1Window, kMonitor2Window, kMonitor3Window}) {
+        const std::size_t slot = slotOf(id);
+        if (services_.settings.*kMapWindowKinds[slot].rememberedMap != kNoMap) {
+            reopenMapWindow(id);
+        }
+    }
+}
+
 // The remembered map, or the Open Map dialog when there is none or its picture cannot be read.
 void MapWindows::showRememberedMap(std::size_t slot) {
     const MapWindowKind& kind = kMapWindowKinds[slot];

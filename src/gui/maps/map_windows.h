@@ -45,6 +45,8 @@ public:
     void menuMonitor3_Click();
     // Start-up's last step: the WayPoint window with its remembered map.
     void openWayPointWindowAtStartup();
+    // velmora --monitors: each monitor window whose map the settings remember, with that map.
+    void openRememberedMonitors();
 
     // Reads the picture's calibration file into the window named by `windowId`; a missing or
     // short file, or an id that names no window, changes nothing.

@@ -42,9 +42,17 @@ TEST(CommandLine, Options) {
     }
 }
 
+TEST(CommandLine, MonitorsOpensTheRememberedMonitorWindows) {
+    EXPECT_FALSE(parseCommandLine({"--home", "/tmp/v"}).openMonitors);
+    const CommandLine line = parseCommandLine({"--monitors", "--home", "/tmp/v"});
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_TRUE(line.openMonitors);
+    EXPECT_EQ(line.home, "/tmp/v");
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText("velmora");
-    for (const char* option : {"--home DIR", "--version", "--help", "VELMORA_HOME"}) {
+    for (const char* option : {"--home DIR", "--monitors", "--version", "--help", "VELMORA_HOME"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

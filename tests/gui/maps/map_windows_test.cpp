@@ -70,6 +70,16 @@ protected:
     }
 };
 
+TEST_F(MapWindowsTest, OpensTheMonitorWindowsWhoseMapsAreRemembered) {
+    start(london, london);
+    mapWindows().openRememberedMonitors();
+    ASSERT_NE(mapWindow(kMonitor1Window), nullptr);
+    EXPECT_EQ(mapWindow(kMonitor1Window)->windowTitle(), "Monitor1 - London test");
+    EXPECT_EQ(mapWindow(kMonitor2Window), nullptr);
+    EXPECT_EQ(mapWindow(kMonitor3Window), nullptr);
+    EXPECT_FALSE(dialogShown());
+}
+
 TEST_F(MapWindowsTest, FirstStartOpensTheWayPointWindowAndTheDialogListingTheMaps) {
     start();
     MapWindow* wayPoint = mapWindow(kWayPointWindow);

@@ -1,0 +1,50 @@
+// When each packet of a traffic file is heard: at the file's times, faster, or at once, once or
+// over and over.
+#pragma once
+
+#include "core/replay/traffic_file.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class TrafficPlayer {
+public:
+    // `speed` divides the file's times; 0 plays every packet at once. A loop starts again one
+    // second (of the file's time) after its last packet.
+    TrafficPlayer(std::vector<TrafficEntry> entries, double speed, bool loop);
+
+    // Seconds from the start of the play at which the next packet is heard; nothing once the
+    // file is played (never when looping a file with packets).
+    std::optional<double> nextDue() const;
+    const TrafficEntry& next() const { return entries_[index_]; }
+    void advance();
+    unsigned passes() const { return pass_; } // whole plays of the file so far
+
+private:
+    std::vector<TrafficEntry> entries_;
+    double speed_;
+    bool loop_;
+    std::size_t index_ = 0;
+    unsigned pass_ = 0;
+};
+
+// velmora-replay's command line.
+struct ReplayOptions {
+    enum class Action { Run, Help, Version, Bad };
+    Action action = Action::Run;
+    std::string error; // when bad
+    std::string file;
+    std::string address = "127.0.0.1";
+    unsigned port = 8000;
+    double speed = 1; // 0: as fast as possible
+    bool loop = false;
+    bool quiet = false;
+};
+
+ReplayOptions parseReplayOptions(const std::vector<std::string>& args);
+std::string replayUsage();
+
+} // namespace velmora
