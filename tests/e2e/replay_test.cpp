@@ -178,7 +178,8 @@ TEST(ReplayEngine, GarbageFromOneClientLeavesTheOthersServed) {
     QTcpSocket garbage;
     garbage.connectToHost(QStringLiteral("127.0.0.1"), kReplayPort);
     ASSERT_TRUE(garbage.waitForConnected(kWaitMs));
-    QByteArray bytes("\x01\x02 nonsense that is no frame at all \xff\xfe", 40);
+    const char junk[] = "\x01\x02 nonsense that is no frame at all \xff\xfe";
+    QByteArray bytes(junk, sizeof junk - 1);
     bytes += QByteArray(64, '\xff'); // a header announcing far more than a frame may hold
     garbage.write(bytes);
     ASSERT_TRUE(QTest::qWaitFor(
