@@ -135,9 +135,15 @@ void AgwLink::sendConnectRequests() {
     }
 }
 
+// What the engine sent before it closed is still delivered, in slices; the loss is reported
+// once it is all out.
 void AgwLink::onDisconnected() {
-    if (!closingOnPurpose_) {
-        supervisor_.connectionLost();
+    if (closingOnPurpose_) {
+        return;
+    }
+    peerClosed_ = true;
+    if (!delivering_ && !nextSlice_->isActive()) {
+        deliverSlice();
     }
 }
 
@@ -168,6 +174,7 @@ void AgwLink::deliverSlice() {
     QElapsedTimer slice;
     slice.start();
     bool more = false;
+    bool drained = false;
     for (;;) {
         if (slice.elapsed() >= kAgwSliceMilliseconds) {
             more = true;
@@ -187,6 +194,7 @@ void AgwLink::deliverSlice() {
         }
         const QByteArray bytes = Winsock1->read(kAgwReadChunk);
         if (bytes.isEmpty()) {
+            drained = true;
             break;
         }
         reader_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -194,6 +202,9 @@ void AgwLink::deliverSlice() {
     delivering_ = false;
     if (more) {
         nextSlice_->start();
+    } else if (drained && peerClosed_) {
+        peerClosed_ = false;
+        supervisor_.connectionLost();
     }
 }
 
@@ -210,6 +221,7 @@ void AgwLink::closeSilently() {
     closingOnPurpose_ = false;
     nextSlice_->stop();
     reader_.clear();
+    peerClosed_ = false;
 }
 
 bool AgwLink::sendAgwFrame(const std::string& frame) {

@@ -83,6 +83,7 @@ private:
     QTimer* nextSlice_; // the rest of what has arrived, after the events waiting meanwhile
     bool closingOnPurpose_ = false;
     bool delivering_ = false;
+    bool peerClosed_ = false; // the engine closed; the loss waits for what it sent before
 };
 
 } // namespace velmora

@@ -186,6 +186,29 @@ TEST_F(AgwLinkTest, EngineClosingNoticesOnceAndReconnects) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
+TEST_F(AgwLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
+    connectToEngine();
+    std::size_t framesAtLoss = 0;
+    QObject::connect(&link, &AgwLink::linkStatusChanged,
+                     [&](const QString&, const QString&) { framesAtLoss = frames.size(); });
+    // A slow receiver and more than the link holds unread (1 MiB): the close arrives while
+    // frames still wait for their slice.
+    QObject::connect(&link, &AgwLink::frameReceived, [](const AgwFrame&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    });
+    std::string burst;
+    const std::string filler(1000, 'x');
+    for (int i = 0; i < 3000; ++i) {
+        burst += engineFrame('U', filler + std::to_string(i));
+    }
+    engine.send(burst);
+    engine.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
+    EXPECT_EQ(frames.size(), 3000u);
+    EXPECT_EQ(framesAtLoss, 3000u) << "every frame before the loss is reported";
+    EXPECT_EQ(frames.back().data, filler + "2999");
+}
+
 TEST_F(AgwLinkTest, FailedAttemptNoticesTheTwoLineErrorOnce) {
     const std::string failed = "Error: Attempt to connect to AGW System failed\r"
                                "Please try again or check details in Setup -> Station Setup";
