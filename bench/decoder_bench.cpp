@@ -3,34 +3,19 @@
 #include "core/aprs/decoder.h"
 #include "core/aprs/line_decoder.h"
 #include "core/aprs/monitor_text.h"
+#include "support/real_packets.h"
 
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-std::string hexField(const std::string& line) {
-    const std::string key = "\"tnc2_hex\": \"";
-    const auto begin = line.find(key) + key.size();
-    std::string bytes;
-    for (std::size_t i = begin; i + 1 < line.size() && line[i] != '"'; i += 2) {
-        bytes.push_back(static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
 std::vector<std::string> corpusPackets() {
-    std::ifstream in(VELMORA_TEST_DATA_DIR "/real-packets.jsonl");
-    if (!in) {
-        throw std::runtime_error("real-packets.jsonl not found");
-    }
     std::vector<std::string> packets;
-    for (std::string line; std::getline(in, line);) {
-        packets.push_back(hexField(line));
+    for (const testing::RealPacket& packet : testing::readRealPackets()) {
+        packets.push_back(packet.tnc2);
     }
     return packets;
 }

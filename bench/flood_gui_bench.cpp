@@ -7,6 +7,7 @@
 #include "gui/link/agw_link.h"
 #include "support/engine_frames.h"
 #include "support/monitor_texts.h"
+#include "support/real_packets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,54 +50,29 @@ public:
     }
 };
 
-std::string field(const std::string& line, const std::string& name) {
-    const std::string key = "\"" + name + "\": \"";
-    const auto start = line.find(key);
-    if (start == std::string::npos) {
-        return {};
-    }
-    const auto begin = start + key.size();
-    return line.substr(begin, line.find('"', begin) - begin);
-}
-
-std::string fromHex(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
 // The engine's bytes for every packet of the corpus, once each.
 std::string corpusStream(std::size_t& frames) {
-    std::ifstream in(VELMORA_TEST_DATA_DIR "/real-packets.jsonl");
-    if (!in) {
-        throw std::runtime_error("real-packets.jsonl not found");
-    }
     std::string stream;
     frames = 0;
-    for (std::string line; std::getline(in, line);) {
-        const std::string tnc2 = fromHex(field(line, "tnc2_hex"));
-        const auto colon = tnc2.find(':');
-        const std::string address = tnc2.substr(0, colon);
-        const std::string info = colon == std::string::npos ? "" : tnc2.substr(colon + 1);
-        const auto gt = address.find('>');
-        const auto comma = address.find(',');
-        const std::string destination =
-            address.substr(gt + 1, comma == std::string::npos ? comma : comma - gt - 1);
-        const std::string path = comma == std::string::npos ? "" : address.substr(comma + 1);
-        AgwFrame frame;
-        frame.kind = 'U';
-        frame.data = testing::monitorText(info, path, destination, address.substr(0, gt)) +
-                     std::string(1, '\0');
+    for (const testing::RealPacket& packet : testing::readRealPackets()) {
+        const AgwFrame frame = testing::monitorFrameOfTnc2(packet.tnc2);
         stream += testing::engineFrameBytes(frame, static_cast<std::uint32_t>(frame.data.size()));
         ++frames;
     }
     return stream;
 }
 
-// Listens on a free loopback port; once the program connects, writes `stream` `rounds` times
-// as fast as the program reads, reading (and dropping) what the program sends meanwhile.
+// The engine's answer to the version request, without which the link gives up on it.
+std::string versionAnswer() {
+    AgwFrame version;
+    version.kind = 'R';
+    version.data = testing::littleEndian32(1) + testing::littleEndian32(6);
+    return testing::engineFrameBytes(version);
+}
+
+// Listens on a free loopback port; once the program connects, answers its version request and
+// writes `stream` `rounds` times as fast as the program reads, reading (and dropping) what the
+// program sends meanwhile.
 class FloodEngine {
 public:
     FloodEngine(std::string stream, int rounds) : stream_(std::move(stream)), rounds_(rounds) {
@@ -128,6 +104,10 @@ private:
             while (::read(client, buffer, sizeof buffer) > 0) {
             }
         });
+        const std::string answer = versionAnswer();
+        if (::write(client, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) {
+            rounds_ = 0;
+        }
         for (int round = 0; round < rounds_; ++round) {
             const char* next = stream_.data();
             std::size_t left = stream_.size();
@@ -181,7 +161,7 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
         window.show();
         std::size_t received = 0;
         QObject::connect(&window.link(), &AgwLink::frameReceived,
-                         [&received](const AgwFrame&) { ++received; });
+                         [&received](const AgwFrame& frame) { received += frame.kind == 'U'; });
         window.MDIForm_Load();
 
         std::vector<double> lags;

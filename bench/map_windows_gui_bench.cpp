@@ -51,16 +51,15 @@ public:
             std::snprintf(latText, sizeof latText, "%02d%02d.%02dN", lat % 85, i % 60, i % 100);
             std::snprintf(lonText, sizeof lonText, "%03d%02d.%02d%c", lon % 175, i % 60, i % 100,
                           i % 2 != 0 ? 'W' : 'E');
-            stations_.push_back({"CALL" + std::to_string(10000 + i).substr(1), latText, lonText,
-                                 "", i % 3 == 0 ? "Heard Direct" : "WIDE2-1"});
+            stations_.push_back({"CALL" + std::to_string(10000 + i).substr(1), latText, lonText, "",
+                                 i % 3 == 0 ? "Heard Direct" : "WIDE2-1"});
         }
     }
     std::uint16_t getBeaconCount() const override {
         return static_cast<std::uint16_t>(stations_.size());
     }
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                       std::string& status, std::string& path,
-                       std::uint16_t index) const override {
+                       std::string& status, std::string& path, std::uint16_t index) const override {
         const StationCopyEntry& s = stations_[index];
         Lat = s.Lat;
         Lon = s.Lon;

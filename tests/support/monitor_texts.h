@@ -31,4 +31,17 @@ inline AgwFrame monitorFrame(const std::string& from, const std::string& path,
     return frame;
 }
 
+// The engine's "U" frame for a TNC2 packet "SRC>DEST,PATH:info".
+inline AgwFrame monitorFrameOfTnc2(const std::string& tnc2) {
+    const auto colon = tnc2.find(':');
+    const std::string address = tnc2.substr(0, colon);
+    const std::string info = colon == std::string::npos ? "" : tnc2.substr(colon + 1);
+    const auto gt = address.find('>');
+    const auto comma = address.find(',');
+    const std::string destination =
+        address.substr(gt + 1, comma == std::string::npos ? comma : comma - gt - 1);
+    const std::string path = comma == std::string::npos ? "" : address.substr(comma + 1);
+    return monitorFrame(address.substr(0, gt), path, info, 'U', destination);
+}
+
 } // namespace velmora::testing

@@ -1,8 +1,9 @@
-// Reader of the real traffic corpus (tests/data/real-packets.jsonl) for the decoder tests.
+// Reader of the real traffic corpus (tests/data/real-packets.jsonl) for tests and benchmarks.
 #pragma once
 
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ inline std::string fromHex(const std::string& hex) {
 inline std::vector<RealPacket> readRealPackets() {
     using namespace corpus_detail;
     std::ifstream in(VELMORA_TEST_DATA_DIR "/real-packets.jsonl");
+    if (!in) {
+        throw std::runtime_error("real-packets.jsonl not found");
+    }
     std::vector<RealPacket> packets;
     std::string line;
     while (std::getline(in, line)) {

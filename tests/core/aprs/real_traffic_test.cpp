@@ -2,7 +2,7 @@
 #include "core/aprs/decode_context.h"
 #include "core/aprs/monitor_text.h"
 #include "decode_helpers.h"
-#include "real_packets.h"
+#include "support/real_packets.h"
 
 #include <algorithm>
 #include <cmath>
