@@ -34,6 +34,7 @@ enum class Key {
     LastMonitor3Map,
     MapsDir,
     UseAgwWinsock,
+    EngineKind,
 };
 
 struct KeyText {
@@ -50,7 +51,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 13> kKeys{{
+constexpr std::array<KeyText, 14> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -64,6 +65,7 @@ constexpr std::array<KeyText, 13> kKeys{{
     {Key::LastMonitor3Map, "LAST_MONITOR3_MAP="},
     {Key::MapsDir, setupKey(SetupField::MapDir)},
     {Key::UseAgwWinsock, "USE_AGW_WINSOCK="},
+    {Key::EngineKind, kEngineKindKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -103,6 +105,9 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::MapsDir:
         settings.mapDir = value;
+        break;
+    case Key::EngineKind:
+        settings.engineKind = parseEngineKind(value);
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -221,6 +226,7 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.unprotoAddress = "CQ,RELAY,WIDE";
     settings.agwWinsockIP = "127.0.0.1";
     settings.agwPort = "8000";
+    settings.engineKind = EngineKind::Agw;
     settings.lastWayPointMap = kNoMap;
     settings.lastMonitor1Map = kNoMap;
     settings.lastMonitor2Map = kNoMap;

@@ -8,12 +8,16 @@ namespace velmora {
 
 inline constexpr const char* kNoMap = "<NONE>";
 
+// How the engine at agwWinsockIP:agwPort speaks: the AGW interface, or KISS frames over TCP.
+enum class EngineKind { Agw, Kiss };
+
 struct Settings {
     std::string ownCallsign;
     std::uint16_t unprotoPort = 0;
     std::string unprotoAddress = "CQ,RELAY,WIDE";
     std::string agwWinsockIP = "127.0.0.1";
     std::string agwPort = "8000";
+    EngineKind engineKind = EngineKind::Agw;
     std::string beaconInterval;
     std::string beaconComment;
     std::string lastWayPointMap = kNoMap;

@@ -18,6 +18,16 @@ std::size_t characterCount(std::string_view text) {
 
 } // namespace
 
+const char* engineKindText(EngineKind kind) {
+    return kind == EngineKind::Kiss ? kKissEngineText : kAgwEngineText;
+}
+
+EngineKind parseEngineKind(std::string_view value) {
+    const std::string_view text = trimBlanks(value);
+    return text.size() == 4 && startsWithNoCase(text, kKissEngineText) ? EngineKind::Kiss
+                                                                       : EngineKind::Agw;
+}
+
 std::optional<std::string> trimMapDirectory(std::string_view typed) {
     if (characterCount(typed) < 2) {
         return std::nullopt;

@@ -1,6 +1,8 @@
 // What Station Setup edits: the keys it writes on OK and its rule for the map directory.
 #pragma once
 
+#include "core/app/settings.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -37,6 +39,19 @@ inline constexpr std::array<SetupKey, 8> kSetupKeys{{
     {SetupField::BeaconComment, "BEACON_COMMENT=", false},
     {SetupField::MapDir, "MAPS_DIR=", false},
 }};
+
+// The engine's kind is chosen from a list, not typed; files without the key keep the AGW engine.
+inline constexpr const char* kEngineKindKey = "ENGINE_KIND=";
+inline constexpr const char* kAgwEngineText = "AGW";
+inline constexpr const char* kKissEngineText = "KISS";
+// The port each kind of engine listens on unless told otherwise (Direwolf's defaults).
+inline constexpr const char* kAgwDefaultPort = "8000";
+inline constexpr const char* kKissDefaultPort = "8001";
+
+// The value ENGINE_KIND= stores, and the kind a value gives: "KISS" in any case and between any
+// blanks is the KISS engine, anything else the AGW engine.
+const char* engineKindText(EngineKind kind);
+EngineKind parseEngineKind(std::string_view value);
 
 inline constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
 inline constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";

@@ -3,8 +3,6 @@
 
 #include "core/link/kiss_stream.h"
 
-#include <charconv>
-
 namespace velmora {
 
 namespace {
@@ -37,12 +35,6 @@ int hexEscapeAt(std::string_view text, std::size_t at) {
     return hexByte(text, at + 3);
 }
 
-void appendNumber(std::string& out, std::size_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
 // The addresses of a TNC2 line, as written before its first ':'.
 struct Tnc2Header {
     std::string_view source;
@@ -71,23 +63,6 @@ Result splitTnc2Header(std::string_view text, Tnc2Header& header) {
     return {};
 }
 
-// The UI marker with the information field's length, the time stamp, and the field itself.
-template <typename AppendInfo>
-void appendUiFrame(AppendInfo appendInfo, std::string_view timeOfDay, std::string& monitor) {
-    monitor.append(" <UI pid=F0 Len=");
-    const std::size_t lengthAt = monitor.size();
-    monitor.append(" PF=0 >[");
-    monitor.append(timeOfDay);
-    monitor.append("]\r");
-    const std::size_t infoAt = monitor.size();
-    appendInfo(monitor);
-    const std::size_t infoLength = monitor.size() - infoAt;
-    monitor.push_back('\r');
-    std::string length;
-    appendNumber(length, infoLength);
-    monitor.insert(lengthAt, length);
-}
-
 } // namespace
 
 void appendWithHexEscapes(std::string_view text, std::string& out) {
@@ -114,31 +89,16 @@ Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std:
     if (const Result split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
         return split;
     }
-    monitor.assign(" 1:Fm ");
-    appendWithHexEscapes(header.source, monitor);
-    monitor.append(" To ");
-    appendWithHexEscapes(header.destination, monitor);
-    if (!header.path.empty()) {
-        monitor.append(" Via ");
-        appendWithHexEscapes(header.path, monitor);
-    }
-    const std::string_view info = tnc2.substr(colon + 1);
-    appendUiFrame([info](std::string& out) { appendWithHexEscapes(info, out); }, timeOfDay,
-                  monitor);
+    std::string source;
+    std::string destination;
+    std::string path;
+    std::string info;
+    appendWithHexEscapes(header.source, source);
+    appendWithHexEscapes(header.destination, destination);
+    appendWithHexEscapes(header.path, path);
+    appendWithHexEscapes(tnc2.substr(colon + 1), info);
+    buildMonitorText(source, destination, path, info, timeOfDay, monitor);
     return {};
-}
-
-void buildMonitorText(std::string_view source, std::string_view destination, std::string_view path,
-                      std::string_view info, std::string_view timeOfDay, std::string& monitor) {
-    monitor.assign(" 1:Fm ");
-    monitor.append(source);
-    monitor.append(" To ");
-    monitor.append(destination);
-    if (!path.empty()) {
-        monitor.append(" Via ");
-        monitor.append(path);
-    }
-    appendUiFrame([info](std::string& out) { out.append(info); }, timeOfDay, monitor);
 }
 
 Result unescapeMonitorText(std::string_view line, std::string& monitor) {
@@ -175,11 +135,6 @@ Result unescapeMonitorText(std::string_view line, std::string& monitor) {
         }
     }
     return {};
-}
-
-void ax25ToMonitorText(const Ax25Frame& frame, std::string_view timeOfDay, std::string& monitor) {
-    buildMonitorText(frame.source.call, frame.destination.call, shownPath(frame), frame.info,
-                     timeOfDay, monitor);
 }
 
 Result readHexFrame(std::string_view line, Ax25Frame& frame) {

@@ -3,6 +3,7 @@
 
 #include "core/app/result.h"
 #include "core/link/ax25_frame.h"
+#include "core/link/monitor_text_writer.h"
 
 #include <string>
 #include <string_view>
@@ -13,14 +14,6 @@ namespace velmora {
 // " 1:Fm SRC To DEST Via PATH <UI pid=F0 Len=N PF=0 >[hh:mm:ss]\r" + info + "\r".
 // The path is kept as written, "*" marks included. `timeOfDay` is "hh:mm:ss".
 Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std::string& monitor);
-
-// The monitor text an engine of Direwolf's kind gives for a UI frame, from its parts taken as
-// bytes: " Via PATH" only when the path is not empty.
-void buildMonitorText(std::string_view source, std::string_view destination, std::string_view path,
-                      std::string_view info, std::string_view timeOfDay, std::string& monitor);
-
-// A raw UI frame as Direwolf's monitor text (its path without marks, see shownPath).
-void ax25ToMonitorText(const Ax25Frame& frame, std::string_view timeOfDay, std::string& monitor);
 
 // One raw frame written in hex (blanks between bytes allowed): a bare AX.25 frame, or a KISS
 // data frame when it begins with FEND (C0). Nothing, with the reason, when it is not a UI frame.

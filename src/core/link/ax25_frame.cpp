@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::uint8_t kLastAddressBit = 0x01;
 constexpr std::uint8_t kRepeatedBit = 0x80;
+// In the destination's SSID byte (and clear in the source's): the frame is a command.
+constexpr std::uint8_t kCommandBit = 0x80;
 constexpr std::uint8_t kUiControl = 0x03;
 constexpr std::uint8_t kPollFinalBit = 0x10;
 constexpr std::uint8_t kNoLayer3Pid = 0xF0;
@@ -140,7 +142,7 @@ std::optional<std::string> writeAx25UiFrame(const std::string& source,
         return std::nullopt;
     }
     std::string out;
-    bool ok = appendAddress(destination, 0, out);
+    bool ok = appendAddress(destination, kCommandBit, out);
     ok = ok && appendAddress(source, digipeaters.empty() ? kLastAddressBit : 0, out);
     for (std::size_t i = 0; ok && i < digipeaters.size(); ++i) {
         ok = appendAddress(digipeaters[i], i + 1 == digipeaters.size() ? kLastAddressBit : 0, out);

@@ -44,9 +44,13 @@ void LinkSupervisor::connected() {
     if (status_.state != LinkState::Connecting) {
         return;
     }
+    driver_.stopTimer();
+    if (!driver_.sendConnectRequests()) {
+        becomeConnected({});
+        return;
+    }
     setState(LinkState::AwaitingVersion);
     driver_.startTimer(kAnswerTimeout);
-    driver_.sendConnectRequests();
 }
 
 void LinkSupervisor::connectionLost() {
@@ -65,9 +69,12 @@ void LinkSupervisor::connectionLost() {
 }
 
 void LinkSupervisor::versionAnswered(const std::string& version) {
-    if (status_.state != LinkState::AwaitingVersion) {
-        return;
+    if (status_.state == LinkState::AwaitingVersion) {
+        becomeConnected(version);
     }
+}
+
+void LinkSupervisor::becomeConnected(const std::string& version) {
     driver_.stopTimer();
     failures_ = 0;
     noticeShown_ = false; // the outage is over

@@ -16,8 +16,10 @@ public:
     virtual bool openConnection() = 0;
     // Drops the connection or the attempt; no event comes back for it.
     virtual void closeConnection() = 0;
-    // The requests after connecting; the version request among them.
-    virtual void sendConnectRequests() = 0;
+    // The requests after connecting. True when the engine answers them with its version, which
+    // the supervisor then waits for; false for an engine that has no such request (KISS), which
+    // is connected as soon as it takes the connection.
+    virtual bool sendConnectRequests() = 0;
     // One timer: starting it replaces a running one.
     virtual void startTimer(std::chrono::milliseconds delay) = 0;
     virtual void stopTimer() = 0;
@@ -73,6 +75,7 @@ private:
     void attempt();
     void failed(LinkNotice notice);
     void setState(LinkState state);
+    void becomeConnected(const std::string& version);
 
     LinkDriver& driver_;
     Listener listener_;

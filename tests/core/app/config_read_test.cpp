@@ -142,6 +142,25 @@ TEST(ReadConfig, UnprotoPortIsAByteOrZero) {
     }
 }
 
+// Files written before the key existed, and values nobody wrote, keep the AGW engine.
+TEST(ReadConfig, EngineKindIsKissOnlyWhenTheFileSaysSo) {
+    const std::vector<std::pair<std::string, EngineKind>> cases{
+        {"", EngineKind::Agw},
+        {"ENGINE_KIND=KISS", EngineKind::Kiss},
+        {"ENGINE_KIND= kiss ", EngineKind::Kiss},
+        {"ENGINE_KIND=AGW", EngineKind::Agw},
+        {"ENGINE_KIND=KISSES", EngineKind::Agw},
+        {"ENGINE_KIND=", EngineKind::Agw},
+        {"ENGINE_KIND=KISS\r\nENGINE_KIND=AGW", EngineKind::Agw},
+    };
+    for (const auto& [text, kind] : cases) {
+        Settings s = previousSettings();
+        s.engineKind = EngineKind::Kiss;
+        readConfigText(text, s);
+        EXPECT_EQ(s.engineKind, kind) << text;
+    }
+}
+
 TEST(ReadConfig, SplitsLinesAtEveryKindOfEnd) {
     using Lines = std::vector<std::string_view>;
     EXPECT_EQ(splitConfigLines(""), Lines{});

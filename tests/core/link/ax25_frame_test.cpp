@@ -95,7 +95,7 @@ TEST(Ax25Frame, WrittenFramesReadBackTheSame) {
     const auto bytes =
         writeAx25UiFrame("NOCALL-9", "APRS", {"N0DIG-3*", "WIDE2-1"}, "Hello\xC0\xDB");
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->substr(0, 14 + 14), fromHex(kApRs.substr(0, 12) + "60" +
+    EXPECT_EQ(bytes->substr(0, 14 + 14), fromHex(kApRs.substr(0, 12) + "e0" +
                                                  "9c9e8682989872"
                                                  "9c6088928e40e6"
                                                  "ae92888a644063"));

@@ -17,6 +17,7 @@ using std::chrono::milliseconds;
 class FakeDriver : public LinkDriver {
 public:
     bool refuseToStart = false;
+    bool answersRequests = true; // false: an engine without a version request
     int attempts = 0;
     int requests = 0;
     bool open = false;
@@ -30,7 +31,10 @@ public:
         return open;
     }
     void closeConnection() override { open = false; }
-    void sendConnectRequests() override { ++requests; }
+    bool sendConnectRequests() override {
+        ++requests;
+        return answersRequests;
+    }
     void startTimer(milliseconds delay) override { deadline = now + delay; }
     void stopTimer() override { deadline.reset(); }
 
@@ -122,6 +126,19 @@ TEST(LinkSupervisor, AnEngineThatDoesNotAnswerWithinTenSecondsIsAFailedAttempt) 
     EXPECT_EQ(h.supervisor.status().state, LinkState::WaitingToRetry);
     h.driver.advance(milliseconds(1000));
     EXPECT_EQ(h.driver.attempts, 2);
+}
+
+TEST(LinkSupervisor, AnEngineWithoutAVersionRequestIsConnectedWhenItTakesTheConnection) {
+    Harness h;
+    h.driver.answersRequests = false;
+    h.supervisor.start();
+    h.supervisor.connected();
+    EXPECT_EQ(h.supervisor.status().state, LinkState::Connected);
+    EXPECT_EQ(h.supervisor.status().version, "");
+    h.driver.advance(milliseconds(60000)); // nothing to wait for
+    EXPECT_EQ(h.supervisor.status().state, LinkState::Connected);
+    h.supervisor.connectionLost();
+    EXPECT_EQ(h.notices, std::vector<std::string>{"lost"});
 }
 
 TEST(LinkSupervisor, AnAttemptThatCannotStartOrHangsFails) {
