@@ -4,7 +4,7 @@
 // the lag's median, 95th percentile and worst. Run: flood_gui_bench [--benchmark_filter=...]
 #include "core/link/agw_frame.h"
 #include "gui/app/main_window.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "support/engine_frames.h"
 #include "support/monitor_texts.h"
 #include "support/real_packets.h"
@@ -160,7 +160,7 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
         MDIForm1 window(home, "/tmp", prompt, clock);
         window.show();
         std::size_t received = 0;
-        QObject::connect(&window.link(), &AgwLink::frameReceived,
+        QObject::connect(&window.link(), &EngineLink::frameReceived,
                          [&received](const AgwFrame& frame) { received += frame.kind == 'U'; });
         window.MDIForm_Load();
 

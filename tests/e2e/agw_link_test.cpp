@@ -3,7 +3,7 @@
 // lost engine.
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "support/fakes.h"
 
 #include <QElapsedTimer>
@@ -34,13 +34,13 @@ std::string escaped(const std::string& bytes) {
     return out;
 }
 
-class AgwLinkWithDirewolf : public ::testing::Test {
+class EngineLinkWithDirewolf : public ::testing::Test {
 protected:
-    AgwLinkWithDirewolf() {
+    EngineLinkWithDirewolf() {
         settings.ownCallsign = "NOCALL-9";
         settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
         settings.agwPort = std::to_string(engine.agwPort());
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { frames.record(frame); });
     }
 
@@ -54,11 +54,12 @@ protected:
     e2e::DirewolfEngine engine;
     Settings settings;
     testing::ScriptedPrompt prompt;
-    AgwLink link{settings, prompt};
+    SystemClock clock;
+    EngineLink link{settings, clock, prompt};
     e2e::FrameRecorder frames{kWaitMs};
 };
 
-TEST_F(AgwLinkWithDirewolf, AnswersVersionAndPortRequests) {
+TEST_F(EngineLinkWithDirewolf, AnswersVersionAndPortRequests) {
     connectAndWaitForEngine();
     ASSERT_TRUE(frames.waitFor('G', 1)) << engine.log();
     const AgwFrame version = frames.ofKind('R')[0];
@@ -67,7 +68,7 @@ TEST_F(AgwLinkWithDirewolf, AnswersVersionAndPortRequests) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(AgwLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsReportedAsSent) {
+TEST_F(EngineLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsReportedAsSent) {
     connectAndWaitForEngine();
     const std::string text = "Velmora end-to-end 42";
     ASSERT_TRUE(link.SendAGW(text));
@@ -92,7 +93,7 @@ TEST_F(AgwLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsReported
     EXPECT_EQ(transmitted, std::vector<std::string>{onAir});
 }
 
-TEST_F(AgwLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
+TEST_F(EngineLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
     connectAndWaitForEngine();
     std::vector<std::string> infos;
     std::vector<std::string> packets;
@@ -116,7 +117,7 @@ TEST_F(AgwLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
     }
 }
 
-TEST_F(AgwLinkWithDirewolf, EngineEndingIsNoticedAsALostConnection) {
+TEST_F(EngineLinkWithDirewolf, EngineEndingIsNoticedAsALostConnection) {
     connectAndWaitForEngine();
     engine.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }, kWaitMs));
@@ -126,7 +127,7 @@ TEST_F(AgwLinkWithDirewolf, EngineEndingIsNoticedAsALostConnection) {
 }
 
 // A restarted engine is found again by the link's own retries, and heard traffic flows again.
-TEST_F(AgwLinkWithDirewolf, RestartedEngineIsReconnectedWithinFiveSecondsWithoutAClick) {
+TEST_F(EngineLinkWithDirewolf, RestartedEngineIsReconnectedWithinFiveSecondsWithoutAClick) {
     connectAndWaitForEngine();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }, kWaitMs));

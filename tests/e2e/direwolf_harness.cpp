@@ -99,7 +99,7 @@ std::string configText(const EngineOptions& options) {
     std::ostringstream conf;
     conf << "ADEVICE stdin " << kCaptureDevice << "\nARATE " << kSampleRate
          << "\nACHANNELS 1\nCHANNEL 0\nMYCALL " << options.myCall << "\nMODEM 1200\nAGWPORT "
-         << options.agwPort << "\nKISSPORT 0\n";
+         << options.agwPort << "\nKISSPORT " << options.kissPort << "\n";
     return conf.str();
 }
 
@@ -281,13 +281,14 @@ void DirewolfEngine::State::launch(const fs::path& direwolf) {
 void DirewolfEngine::State::waitUntilAccepting() {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(options.startSeconds);
-    while (!portAccepts(options.agwPort)) {
+    while (!portAccepts(options.agwPort) || !portAccepts(options.kissPort)) {
         if (exited(0ms)) {
             throw std::runtime_error("direwolf ended at start-up:\n" + readFile(logPath()));
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("direwolf did not open its AGW port " +
-                                     std::to_string(options.agwPort) + ":\n" + readFile(logPath()));
+            throw std::runtime_error(
+                "direwolf did not open its AGW port " + std::to_string(options.agwPort) +
+                " and KISS port " + std::to_string(options.kissPort) + ":\n" + readFile(logPath()));
         }
         std::this_thread::sleep_for(50ms);
     }
@@ -411,6 +412,10 @@ void DirewolfEngine::restart() {
 
 std::uint16_t DirewolfEngine::agwPort() const {
     return state_->options.agwPort;
+}
+
+std::uint16_t DirewolfEngine::kissPort() const {
+    return state_->options.kissPort;
 }
 
 std::string DirewolfEngine::log() const {

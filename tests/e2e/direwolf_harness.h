@@ -2,7 +2,7 @@
 // text, private to the test process.
 //
 //   int main() { velmora::e2e::enterPrivateNetwork(); ... }       // before any thread starts
-//   velmora::e2e::DirewolfEngine engine;                         // up, AGW port accepting
+//   velmora::e2e::DirewolfEngine engine;                    // up, AGW and KISS ports accepting
 //   engine.play({"AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Test"}); // heard as a "U" frame
 //   engine.transmitted();                          // {"NOCALL-9>CQ,WIDE2-2:ack12", ...} on air
 //   engine.stop();                                               // or let it go out of scope
@@ -27,6 +27,7 @@ void enterPrivateNetwork();
 
 struct EngineOptions {
     std::uint16_t agwPort = 8000;
+    std::uint16_t kissPort = 8001; // KISS over TCP, open beside the AGW port
     std::string myCall = "N0CALL";
     int startSeconds = 10; // how long the engine may take until its AGW port accepts
 };
@@ -55,6 +56,7 @@ public:
     void restart();
 
     std::uint16_t agwPort() const;
+    std::uint16_t kissPort() const;
     std::string log() const; // everything the engine has printed so far
     const std::filesystem::path& workDir() const;
 

@@ -3,7 +3,7 @@
 #include "core/station/reception_handler.h"
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "support/fakes.h"
 #include "support/table_lines.h"
 
@@ -26,14 +26,14 @@ TEST(HeardPathWithDirewolf, RecordsThePathTheRawFramesTell) {
     testing::ScriptedPrompt prompt;
     testing::RecordingErrorLog errors;
     SystemClock clock;
-    AgwLink link{settings, prompt};
+    EngineLink link{settings, clock, prompt};
     auto stations = std::make_unique<StationTable>();
     auto messages = std::make_unique<MessageTable>();
     ReceptionHandler handler{
         *stations, *messages,
         ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
     e2e::FrameRecorder frames{kWaitMs};
-    QObject::connect(&link, &AgwLink::frameReceived, [&](const AgwFrame& frame) {
+    QObject::connect(&link, &EngineLink::frameReceived, [&](const AgwFrame& frame) {
         frames.record(frame);
         handler.handleFrame(frame);
     });

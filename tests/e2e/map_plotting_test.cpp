@@ -3,7 +3,7 @@
 #include "core/geo/station_plotting.h"
 #include "direwolf_harness.h"
 #include "gui/app/main_window.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_windows.h"
 #include "gui/maps/monitor_window.h"
@@ -49,7 +49,7 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     MDIForm1 window(home.path(), kMapsDir, prompt, clock);
     window.setEndProgram([](int) {});
     bool portsAnswered = false; // the monitoring request goes right after the ports request
-    QObject::connect(&window.link(), &AgwLink::frameReceived,
+    QObject::connect(&window.link(), &EngineLink::frameReceived,
                      [&](const AgwFrame& frame) { portsAnswered |= frame.kind == 'G'; });
     window.MDIForm_Load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return portsAnswered; }, kWaitMs)) << engine.log();

@@ -3,7 +3,7 @@
 #include "core/station/reception_handler.h"
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "support/fakes.h"
 #include "support/route_fixtures.h"
 #include "support/table_lines.h"
@@ -35,9 +35,9 @@ protected:
         settings.agwPort = std::to_string(engine.agwPort());
         testing::listRoute(playback, {"Home", "Bridge"});
         playRemote = handler.registerPlayRemote(playback);
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { handler.handleFrame(frame); });
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { frames.record(frame); });
     }
 
@@ -46,7 +46,7 @@ protected:
     testing::ScriptedPrompt prompt;
     testing::RecordingErrorLog errors;
     SystemClock clock;
-    AgwLink link{settings, prompt};
+    EngineLink link{settings, clock, prompt};
     std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
     std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
     ReceptionHandler handler{

@@ -3,7 +3,7 @@
 // others nothing.
 #include "core/station/reception_handler.h"
 #include "frame_recorder.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "support/fakes.h"
 #include "support/table_lines.h"
 #include "support/temp_dir.h"
@@ -74,9 +74,9 @@ struct Station {
         settings.ownCallsign = callsign;
         settings.unprotoAddress = "APRS,WIDE2-2";
         settings.agwPort = std::to_string(kReplayPort);
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { handler.handleFrame(frame); });
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { frames.record(frame); });
     }
 
@@ -84,7 +84,7 @@ struct Station {
     testing::ScriptedPrompt prompt;
     testing::RecordingErrorLog errors;
     SystemClock clock;
-    AgwLink link{settings, prompt};
+    EngineLink link{settings, clock, prompt};
     std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
     std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
     ReceptionHandler handler{

@@ -3,7 +3,7 @@
 // frame back, and those hold the waypoints' $GPGGA sentences in order and the status text.
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/route/open_waypoints_dialog.h"
 #include "gui/route/playback_minute.h"
 #include "gui/route/route_windows.h"
@@ -34,7 +34,7 @@ protected:
         settings.agwPort = std::to_string(engine.agwPort());
         settings.beaconInterval = "2";
         settings.beaconComment = "Tracking Without a GPS";
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { frames.record(frame); });
         wayPointDir.write("trip.WAY", " 51.5 -.125  0 Ash\r\n 51.6 -.2  2 Bay\r\n"
                                       " 51.7 -.3  2 Cove\r\n");
@@ -54,7 +54,7 @@ protected:
     testing::ScriptedPrompt prompt;
     testing::TempDir wayPointDir;
     SystemClock clock;
-    AgwLink link{settings, prompt};
+    EngineLink link{settings, clock, prompt};
     e2e::FrameRecorder frames{kWaitMs};
     QWidget owner;
     QMdiArea* area = new QMdiArea(&owner);

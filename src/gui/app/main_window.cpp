@@ -10,7 +10,7 @@
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
 #include "gui/maps/map_windows.h"
@@ -53,8 +53,8 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     // The map windows open maximised; the route and list windows keep their own size on top.
     mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdiArea_);
-    Winsock1_ = new AgwLink(station_->settings(), prompt_, this);
-    connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
+    Winsock1_ = new EngineLink(station_->settings(), clock_, prompt_, this);
+    connect(Winsock1_, &EngineLink::statusText, this, &MDIForm1::setStatusText);
     buildReception();
     buildMapWindows();
     buildMenus();
@@ -68,11 +68,11 @@ void MDIForm1::buildReception() {
         station_->startReception(*Winsock1_, clock_, [this](const std::string& text) {
             setStatusText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
-    connect(Winsock1_, &AgwLink::frameReceived, this,
+    connect(Winsock1_, &EngineLink::frameReceived, this,
             [&reception](const AgwFrame& frame) { reception.handleFrame(frame); });
     traffic_ = new TrafficModel(this);
     trafficWindows_ = std::make_unique<TrafficWindows>(*mdiArea_, *traffic_);
-    connect(Winsock1_, &AgwLink::frameReceived, this, [this](const AgwFrame& frame) {
+    connect(Winsock1_, &EngineLink::frameReceived, this, [this](const AgwFrame& frame) {
         if (auto line = trafficLine(frame, clock_.now())) {
             traffic_->addLine(std::move(*line));
         }
@@ -177,7 +177,7 @@ void MDIForm1::buildStatusLine() {
     linkIndicator_->setTextFormat(Qt::PlainText);
     linkIndicator_->setText(Winsock1_->indicatorText());
     statusBar()->addPermanentWidget(linkIndicator_);
-    connect(Winsock1_, &AgwLink::linkStatusChanged, this,
+    connect(Winsock1_, &EngineLink::linkStatusChanged, this,
             [this](const QString& indicator, const QString& statusLine) {
                 linkIndicator_->setText(indicator);
                 if (!statusLine.isEmpty()) {
@@ -358,6 +358,7 @@ void MDIForm1::openStationSetup() {
     form6_->setBeaconText(current.beaconComment);
     form6_->setBeaconInterval(current.beaconInterval);
     form6_->setMapDir(current.mapDir);
+    form6_->setEngineKind(current.engineKind);
 }
 
 // Child windows close first and may refuse; then the dialogs and the About box go with the main

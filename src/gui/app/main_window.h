@@ -24,7 +24,7 @@ class QMenu;
 
 namespace velmora {
 
-class AgwLink;
+class EngineLink;
 class ListWindows;
 class TrafficModel;
 class TrafficWindows;
@@ -69,7 +69,7 @@ public:
 
     Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
-    AgwLink& link() { return *Winsock1_; }
+    EngineLink& link() { return *Winsock1_; }
 
     // The station and message tables, filled by the reception handler from the link's frames.
     std::uint16_t getBeaconCount() const override;
@@ -125,7 +125,7 @@ private:
     QElapsedTimer sinceStatusShown_;
     void showStatusText();
     QMenu* menuWindow;
-    AgwLink* Winsock1_;
+    EngineLink* Winsock1_;
     QPointer<Form6> form6_;
     std::unique_ptr<ListWindows> listWindows_;
     TrafficModel* traffic_;

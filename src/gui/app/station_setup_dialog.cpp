@@ -5,6 +5,7 @@
 #include "core/app/prompt.h"
 #include "core/app/setup_fields.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -52,6 +54,7 @@ Form6::Form6(StationSetupHost& host, QWidget* parent)
 QLineEdit* Form6::addField(const QString& label, const QString& name, int row, int column) {
     auto* grid = static_cast<QGridLayout*>(layout());
     auto* title = new QLabel(label, this);
+    title->setObjectName(name + QStringLiteral("Label"));
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setMinimumWidth(200);
@@ -81,6 +84,7 @@ void Form6::buildContent() {
     Text6 = addField(QStringLiteral("Map directory"), QStringLiteral("Text6"), 2, 1);
     Text7 = addField(QStringLiteral("AGW WinSock IP"), QStringLiteral("Text7"), 3, 0);
     Text8 = addField(QStringLiteral("AGW Port"), QStringLiteral("Text8"), 3, 1);
+    addEngineKind(4, 0);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -90,12 +94,57 @@ void Form6::buildContent() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
-    grid->addLayout(buttons, 3, 2, Qt::AlignBottom);
+    grid->addLayout(buttons, 4, 1, Qt::AlignBottom | Qt::AlignRight);
 
     connect(Command1, &QPushButton::clicked, this, &Form6::saveAndRestart);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
     Text1->installEventFilter(this);
     Text6->installEventFilter(this);
+}
+
+void Form6::addEngineKind(int row, int column) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    auto* title = new QLabel(QStringLiteral("&Engine"), this);
+    engineKind_ = new QComboBox(this);
+    engineKind_->setObjectName(QStringLiteral("EngineKind"));
+    engineKind_->addItem(QStringLiteral("AGW"), static_cast<int>(EngineKind::Agw));
+    engineKind_->addItem(QStringLiteral("KISS over TCP"), static_cast<int>(EngineKind::Kiss));
+    engineKind_->setAccessibleName(QStringLiteral("Engine"));
+    title->setBuddy(engineKind_);
+    QFont bold = font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(title);
+    pair->addWidget(engineKind_);
+    grid->addLayout(pair, row, column);
+    connect(engineKind_, &QComboBox::currentIndexChanged, this, &Form6::engineKindChanged);
+}
+
+EngineKind Form6::engineKind() const {
+    return static_cast<EngineKind>(engineKind_->currentData().toInt());
+}
+
+// The address fields name the kind of engine, and a port left at the other kind's usual one
+// moves to this kind's.
+void Form6::engineKindChanged() {
+    const bool kiss = engineKind() == EngineKind::Kiss;
+    findChild<QLabel*>(QStringLiteral("Text7Label"))
+        ->setText(kiss ? QStringLiteral("KISS TNC IP") : QStringLiteral("AGW WinSock IP"));
+    findChild<QLabel*>(QStringLiteral("Text8Label"))
+        ->setText(kiss ? QStringLiteral("KISS Port") : QStringLiteral("AGW Port"));
+    const char* from = kiss ? kAgwDefaultPort : kKissDefaultPort;
+    if (Text8->text().trimmed() == QLatin1String(from)) {
+        Text8->setText(QLatin1String(kiss ? kKissDefaultPort : kAgwDefaultPort));
+    }
+}
+
+void Form6::setEngineKind(EngineKind kind) {
+    QSignalBlocker quiet(engineKind_);
+    engineKind_->setCurrentIndex(engineKind_->findData(static_cast<int>(kind)));
+    quiet.unblock();
+    engineKindChanged();
 }
 
 void Form6::setCallsign(const std::string& callsign) {
@@ -186,6 +235,7 @@ bool Form6::saveFields() {
     for (const SetupKey& setup : kSetupKeys) {
         changes.push_back({setup.key, box(setup.field)->text().toStdString(), setup.upCase});
     }
+    changes.push_back({kEngineKindKey, engineKindText(engineKind()), false});
     return mainWindow_.changeConfigKeys(changes);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -43,6 +44,7 @@ public:
     void setBeaconText(const std::string& beaconText);
     void setBeaconInterval(const std::string& interval);
     void setMapDir(const std::string& mapDir);
+    void setEngineKind(EngineKind kind);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +52,9 @@ protected:
 private:
     void buildContent();
     QLineEdit* addField(const QString& label, const QString& name, int row, int column);
+    void addEngineKind(int row, int column);
+    EngineKind engineKind() const;
+    void engineKindChanged();
     void callsignLostFocus();
     void mapDirectoryLostFocus();
     void checkMapDirectory();
@@ -66,6 +71,7 @@ private:
     QLineEdit* Text6;
     QLineEdit* Text7;
     QLineEdit* Text8;
+    QComboBox* engineKind_;
     QPushButton* Command1;
     QPushButton* Command2;
 };

@@ -2,9 +2,10 @@
 #include "core/station/message_table.h"
 #include "core/station/station_context.h"
 #include "gui/app/station_setup_dialog.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "main_window_fixture.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,7 +144,8 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
                                         "AGW_WINSOCK_IP=localhost\r\n"
                                         "BEACON_INTERVAL=10\r\n"
                                         "BEACON_COMMENT=On the road| slowly\r\n"
-                                        "MAPS_DIR=/data/maps\r\n");
+                                        "MAPS_DIR=/data/maps\r\n"
+                                        "ENGINE_KIND=AGW\r\n");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "N0CALL-3");
     EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
@@ -197,6 +199,35 @@ TEST_F(StationSetupTest, OkClosesTheConnectionAndConnectsWithTheNewSettings) {
         QTest::qWaitFor([&] { return engine->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(window.settings().agwPort, std::to_string(second.serverPort()));
     EXPECT_THAT(prompt.messages, IsEmpty()); // closing on purpose is not reported
+}
+
+// The engine's kind comes from a list; the address fields follow it, and OK connects to a KISS
+// engine that needs no requests and answers nothing.
+TEST_F(StationSetupTest, ChoosingKissRelabelsSavesAndConnectsAsKiss) {
+    QTcpServer kiss;
+    ASSERT_TRUE(kiss.listen(QHostAddress::LocalHost));
+    Form6* form = open();
+    auto* kind = form->findChild<QComboBox*>("EngineKind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->currentText(), "AGW");
+    box(form, "Text8")->setText("8000");
+    kind->setCurrentIndex(kind->findText("KISS over TCP"));
+    EXPECT_EQ(form->findChild<QLabel*>("Text8Label")->text(), "KISS Port");
+    EXPECT_EQ(box(form, "Text8")->text(), "8001"); // the usual port of the other kind moves
+    kind->setCurrentIndex(kind->findText("AGW"));
+    EXPECT_EQ(box(form, "Text8")->text(), "8000");
+    kind->setCurrentIndex(kind->findText("KISS over TCP"));
+    box(form, "Text8")->setText(QString::number(kiss.serverPort()));
+    form->findChild<QPushButton*>("Command1")->click();
+
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("ENGINE_KIND=KISS\r\n"));
+    EXPECT_EQ(window.settings().engineKind, EngineKind::Kiss);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kiss.hasPendingConnections(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.link().linkStatus().state == LinkState::Connected; }));
+    EXPECT_EQ(window.link().indicatorText().toStdString(),
+              "KISS 127.0.0.1:" + std::to_string(kiss.serverPort()) + ": connected");
+    EXPECT_EQ(open()->findChild<QComboBox*>("EngineKind")->currentText(), "KISS over TCP");
 }
 
 TEST_F(StationSetupTest, CancelWritesNothing) {

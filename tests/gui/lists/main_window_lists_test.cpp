@@ -5,7 +5,7 @@
 #include "core/station/reception_handler.h"
 #include "core/station/station_context.h"
 #include "core/station/station_table.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/lists/messages_received_window.h"
 #include "gui/lists/stations_heard_window.h"
 #include "support/monitor_texts.h"

@@ -1,7 +1,7 @@
 // The Traffic window: frames from the link appear in order, the view follows new lines only
 // while at its end, the filter narrows, and a flood is shown in batches within the ring.
 #include "app/main_window_fixture.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/lists/traffic_window.h"
 #include "support/monitor_texts.h"
 

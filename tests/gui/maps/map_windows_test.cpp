@@ -2,7 +2,7 @@
 // a map window shows once its map is in.
 #include "app/main_window_fixture.h"
 #include "core/station/station_table.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/lists/stations_heard_window.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_window.h"

@@ -1,7 +1,7 @@
 // Winsock1 against an in-process stand-in for the engine: requests, frames in, sends, and the
 // connection's lost, failed and closed events.
 #include "core/link/agw_requests.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "support/engine_frames.h"
 #include "support/fakes.h"
 
@@ -79,15 +79,15 @@ std::string engineFrame(char kind, const std::string& data) {
     return engineFrame(kind, data, static_cast<std::uint32_t>(data.size()));
 }
 
-class AgwLinkTest : public ::testing::Test {
+class EngineLinkTest : public ::testing::Test {
 protected:
-    AgwLinkTest() {
+    EngineLinkTest() {
         settings.ownCallsign = "NOCALL-9";
         settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
         settings.agwPort = std::to_string(engine.port());
-        QObject::connect(&link, &AgwLink::frameReceived,
+        QObject::connect(&link, &EngineLink::frameReceived,
                          [this](const AgwFrame& frame) { frames.push_back(frame); });
-        QObject::connect(&link, &AgwLink::statusText,
+        QObject::connect(&link, &EngineLink::statusText,
                          [this](const QString& text) { statusTexts.push_back(text); });
     }
 
@@ -106,12 +106,13 @@ protected:
     FakeEngine engine;
     Settings settings;
     testing::ScriptedPrompt prompt;
-    AgwLink link{settings, prompt};
+    testing::FakeClock clock;
+    EngineLink link{settings, clock, prompt};
     std::vector<AgwFrame> frames;
     std::vector<QString> statusTexts;
 };
 
-TEST_F(AgwLinkTest, ConnectingSendsVersionPortsMonitorAndRawRequestsOnTheTxPort) {
+TEST_F(EngineLinkTest, ConnectingSendsVersionPortsMonitorAndRawRequestsOnTheTxPort) {
     settings.unprotoPort = 1;
     link.connectAgw();
     ASSERT_TRUE(engine.waitForClient());
@@ -126,7 +127,7 @@ TEST_F(AgwLinkTest, ConnectingSendsVersionPortsMonitorAndRawRequestsOnTheTxPort)
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(AgwLinkTest, FramesSplitOrPackedArriveWholeOnceInOrder) {
+TEST_F(EngineLinkTest, FramesSplitOrPackedArriveWholeOnceInOrder) {
     connectToEngine();
     std::vector<AgwFrame> sent;
     std::string stream;
@@ -146,11 +147,11 @@ TEST_F(AgwLinkTest, FramesSplitOrPackedArriveWholeOnceInOrder) {
     EXPECT_EQ(frames, sent);
 }
 
-TEST_F(AgwLinkTest, AReceiverThatLetsEventsRunGetsFramesOneAfterAnother) {
+TEST_F(EngineLinkTest, AReceiverThatLetsEventsRunGetsFramesOneAfterAnother) {
     connectToEngine();
     int depth = 0;
     int deepest = 0;
-    QObject::connect(&link, &AgwLink::frameReceived, [&](const AgwFrame&) {
+    QObject::connect(&link, &EngineLink::frameReceived, [&](const AgwFrame&) {
         deepest = std::max(deepest, ++depth);
         QTest::qWait(5);
         --depth;
@@ -167,10 +168,10 @@ TEST_F(AgwLinkTest, AReceiverThatLetsEventsRunGetsFramesOneAfterAnother) {
 }
 
 // The two texts of old come as notices that wait for nobody, and the link tries again.
-TEST_F(AgwLinkTest, EngineClosingNoticesOnceAndReconnects) {
+TEST_F(EngineLinkTest, EngineClosingNoticesOnceAndReconnects) {
     connectToEngine();
     std::vector<QString> lines;
-    QObject::connect(&link, &AgwLink::linkStatusChanged,
+    QObject::connect(&link, &EngineLink::linkStatusChanged,
                      [&](const QString&, const QString& line) { lines.push_back(line); });
     engine.closeClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
@@ -186,14 +187,14 @@ TEST_F(AgwLinkTest, EngineClosingNoticesOnceAndReconnects) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(AgwLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
+TEST_F(EngineLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
     connectToEngine();
     std::size_t framesAtLoss = 0;
-    QObject::connect(&link, &AgwLink::linkStatusChanged,
+    QObject::connect(&link, &EngineLink::linkStatusChanged,
                      [&](const QString&, const QString&) { framesAtLoss = frames.size(); });
     // A slow receiver and more than the link holds unread (1 MiB): the close arrives while
     // frames still wait for their slice.
-    QObject::connect(&link, &AgwLink::frameReceived, [](const AgwFrame&) {
+    QObject::connect(&link, &EngineLink::frameReceived, [](const AgwFrame&) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     });
     std::string burst;
@@ -209,7 +210,7 @@ TEST_F(AgwLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
     EXPECT_EQ(frames.back().data, filler + "2999");
 }
 
-TEST_F(AgwLinkTest, FailedAttemptNoticesTheTwoLineErrorOnce) {
+TEST_F(EngineLinkTest, FailedAttemptNoticesTheTwoLineErrorOnce) {
     const std::string failed = "Error: Attempt to connect to AGW System failed\r"
                                "Please try again or check details in Setup -> Station Setup";
     for (const std::string port : {"1", "not a number", "70000"}) {
@@ -226,7 +227,7 @@ TEST_F(AgwLinkTest, FailedAttemptNoticesTheTwoLineErrorOnce) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(AgwLinkTest, CloseLinkAndReconnectingAreSilent) {
+TEST_F(EngineLinkTest, CloseLinkAndReconnectingAreSilent) {
     connectToEngine();
     link.connectAgw();
     ASSERT_TRUE(engine.peerClosed());
@@ -241,7 +242,7 @@ TEST_F(AgwLinkTest, CloseLinkAndReconnectingAreSilent) {
     EXPECT_TRUE(prompt.notices.empty());
 }
 
-TEST_F(AgwLinkTest, SendAgwHandsTheUnprotoFrameToTheEngine) {
+TEST_F(EngineLinkTest, SendAgwHandsTheUnprotoFrameToTheEngine) {
     connectToEngine();
     const std::string before = engine.received(0);
     ASSERT_TRUE(link.SendAGW("ABCDEFGHIJKLMNOPQRST"));
@@ -251,7 +252,7 @@ TEST_F(AgwLinkTest, SendAgwHandsTheUnprotoFrameToTheEngine) {
     EXPECT_TRUE(statusTexts.empty());
 }
 
-TEST_F(AgwLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
+TEST_F(EngineLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
     EXPECT_FALSE(link.SendAGW("hello"));
     ASSERT_EQ(statusTexts.size(), 1u);
     EXPECT_EQ(statusTexts[0], "Not sent, AGW System not connected: hello");
@@ -268,7 +269,7 @@ TEST_F(AgwLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
     EXPECT_TRUE(link.isOpen());
 }
 
-TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
+TEST_F(EngineLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     connectToEngine();
     engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 8193));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
@@ -282,7 +283,7 @@ TEST_F(AgwLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     EXPECT_TRUE(statusTexts[0].contains("8193"));
 }
 
-TEST_F(AgwLinkTest, SendAgwRefusesPastAMebibyteWaitingUntilTheEngineReadsAgain) {
+TEST_F(EngineLinkTest, SendAgwRefusesPastAMebibyteWaitingUntilTheEngineReadsAgain) {
     connectToEngine();
     const std::string text = "ABCDEFGHIJKLMNOPQRST";
     const std::size_t frameSize = kAgwHeaderSize + 51;
@@ -305,14 +306,14 @@ TEST_F(AgwLinkTest, SendAgwRefusesPastAMebibyteWaitingUntilTheEngineReadsAgain) 
 
 // A receiver that takes a millisecond per frame: a burst of frames is delivered in slices, with
 // the events that came meanwhile running in between, and still arrives whole and in order.
-TEST_F(AgwLinkTest, ABurstOfFramesLetsOtherEventsRunBetweenSlices) {
+TEST_F(EngineLinkTest, ABurstOfFramesLetsOtherEventsRunBetweenSlices) {
     connectToEngine();
-    QObject::connect(&link, &AgwLink::frameReceived, [](const AgwFrame&) {
+    QObject::connect(&link, &EngineLink::frameReceived, [](const AgwFrame&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     std::size_t framesWhenOtherEventRan = 0;
     bool posted = false;
-    QObject::connect(&link, &AgwLink::frameReceived, [&](const AgwFrame&) {
+    QObject::connect(&link, &EngineLink::frameReceived, [&](const AgwFrame&) {
         if (!posted) {
             posted = true;
             QMetaObject::invokeMethod(

@@ -1,7 +1,8 @@
-// The connection to the AGW engine on QTcpSocket: connect, the requests, frames in, unproto
-// frames out; the supervisor's socket and timer, and its notices of a lost or failed connection.
-#include "gui/link/agw_link.h"
+// The connection to the engine on QTcpSocket: connect, the requests, frames in, unproto frames
+// out; the supervisor's socket and timer, and its notices of a lost or failed connection.
+#include "gui/link/engine_link.h"
 
+#include "core/app/setup_fields.h"
 #include "core/link/agw_requests.h"
 
 #include <QElapsedTimer>
@@ -15,9 +16,10 @@ constexpr qint64 kAgwReadChunk = 64 * 1024;
 
 } // namespace
 
-AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
-    : QObject(parent), settings_(settings), prompt_(prompt), Winsock1(new QTcpSocket(this)),
-      timer_(new QTimer(this)),
+EngineLink::EngineLink(const Settings& settings, const Clock& clock, Prompt& prompt,
+                       QObject* parent)
+    : QObject(parent), settings_(settings), clock_(clock), prompt_(prompt),
+      Winsock1(new QTcpSocket(this)), timer_(new QTimer(this)), kissReader_(clock),
       supervisor_(*this, {[this](const LinkStatus& status) { onStatusChanged(status); },
                           [this](LinkNotice notice) { onNotice(notice); }}),
       nextSlice_(new QTimer(this)) {
@@ -27,27 +29,28 @@ AgwLink::AgwLink(const Settings& settings, Prompt& prompt, QObject* parent)
     connect(timer_, &QTimer::timeout, this, [this] { supervisor_.timerFired(); });
     nextSlice_->setSingleShot(true);
     nextSlice_->setInterval(0);
-    connect(nextSlice_, &QTimer::timeout, this, &AgwLink::deliverSlice);
-    connect(Winsock1, &QTcpSocket::connected, this, &AgwLink::onConnected);
-    connect(Winsock1, &QTcpSocket::disconnected, this, &AgwLink::onDisconnected);
-    connect(Winsock1, &QTcpSocket::errorOccurred, this, &AgwLink::onErrorOccurred);
-    connect(Winsock1, &QTcpSocket::readyRead, this, &AgwLink::onReadyRead);
+    connect(nextSlice_, &QTimer::timeout, this, &EngineLink::deliverSlice);
+    connect(Winsock1, &QTcpSocket::connected, this, &EngineLink::onConnected);
+    connect(Winsock1, &QTcpSocket::disconnected, this, &EngineLink::onDisconnected);
+    connect(Winsock1, &QTcpSocket::errorOccurred, this, &EngineLink::onErrorOccurred);
+    connect(Winsock1, &QTcpSocket::readyRead, this, &EngineLink::onReadyRead);
 }
 
-AgwLink::~AgwLink() {
+EngineLink::~EngineLink() {
     closeSilently();
 }
 
-void AgwLink::connectAgw() {
+void EngineLink::connectAgw() {
     supervisor_.start();
 }
 
-void AgwLink::closeLink() {
+void EngineLink::closeLink() {
     supervisor_.stop();
 }
 
-bool AgwLink::openConnection() {
+bool EngineLink::openConnection() {
     closeSilently();
+    kind_ = settings_.engineKind;
     const auto port = agwTcpPort(settings_.agwPort);
     if (!port) {
         return false;
@@ -56,48 +59,60 @@ bool AgwLink::openConnection() {
     return true;
 }
 
-void AgwLink::closeConnection() {
+void EngineLink::closeConnection() {
     closeSilently();
 }
 
-void AgwLink::startTimer(std::chrono::milliseconds delay) {
+void EngineLink::startTimer(std::chrono::milliseconds delay) {
     timer_->start(delay);
 }
 
-void AgwLink::stopTimer() {
+void EngineLink::stopTimer() {
     timer_->stop();
 }
 
-std::string AgwLink::address() const {
+std::string EngineLink::address() const {
     return settings_.agwWinsockIP + ":" + settings_.agwPort;
 }
 
-QString AgwLink::indicatorText() const {
-    return QString::fromStdString(linkIndicator(supervisor_.status(), "AGW", address()));
+std::string EngineLink::engineName() const {
+    return kind_ == EngineKind::Kiss ? "KISS TNC" : "AGW System";
+}
+
+QString EngineLink::indicatorText() const {
+    return QString::fromStdString(
+        linkIndicator(supervisor_.status(), engineKindText(kind_), address()));
 }
 
 // The status line tells the connection's outcomes; an attempt under way shows in the indicator
 // alone, so that a start-up note stays readable.
-void AgwLink::onStatusChanged(const LinkStatus& status) {
+void EngineLink::onStatusChanged(const LinkStatus& status) {
     const bool outcome =
         status.state == LinkState::Connected || status.state == LinkState::WaitingToRetry;
     emit linkStatusChanged(indicatorText(), outcome ? QString::fromStdString(linkStatusLine(
-                                                          status, "AGW System", address()))
+                                                          status, engineName(), address()))
                                                     : QString());
 }
 
-void AgwLink::onNotice(LinkNotice notice) {
-    prompt_.showNotice(notice == LinkNotice::Lost ? kAgwLostText : kAgwFailedText);
+void EngineLink::onNotice(LinkNotice notice) {
+    if (kind_ == EngineKind::Kiss) {
+        prompt_.showNotice(notice == LinkNotice::Lost ? kKissLostText : kKissFailedText);
+    } else {
+        prompt_.showNotice(notice == LinkNotice::Lost ? kAgwLostText : kAgwFailedText);
+    }
 }
 
-bool AgwLink::isOpen() const {
+bool EngineLink::isOpen() const {
     return Winsock1->state() == QAbstractSocket::ConnectedState;
 }
 
-bool AgwLink::SendAGW(const std::string& strData) {
+bool EngineLink::SendAGW(const std::string& strData) {
     if (!isOpen()) {
-        reportNotSent("AGW System not connected", strData);
+        reportNotSent(engineName() + " not connected", strData);
         return false;
+    }
+    if (kind_ == EngineKind::Kiss) {
+        return sendKiss(strData);
     }
     const auto frame = unprotoFrame(settings_, strData);
     if (!frame) {
@@ -115,16 +130,43 @@ bool AgwLink::SendAGW(const std::string& strData) {
     return true;
 }
 
-qint64 AgwLink::bytesWaiting() const {
+// The KISS engine says nothing of what it sent: the link reports it as the AGW engine would,
+// after the caller has returned, as if it had come back from the engine.
+bool EngineLink::sendKiss(const std::string& strData) {
+    auto sent = kissUnprotoFrame(settings_, strData, clock_);
+    if (!sent) {
+        reportNotSent("does not fit a KISS frame", strData);
+        return false;
+    }
+    if (bytesWaiting() + static_cast<qint64>(sent->bytes.size()) > kAgwSendBufferLimit) {
+        reportNotSent("KISS TNC is not reading", strData);
+        return false;
+    }
+    if (!sendAgwFrame(sent->bytes)) {
+        reportNotSent("the connection refused it", strData);
+        return false;
+    }
+    sentReports_.push_back(std::move(sent->report));
+    if (!delivering_ && !nextSlice_->isActive()) {
+        nextSlice_->start();
+    }
+    return true;
+}
+
+qint64 EngineLink::bytesWaiting() const {
     return Winsock1->bytesToWrite();
 }
 
-void AgwLink::onConnected() {
+void EngineLink::onConnected() {
     reader_.clear();
+    kissReader_.clear();
     supervisor_.connected();
 }
 
-void AgwLink::sendConnectRequests() {
+bool EngineLink::sendConnectRequests() {
+    if (kind_ == EngineKind::Kiss) {
+        return false; // a KISS engine has no requests: it sends what it hears
+    }
     const auto requests = connectRequests(settings_.unprotoPort);
     if (requests.empty()) {
         emit statusText(QStringLiteral("Requests to AGW System not sent: TX port %1 is over 255")
@@ -133,11 +175,12 @@ void AgwLink::sendConnectRequests() {
     for (const std::string& frame : requests) {
         sendAgwFrame(frame);
     }
+    return true;
 }
 
 // What the engine sent before it closed is still delivered, in slices; the loss is reported
 // once it is all out.
-void AgwLink::onDisconnected() {
+void EngineLink::onDisconnected() {
     if (closingOnPurpose_) {
         return;
     }
@@ -147,7 +190,7 @@ void AgwLink::onDisconnected() {
     }
 }
 
-void AgwLink::onErrorOccurred(QAbstractSocket::SocketError error) {
+void EngineLink::onErrorOccurred(QAbstractSocket::SocketError error) {
     // The engine closing the connection is reported by the disconnected event alone.
     if (error == QAbstractSocket::RemoteHostClosedError || closingOnPurpose_) {
         return;
@@ -157,7 +200,7 @@ void AgwLink::onErrorOccurred(QAbstractSocket::SocketError error) {
 
 // A receiver that lets events run must not start a second round of delivery inside the first:
 // what arrives meanwhile follows from the outer round, in order.
-void AgwLink::onReadyRead() {
+void EngineLink::onReadyRead() {
     if (!delivering_ && !nextSlice_->isActive()) {
         deliverSlice();
     }
@@ -166,7 +209,7 @@ void AgwLink::onReadyRead() {
 // Delivers whole frames, reading the socket as the reader runs dry, for about
 // kAgwSliceMilliseconds; what is left waits for the next slice, after the events that came
 // meanwhile (timers, painting, the user), so that no flood can hold the window.
-void AgwLink::deliverSlice() {
+void EngineLink::deliverSlice() {
     if (delivering_) {
         return;
     }
@@ -180,7 +223,7 @@ void AgwLink::deliverSlice() {
             more = true;
             break;
         }
-        AgwParseResult result = reader_.next();
+        AgwParseResult result = nextFrame();
         if (result.status == AgwParseStatus::Complete) {
             if (result.frame.kind == 'R') {
                 supervisor_.versionAnswered(agwVersionText(result.frame.data));
@@ -197,7 +240,12 @@ void AgwLink::deliverSlice() {
             drained = true;
             break;
         }
-        reader_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const std::string_view read(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (kind_ == EngineKind::Kiss) {
+            kissReader_.append(read);
+        } else {
+            reader_.append(read);
+        }
     }
     delivering_ = false;
     if (more) {
@@ -208,31 +256,50 @@ void AgwLink::deliverSlice() {
     }
 }
 
-void AgwLink::dropOutOfStep(std::uint32_t announced) {
+AgwParseResult EngineLink::nextFrame() {
+    if (kind_ == EngineKind::Agw) {
+        return reader_.next();
+    }
+    AgwParseResult result;
+    if (!sentReports_.empty()) {
+        result.frame = std::move(sentReports_.front());
+        sentReports_.pop_front();
+    } else if (auto frame = kissReader_.next()) {
+        result.frame = std::move(*frame);
+    } else {
+        return result;
+    }
+    result.status = AgwParseStatus::Complete;
+    return result;
+}
+
+void EngineLink::dropOutOfStep(std::uint32_t announced) {
     emit statusText(
         QStringLiteral("AGW System frame announced %1 bytes of data; connection dropped")
             .arg(announced));
     supervisor_.connectionLost();
 }
 
-void AgwLink::closeSilently() {
+void EngineLink::closeSilently() {
     closingOnPurpose_ = true;
     Winsock1->abort();
     closingOnPurpose_ = false;
     nextSlice_->stop();
     reader_.clear();
+    kissReader_.clear();
+    sentReports_.clear();
     peerClosed_ = false;
 }
 
-bool AgwLink::sendAgwFrame(const std::string& frame) {
+bool EngineLink::sendAgwFrame(const std::string& frame) {
     const auto size = static_cast<qint64>(frame.size());
     return Winsock1->write(frame.data(), size) == size;
 }
 
-void AgwLink::reportNotSent(const char* reason, const std::string& strData) {
+void EngineLink::reportNotSent(const std::string& reason, const std::string& strData) {
     emit statusText(
         QStringLiteral("Not sent, %1: %2")
-            .arg(QLatin1String(reason),
+            .arg(QString::fromStdString(reason),
                  QString::fromLatin1(strData.data(), static_cast<qsizetype>(strData.size()))));
 }
 

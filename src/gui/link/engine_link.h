@@ -1,4 +1,4 @@
-// Winsock1: the TCP connection to the AGW engine, its events, and SendAGW.
+// Winsock1: the TCP connection to the engine (AGW or KISS), its events, and SendAGW.
 #pragma once
 
 #include "core/app/agw_sender.h"
@@ -6,12 +6,14 @@
 #include "core/app/settings.h"
 #include "core/link/agw_frame.h"
 #include "core/link/agw_stream.h"
+#include "core/link/kiss_engine.h"
 #include "core/link/link_supervisor.h"
 
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <deque>
 #include <string>
 
 namespace velmora {
@@ -19,6 +21,10 @@ namespace velmora {
 inline constexpr const char* kAgwLostText = "Warning: Connection to AGW System losted";
 inline constexpr const char* kAgwFailedText =
     "Error: Attempt to connect to AGW System failed\rPlease try again or check details in "
+    "Setup -> Station Setup";
+inline constexpr const char* kKissLostText = "Warning: Connection to KISS TNC lost";
+inline constexpr const char* kKissFailedText =
+    "Error: Attempt to connect to KISS TNC failed\rPlease try again or check details in "
     "Setup -> Station Setup";
 
 // Bytes waiting for the engine to read them; past this SendAGW refuses frames until it reads
@@ -31,14 +37,17 @@ inline constexpr qint64 kAgwReadBufferLimit = 1024 * 1024;
 inline constexpr int kAgwSliceMilliseconds = 5;
 
 // The connection stays up by itself: LinkSupervisor tries again after a loss or a failed
-// attempt, and the two texts above come as one notice per outage that does not wait for a click.
-class AgwLink : public QObject, public AgwSender, private LinkDriver {
+// attempt, and the texts above come as one notice per outage that does not wait for a click.
+// A KISS engine's frames come out as the AGW engine's would (KissEngineReader), so the rest of
+// the program does not know which kind it speaks to.
+class EngineLink : public QObject, public AgwSender, private LinkDriver {
     Q_OBJECT
 public:
-    AgwLink(const Settings& settings, Prompt& prompt, QObject* parent = nullptr);
-    ~AgwLink() override;
-    // Connects to settings.agwWinsockIP and settings.agwPort (read at each attempt) and keeps
-    // connecting until closeLink().
+    EngineLink(const Settings& settings, const Clock& clock, Prompt& prompt,
+               QObject* parent = nullptr);
+    ~EngineLink() override;
+    // Connects to settings.agwWinsockIP and settings.agwPort, speaking settings.engineKind (read
+    // at each attempt), and keeps connecting until closeLink().
     void connectAgw();
     void closeLink(); // closes silently and stops trying (start-up step 1, program end)
     bool isOpen() const;
@@ -57,10 +66,13 @@ signals:
 private:
     bool openConnection() override;
     void closeConnection() override;
-    void sendConnectRequests() override;
+    bool sendConnectRequests() override;
     void startTimer(std::chrono::milliseconds delay) override;
     void stopTimer() override;
     std::string address() const;
+    std::string engineName() const; // "AGW System", "KISS TNC"
+    AgwParseResult nextFrame();
+    bool sendKiss(const std::string& strData);
     void onStatusChanged(const LinkStatus& status);
     void onNotice(LinkNotice notice);
 
@@ -72,13 +84,17 @@ private:
     void dropOutOfStep(std::uint32_t announced);
     void closeSilently();
     bool sendAgwFrame(const std::string& frame);
-    void reportNotSent(const char* reason, const std::string& strData);
+    void reportNotSent(const std::string& reason, const std::string& strData);
 
     const Settings& settings_;
+    const Clock& clock_;
     Prompt& prompt_;
     QTcpSocket* Winsock1;
     QTimer* timer_;
+    EngineKind kind_ = EngineKind::Agw; // of the current connection
     AgwStreamReader reader_;
+    KissEngineReader kissReader_;
+    std::deque<AgwFrame> sentReports_; // what a KISS engine sent, reported as the AGW engine does
     LinkSupervisor supervisor_;
     QTimer* nextSlice_; // the rest of what has arrived, after the events waiting meanwhile
     bool closingOnPurpose_ = false;

@@ -1,0 +1,116 @@
+// The program on Direwolf's KISS port: the same traffic recorded as through its AGW port, with
+// the true heard path, and an ack sent through KISS heard on air.
+#include "core/station/reception_handler.h"
+#include "direwolf_harness.h"
+#include "frame_recorder.h"
+#include "gui/link/engine_link.h"
+#include "support/fakes.h"
+#include "support/table_lines.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// One program's link and reception, on one of the engine's two ports.
+struct Station {
+    Station(EngineKind kind, std::uint16_t port, const std::string& callsign) {
+        settings.ownCallsign = callsign;
+        settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
+        settings.engineKind = kind;
+        settings.agwPort = std::to_string(port);
+        QObject::connect(&link, &EngineLink::frameReceived, [this](const AgwFrame& frame) {
+            frames.record(frame);
+            handler.handleFrame(frame);
+        });
+    }
+
+    Settings settings;
+    testing::ScriptedPrompt prompt;
+    testing::RecordingErrorLog errors;
+    SystemClock clock;
+    EngineLink link{settings, clock, prompt};
+    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
+    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
+    ReceptionHandler handler{
+        *stations, *messages,
+        ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
+    e2e::FrameRecorder frames{kWaitMs};
+};
+
+TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
+    e2e::DirewolfEngine engine;
+    Station agw(EngineKind::Agw, engine.agwPort(), "OTHER-1");
+    Station kiss(EngineKind::Kiss, engine.kissPort(), "OTHER-2");
+    agw.link.connectAgw();
+    kiss.link.connectAgw();
+    ASSERT_TRUE(agw.frames.waitFor('R', 1)) << engine.log();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kWaitMs));
+    EXPECT_EQ(kiss.link.indicatorText().toStdString(),
+              "KISS 127.0.0.1:" + std::to_string(engine.kissPort()) + ": connected");
+    QTest::qWait(500); // the AGW port's raw-frame request is read after the version request
+
+    const std::vector<std::string> packets = {
+        "AB1CD-9>APRS,WIDE1-1,WIDE2-1:!5130.12N/00007.45W-Direct",
+        "EF2GH>APRS,N0DIG-3*,WIDE2*:!5131.00N/00008.00W-Digipeated",
+        "M1GEO-7>UQ3QQ6-2,N0DIG-3*,WIDE2-1:`v'Blp}>/",
+        "KL3MN>APRS:>101500zNet open tonight",
+        "AB1CD-9>APRS:;MEETING  *101500z5130.12N/00007.45W-Club meeting",
+        "KL3MN>APRS::BLN1     :Club meeting tonight",
+    };
+    engine.play(packets);
+    ASSERT_TRUE(agw.frames.waitFor('U', packets.size())) << engine.log();
+    ASSERT_TRUE(kiss.frames.waitFor('U', packets.size())) << engine.log();
+    QTest::qWait(200);
+
+    EXPECT_EQ(kiss.frames.ofKind('K').size(), packets.size());
+    const std::vector<std::string> expected = {
+        "AB1CD-9 |5130.12N|00007.45W||Heard Direct|Direct",
+        "EF2GH |5131.00N|00008.00W||N0DIG-3,WIDE2*|Digipeated",
+        "M1GEO-7 |5131.16N|00011.38E||N0DIG-3*|",
+        "KL3MN |||Net open tonight|Heard Direct|",
+        "MEETING|5130.12N|00007.45W||Heard Direct|Club meeting",
+    };
+    EXPECT_EQ(testing::stationLines(*kiss.stations), expected);
+    EXPECT_EQ(testing::stationLines(*kiss.stations), testing::stationLines(*agw.stations));
+    EXPECT_EQ(testing::messageLines(*kiss.messages), testing::messageLines(*agw.messages));
+    EXPECT_EQ(kiss.messages->messageCount(), 1);
+    EXPECT_TRUE(kiss.errors.records.empty());
+    EXPECT_TRUE(kiss.prompt.notices.empty());
+}
+
+TEST(KissLinkWithDirewolf, AcksAMessageOnAirAndReportsWhatItSent) {
+    e2e::DirewolfEngine engine;
+    Station kiss(EngineKind::Kiss, engine.kissPort(), "NOCALL-9");
+    kiss.link.connectAgw();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kWaitMs));
+
+    engine.play({"AB1CD-9>APRS,WIDE2-1::NOCALL-9 :Hello{12"});
+    ASSERT_TRUE(kiss.frames.waitFor('T', 1)) << engine.log();
+    const AgwFrame sent = kiss.frames.ofKind('T')[0];
+    EXPECT_EQ(sent.data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 ", 0), 0u);
+    EXPECT_EQ(e2e::monitoredInfo(sent.data), ":AB1CD-9  :ack12");
+
+    std::vector<std::string> transmitted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            transmitted = engine.transmitted();
+            return !transmitted.empty();
+        },
+        kWaitMs));
+    EXPECT_EQ(transmitted,
+              std::vector<std::string>{"NOCALL-9>CQ,RELAY,WIDE,WIDE::AB1CD-9  :ack12"});
+    EXPECT_EQ(testing::messageLines(*kiss.messages).size(), 1u);
+    EXPECT_TRUE(kiss.errors.records.empty());
+}
+
+} // namespace
+} // namespace velmora
