@@ -61,7 +61,7 @@ std::optional<KissFrame> KissStreamReader::next() {
             continue;
         }
         std::string data = unescape(body);
-        if (data.size() > kMaxFrame + 1) {
+        if (data.empty() || data.size() > kMaxFrame + 1) { // a lone FESC unescapes to nothing
             continue;
         }
         KissFrame frame;

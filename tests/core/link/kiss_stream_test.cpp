@@ -54,6 +54,8 @@ TEST(KissStream, OversizedFramesAndEndlessNoiseAreDropped) {
     EXPECT_FALSE(reader.next());
     reader.append(std::string(3 * KissStreamReader::kMaxFrame, 'y'));
     EXPECT_FALSE(reader.next());
+    reader.append("\xC0\xDB\xC0"s); // a frame of one FESC holds nothing, not even a command
+    EXPECT_FALSE(reader.next());
     reader.append("\xC0\x00ok\xC0"s);
     const auto frame = reader.next();
     ASSERT_TRUE(frame);
