@@ -195,21 +195,20 @@ void MDIForm1::setStatusText(const QString& text) {
     for (QChar& c : shown) {
         if (c == QLatin1Char('\r')) {
             c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
     }
-    else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-        c = QLatin1Char(' ');
+    statusText_ = shown;
+    if (statusRepaint_->isActive()) {
+        return;
     }
-}
-statusText_ = shown;
-if (statusRepaint_->isActive()) {
-    return;
-}
-const qint64 since = sinceStatusShown_.elapsed();
-if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
-    showStatusText();
-    return;
-}
-statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
+    const qint64 since = sinceStatusShown_.elapsed();
+    if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
+        showStatusText();
+        return;
+    }
+    statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
 }
 
 void MDIForm1::showStatusText() {

@@ -223,8 +223,8 @@ TEST_F(StationSetupTest, ChoosingKissRelabelsSavesAndConnectsAsKiss) {
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("ENGINE_KIND=KISS\r\n"));
     EXPECT_EQ(window.settings().engineKind, EngineKind::Kiss);
     ASSERT_TRUE(QTest::qWaitFor([&] { return kiss.hasPendingConnections(); }));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.link().linkStatus().state == LinkState::Connected; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.link().linkStatus().state == LinkState::Connected; }));
     EXPECT_EQ(window.link().indicatorText().toStdString(),
               "KISS 127.0.0.1:" + std::to_string(kiss.serverPort()) + ": connected");
     EXPECT_EQ(open()->findChild<QComboBox*>("EngineKind")->currentText(), "KISS over TCP");
