@@ -46,30 +46,47 @@ std::size_t addressCount(std::string_view bytes) {
     return 0;
 }
 
-bool appendAddress(std::string_view text, std::uint8_t flags, std::string& out) {
-    bool repeated = text.ends_with('*');
-    if (repeated) {
-        text.remove_suffix(1);
-    }
+// "CALL" or "CALL-N": one to six printable characters, and an SSID from 0 to 15 written without
+// a leading zero.
+std::optional<unsigned> addressSsid(std::string_view text) {
     const std::size_t dash = text.find('-');
     const std::string_view call = text.substr(0, dash);
-    unsigned ssid = 0;
-    if (dash != std::string_view::npos) {
-        const auto number = parseWholeNumber(text.substr(dash + 1), kMaxSsid);
-        if (!number) {
-            return false;
-        }
-        ssid = *number;
-    }
     if (call.empty() || call.size() > kCallLength) {
+        return std::nullopt;
+    }
+    for (const char c : call) {
+        if (c <= ' ' || c > '~') {
+            return std::nullopt;
+        }
+    }
+    if (dash == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view digits = text.substr(dash + 1);
+    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0') ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const unsigned ssid = parseWholeNumber(digits, kMaxSsid).value_or(kMaxSsid + 1);
+    return ssid <= kMaxSsid ? std::optional<unsigned>(ssid) : std::nullopt;
+}
+
+bool appendAddress(std::string_view text, std::uint8_t flags, std::string& out) {
+    const auto ssid = addressSsid(text);
+    if (!ssid) {
         return false;
     }
+    const std::string_view call = text.substr(0, text.find('-'));
     for (std::size_t i = 0; i < kCallLength; ++i) {
         const char c = i < call.size() ? call[i] : ' ';
         out.push_back(static_cast<char>(static_cast<std::uint8_t>(c) << 1));
     }
-    out.push_back(static_cast<char>(0x60 | (ssid << 1) | flags | (repeated ? kRepeatedBit : 0)));
+    out.push_back(static_cast<char>(0x60 | (*ssid << 1) | flags));
     return true;
+}
+
+std::string_view withoutMark(std::string_view call) {
+    return call.ends_with('*') ? call.substr(0, call.size() - 1) : call;
 }
 
 } // namespace
@@ -134,18 +151,29 @@ std::string ax25ToTnc2(const Ax25Frame& frame) {
     return line + ":" + frame.info;
 }
 
-std::optional<std::string> writeAx25UiFrame(const std::string& source,
-                                            const std::string& destination,
+bool isAx25Address(std::string_view text) {
+    return addressSsid(text).has_value();
+}
+
+std::optional<std::string> writeAx25UiFrame(std::string_view source, std::string_view destination,
                                             const std::vector<std::string>& digipeaters,
                                             std::string_view info) {
     if (digipeaters.size() > kAx25MaxDigipeaters) {
         return std::nullopt;
     }
+    std::size_t repeatedCount = 0; // every hop up to the last one marked "*" has been used
+    for (std::size_t i = 0; i < digipeaters.size(); ++i) {
+        if (digipeaters[i].ends_with('*')) {
+            repeatedCount = i + 1;
+        }
+    }
     std::string out;
     bool ok = appendAddress(destination, kCommandBit, out);
     ok = ok && appendAddress(source, digipeaters.empty() ? kLastAddressBit : 0, out);
     for (std::size_t i = 0; ok && i < digipeaters.size(); ++i) {
-        ok = appendAddress(digipeaters[i], i + 1 == digipeaters.size() ? kLastAddressBit : 0, out);
+        const std::uint8_t flags = (i < repeatedCount ? kRepeatedBit : 0) |
+                                   (i + 1 == digipeaters.size() ? kLastAddressBit : 0);
+        ok = appendAddress(withoutMark(digipeaters[i]), flags, out);
     }
     if (!ok) {
         return std::nullopt;

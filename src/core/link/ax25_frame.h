@@ -47,10 +47,14 @@ std::string shownPath(const Ax25Frame& frame);
 // The frame as a TNC2 line, "SRC>DEST,PATH:info", the path as heardPath gives it.
 std::string ax25ToTnc2(const Ax25Frame& frame);
 
-// The bytes of a UI frame from text calls ("AB1CD-9"; a "*" after a digipeater sets its
-// repeated bit). Nothing when a call does not fit an address or there are over 8 digipeaters.
-std::optional<std::string> writeAx25UiFrame(const std::string& source,
-                                            const std::string& destination,
+// "CALL" or "CALL-N" as an AX.25 address holds it: one to six printable characters, and an SSID
+// from 0 to 15 written without a leading zero.
+bool isAx25Address(std::string_view text);
+
+// The bytes of a UI frame from text calls ("AB1CD-9"), as TNC2 text writes them: a "*" after a
+// digipeater means it and every one before it have repeated the frame. The destination carries
+// the command bit. Nothing when a call is not an AX.25 address or there are over 8 digipeaters.
+std::optional<std::string> writeAx25UiFrame(std::string_view source, std::string_view destination,
                                             const std::vector<std::string>& digipeaters,
                                             std::string_view info);
 

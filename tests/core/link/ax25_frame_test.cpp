@@ -102,9 +102,24 @@ TEST(Ax25Frame, WrittenFramesReadBackTheSame) {
     const auto frame = parseAx25Frame(*bytes);
     ASSERT_TRUE(frame);
     EXPECT_EQ(ax25ToTnc2(*frame), "NOCALL-9>APRS,N0DIG-3*,WIDE2-1:Hello\xC0\xDB");
+    // A mark on the last used hop means every hop before it was used too.
+    const auto both =
+        parseAx25Frame(writeAx25UiFrame("A", "B", {"N0DIG-3", "WIDE2*"}, "x").value());
+    EXPECT_TRUE(both->digipeaters[0].repeated);
+    EXPECT_EQ(heardPath(*both), "N0DIG-3,WIDE2*");
     EXPECT_FALSE(writeAx25UiFrame("TOOLONGCALL", "APRS", {}, "x"));
     EXPECT_FALSE(writeAx25UiFrame("AB1CD-16", "APRS", {}, "x"));
     EXPECT_FALSE(writeAx25UiFrame("AB1CD", "APRS", std::vector<std::string>(9, "WIDE"), "x"));
+}
+
+TEST(Ax25Frame, AddressesAreSixPrintableCharactersAndAnSsidUpTo15) {
+    for (const char* good : {"A", "AB1CD-9", "WIDE2-1", "N0CALL-15", "ab-0"}) {
+        EXPECT_TRUE(isAx25Address(good)) << good;
+    }
+    for (const char* bad :
+         {"", "-1", "ABCDEFG", "AB1CD-16", "AB1CD-05", "AB1CD-", "AB CD", "AB1CD-1a", "AB\x01"}) {
+        EXPECT_FALSE(isAx25Address(bad)) << bad;
+    }
 }
 
 AgwFrame rawFrame(const std::string& source, const std::vector<std::string>& path,
