@@ -1,53 +1,23 @@
 // The program on Direwolf's KISS port: the same traffic recorded as through its AGW port, with
 // the true heard path, and an ack sent through KISS heard on air.
-#include "core/station/reception_handler.h"
 #include "direwolf_harness.h"
-#include "frame_recorder.h"
-#include "gui/link/engine_link.h"
-#include "support/fakes.h"
-#include "support/table_lines.h"
+#include "station_under_test.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-// One program's link and reception, on one of the engine's two ports.
-struct Station {
-    Station(EngineKind kind, std::uint16_t port, const std::string& callsign) {
-        settings.ownCallsign = callsign;
-        settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
-        settings.engineKind = kind;
-        settings.agwPort = std::to_string(port);
-        QObject::connect(&link, &EngineLink::frameReceived, [this](const AgwFrame& frame) {
-            frames.record(frame);
-            handler.handleFrame(frame);
-        });
-    }
-
-    Settings settings;
-    testing::ScriptedPrompt prompt;
-    testing::RecordingErrorLog errors;
-    SystemClock clock;
-    EngineLink link{settings, clock, prompt};
-    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
-    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
-    ReceptionHandler handler{
-        *stations, *messages,
-        ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
-    e2e::FrameRecorder frames{kWaitMs};
-};
+using e2e::StationUnderTest;
+constexpr int kWaitMs = StationUnderTest::kWaitMs;
 
 TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
     e2e::DirewolfEngine engine;
-    Station agw(EngineKind::Agw, engine.agwPort(), "OTHER-1");
-    Station kiss(EngineKind::Kiss, engine.kissPort(), "OTHER-2");
+    StationUnderTest agw("OTHER-1", engine.agwPort());
+    StationUnderTest kiss("OTHER-2", engine.kissPort(), EngineKind::Kiss);
     agw.link.connectAgw();
     kiss.link.connectAgw();
     ASSERT_TRUE(agw.frames.waitFor('R', 1)) << engine.log();
@@ -88,7 +58,7 @@ TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
 
 TEST(KissLinkWithDirewolf, AcksAMessageOnAirAndReportsWhatItSent) {
     e2e::DirewolfEngine engine;
-    Station kiss(EngineKind::Kiss, engine.kissPort(), "NOCALL-9");
+    StationUnderTest kiss("NOCALL-9", engine.kissPort(), EngineKind::Kiss);
     kiss.link.connectAgw();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kWaitMs));

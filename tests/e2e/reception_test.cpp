@@ -1,12 +1,8 @@
 // Reception against a real Direwolf: heard packets recorded in the station and message tables,
 // the ack and a remote command's reply sent on air and reported back by the engine.
-#include "core/station/reception_handler.h"
 #include "direwolf_harness.h"
-#include "frame_recorder.h"
-#include "gui/link/engine_link.h"
-#include "support/fakes.h"
+#include "station_under_test.h"
 #include "support/route_fixtures.h"
-#include "support/table_lines.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,48 +13,26 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-std::string stationLine(const StationTable& table, const std::string& callsign) {
-    const StationSlot slot = table.findStation(callsign);
-    if (!slot.found || slot.index >= table.stationCount()) {
-        return "(not heard)";
-    }
-    return testing::stationLine(table[slot.index]);
-}
+using e2e::stationLine;
 
 class ReceptionWithDirewolf : public ::testing::Test {
 protected:
     ReceptionWithDirewolf() {
-        settings.ownCallsign = "NOCALL-9";
-        settings.unprotoAddress = "CQ,RELAY,WIDE,WIDE";
-        settings.agwPort = std::to_string(engine.agwPort());
         testing::listRoute(playback, {"Home", "Bridge"});
-        playRemote = handler.registerPlayRemote(playback);
-        QObject::connect(&link, &EngineLink::frameReceived,
-                         [this](const AgwFrame& frame) { handler.handleFrame(frame); });
-        QObject::connect(&link, &EngineLink::frameReceived,
-                         [this](const AgwFrame& frame) { frames.record(frame); });
+        playRemote = station.handler.registerPlayRemote(playback);
     }
 
     e2e::DirewolfEngine engine;
-    Settings settings;
-    testing::ScriptedPrompt prompt;
-    testing::RecordingErrorLog errors;
-    SystemClock clock;
-    EngineLink link{settings, clock, prompt};
-    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
-    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
-    ReceptionHandler handler{
-        *stations, *messages,
-        ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
-    Playback playback{clock, link, settings};
+    e2e::StationUnderTest station{"NOCALL-9", engine.agwPort()};
+    Playback playback{station.clock, station.link, station.settings};
     PlayRemoteRegistration playRemote;
-    e2e::FrameRecorder frames{kWaitMs};
+    e2e::FrameRecorder& frames = station.frames;
+    std::unique_ptr<StationTable>& stations = station.stations;
+    std::unique_ptr<MessageTable>& messages = station.messages;
 };
 
 TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
-    link.connectAgw();
+    station.link.connectAgw();
     ASSERT_TRUE(frames.waitFor('R', 1)) << engine.log();
 
     const std::vector<std::string> packets = {
@@ -107,8 +81,8 @@ TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
     EXPECT_EQ((*messages)[2].from + "|" + (*messages)[2].to + "|" + (*messages)[2].message,
               "NOCALL-7 |NOCALL-9|PLAY");
     EXPECT_EQ((*messages)[3].from + "|" + (*messages)[3].to, "NOCALL-9 |NOCALL-7");
-    EXPECT_TRUE(errors.records.empty());
-    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(station.errors.records.empty());
+    EXPECT_TRUE(station.prompt.messages.empty());
 }
 
 } // namespace

@@ -1,18 +1,13 @@
 // The program's link and reception against velmora-replay: a traffic file's stations recorded,
 // two programs on one engine hearing each other's beacons, garbage from one client costing the
 // others nothing.
-#include "core/station/reception_handler.h"
-#include "frame_recorder.h"
-#include "gui/link/engine_link.h"
-#include "support/fakes.h"
-#include "support/table_lines.h"
+#include "station_under_test.h"
 #include "support/temp_dir.h"
 
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,13 +17,7 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr int kReplayPort = 8000;
 
-std::string stationLine(const StationTable& table, const std::string& callsign) {
-    const StationSlot slot = table.findStation(callsign);
-    if (!slot.found || slot.index >= table.stationCount()) {
-        return "(not heard)";
-    }
-    return testing::stationLine(table[slot.index]);
-}
+using e2e::stationLine;
 
 // velmora-replay playing a traffic file, up and listening once constructed.
 class ReplayProcess {
@@ -68,29 +57,11 @@ private:
     bool listening_ = false;
 };
 
-// One program's link and reception, as MDIForm1 wires them.
-struct Station {
-    explicit Station(const std::string& callsign) {
-        settings.ownCallsign = callsign;
+// A program on the replay engine, sending through APRS,WIDE2-2.
+struct Station : e2e::StationUnderTest {
+    explicit Station(const std::string& callsign) : StationUnderTest(callsign, kReplayPort) {
         settings.unprotoAddress = "APRS,WIDE2-2";
-        settings.agwPort = std::to_string(kReplayPort);
-        QObject::connect(&link, &EngineLink::frameReceived,
-                         [this](const AgwFrame& frame) { handler.handleFrame(frame); });
-        QObject::connect(&link, &EngineLink::frameReceived,
-                         [this](const AgwFrame& frame) { frames.record(frame); });
     }
-
-    Settings settings;
-    testing::ScriptedPrompt prompt;
-    testing::RecordingErrorLog errors;
-    SystemClock clock;
-    EngineLink link{settings, clock, prompt};
-    std::unique_ptr<StationTable> stations = std::make_unique<StationTable>();
-    std::unique_ptr<MessageTable> messages = std::make_unique<MessageTable>();
-    ReceptionHandler handler{
-        *stations, *messages,
-        ReceptionServices{settings, link, errors, clock, [](const std::string&) {}}};
-    e2e::FrameRecorder frames{kWaitMs};
 };
 
 const std::string kTraffic = "# three stations\n"
