@@ -14,6 +14,8 @@
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
 #include "gui/maps/map_windows.h"
+#include "gui/messaging/message_windows.h"
+#include "gui/messaging/retry_schedule.h"
 #include "gui/route/playback_minute.h"
 #include "gui/route/route_windows.h"
 
@@ -57,11 +59,25 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     connect(Winsock1_, &AgwLink::statusText, this, &MDIForm1::setStatusText);
     buildReception();
     buildMapWindows();
+    buildMessageWindows();
     buildMenus();
     buildStatusLine();
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1() {
+    station_->reception().setAnswerListener(nullptr);
+}
+
+// Outgoing messages hear their acks through reception and wait while the link is down.
+void MDIForm1::buildMessageWindows() {
+    messageWindows_ = std::make_unique<MessageWindows>(*mdiArea_, *this, clock_, *Winsock1_,
+                                                       retryScheduleFromEnvironment());
+    MessageOutbox& outbox = messageWindows_->outbox();
+    station_->reception().setAnswerListener(&outbox);
+    outbox.setLinkUp(Winsock1_->isOpen());
+    connect(Winsock1_, &AgwLink::linkStatusChanged, this,
+            [this, &outbox] { outbox.setLinkUp(Winsock1_->isOpen()); });
+}
 
 void MDIForm1::buildReception() {
     ReceptionHandler& reception =
@@ -146,6 +162,14 @@ void MDIForm1::buildMenus() {
                         QStringLiteral("menuMessagesReceived")),
             &QAction::triggered, this, [this] { listWindows_->menuMessagesReceived_Click(); });
     action->addSeparator();
+    MessageWindows* messages = messageWindows_.get();
+    connect(namedAction(action, QStringLiteral("Se&nd Message\u2026"),
+                        QStringLiteral("menuSendMessage")),
+            &QAction::triggered, messages, &MessageWindows::menuSendMessage_Click);
+    connect(
+        namedAction(action, QStringLiteral("Messages S&ent"), QStringLiteral("menuMessagesSent")),
+        &QAction::triggered, messages, &MessageWindows::menuMessagesSent_Click);
+    action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Traffic"), QStringLiteral("menuTraffic")),
             &QAction::triggered, this, [this] { trafficWindows_->menuTraffic_Click(); });
 
@@ -195,21 +219,20 @@ void MDIForm1::setStatusText(const QString& text) {
     for (QChar& c : shown) {
         if (c == QLatin1Char('\r')) {
             c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
     }
-    else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-        c = QLatin1Char(' ');
+    statusText_ = shown;
+    if (statusRepaint_->isActive()) {
+        return;
     }
-}
-statusText_ = shown;
-if (statusRepaint_->isActive()) {
-    return;
-}
-const qint64 since = sinceStatusShown_.elapsed();
-if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
-    showStatusText();
-    return;
-}
-statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
+    const qint64 since = sinceStatusShown_.elapsed();
+    if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
+        showStatusText();
+        return;
+    }
+    statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
 }
 
 void MDIForm1::showStatusText() {
