@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kAddresseeFieldLength = 11; // ":", 9 characters, ":"
 constexpr const char* kLinkDownNote = "engine not connected";
 constexpr const char* kNotTakenNote = "engine did not take it";
+// A frame the engine refused while connected is offered again this much later, not at every
+// tick: each refusal is a note on the status line.
+constexpr long long kRefusedRetrySeconds = 5;
 
 bool isAwaitingAnswer(const OutgoingMessage& message) {
     return message.tries > 0 &&
@@ -63,7 +66,7 @@ void MessageOutbox::tick() {
     const auto sends = static_cast<int>(schedule_.resendAfterSeconds.size()) + 1;
     for (std::size_t i = 0; i < messages_.size(); ++i) {
         OutgoingMessage& message = messages_[i];
-        if (message.state == SendState::WaitingForLink && linkUp_) {
+        if (message.state == SendState::WaitingForLink && linkUp_ && time >= message.dueAt) {
             attempt(i, time);
         } else if (message.state == SendState::Sent && time >= message.dueAt) {
             if (message.tries >= sends) {
@@ -77,12 +80,14 @@ void MessageOutbox::tick() {
 }
 
 void MessageOutbox::attempt(std::size_t index, long long time) {
+    OutgoingMessage& message = messages_[index];
     if (!linkUp_) {
+        message.dueAt = time; // as soon as the link is up
         wait(index, kLinkDownNote);
         return;
     }
-    OutgoingMessage& message = messages_[index];
     if (!sender_.SendAGW(message.frame)) {
+        message.dueAt = time + kRefusedRetrySeconds;
         wait(index, kNotTakenNote);
         return;
     }

@@ -32,7 +32,7 @@ struct OutgoingMessage {
     std::string frame; // the whole data handed to the engine
     SendState state = SendState::WaitingForLink;
     int tries = 0;        // sends the engine took
-    long long dueAt = 0;  // while Sent: the next resend, or giving up after the last
+    long long dueAt = 0;  // the next send, or giving up after the last
     std::string waitNote; // while WaitingForLink: why
 };
 

@@ -147,7 +147,12 @@ TEST(MessageOutbox, WaitsForTheLinkWithItsReasonAndSendsWhenItComesUp) {
     outbox.setLinkUp(true);
     EXPECT_EQ(outbox.messages()[0].waitNote, "engine did not take it");
 
+    // Offered again a few seconds later, not at every tick.
     sender.accept = true;
+    clock.time.second += 4;
+    outbox.tick();
+    EXPECT_TRUE(sender.sent.empty());
+    clock.time.second += 1;
     outbox.tick();
     EXPECT_EQ(sender.sent, std::vector<std::string>{":AB1CD-9  :Hello 14:03:22{1"});
     EXPECT_EQ(outbox.messages()[0].state, SendState::Sent);
