@@ -53,6 +53,9 @@ void MessageWindows::menuMessagesSent_Click() {
         QMdiSubWindow* frame = area_.addSubWindow(window_);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->resize(std::min(area_.width(), 900), std::max(area_.height() / 3, 250));
+        // The area places a new window beside the others; a wide list must not run off its edge.
+        frame->move(std::clamp(frame->x(), 0, std::max(0, area_.width() - frame->width())),
+                    std::clamp(frame->y(), 0, std::max(0, area_.height() - frame->height())));
     }
     auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
     frame->show();
