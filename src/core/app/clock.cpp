@@ -21,13 +21,24 @@ std::string formatTimeOfDay(const LocalDateTime& time) {
     return text;
 }
 
-LocalDateTime addMinutes(const LocalDateTime& time, long long minutes) {
+namespace {
+
+long long daysSinceEpoch(const LocalDateTime& time) {
     using namespace std::chrono;
     const year_month_day date{year{time.year}, month{static_cast<unsigned>(time.month)},
                               day{static_cast<unsigned>(time.day)}};
-    const long long start =
-        static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 1440 + time.hour * 60 +
-        time.minute;
+    return static_cast<long long>(sys_days{date}.time_since_epoch().count());
+}
+
+} // namespace
+
+long long secondsSinceEpoch(const LocalDateTime& time) {
+    return daysSinceEpoch(time) * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
+}
+
+LocalDateTime addMinutes(const LocalDateTime& time, long long minutes) {
+    using namespace std::chrono;
+    const long long start = daysSinceEpoch(time) * 1440 + time.hour * 60 + time.minute;
     long long total = start + minutes;
     long long days = total / 1440;
     long long rest = total % 1440;

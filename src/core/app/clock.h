@@ -33,4 +33,8 @@ std::string formatTimeOfDay(const LocalDateTime& time);
 // The same moment `minutes` minutes later, across days, months and years.
 LocalDateTime addMinutes(const LocalDateTime& time, long long minutes);
 
+// Seconds since 1970-01-01 00:00:00 of the same calendar, for measuring intervals between
+// readings of the clock.
+long long secondsSinceEpoch(const LocalDateTime& time);
+
 } // namespace velmora

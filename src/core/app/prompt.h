@@ -16,6 +16,9 @@ public:
     // A notice that does not wait: a box without an OK to wait for, shown while the program
     // goes on; a newer notice replaces one still shown.
     virtual void showNotice(const std::string& text) = 0;
+    // Lines of label and value padded to line up in a fixed-pitch font, in a box that does not
+    // wait (a newer one replaces it). Shown as a message where no such font is at hand.
+    virtual void showAlignedDetails(const std::string& text) { showMessage(text); }
     // A Yes/No box titled `title` (the program's name when empty) with No as its default
     // button; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& title) = 0;

@@ -3,6 +3,8 @@
 
 #include "core/app/ascii_text.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -12,7 +14,37 @@ std::string addresseeField(const std::string& tocall) {
     return ":" + padr(tocall, 9) + ":";
 }
 
+bool isAlphanumericAscii(char c) {
+    return isDigitAscii(c) || (upperAscii(c) >= 'A' && upperAscii(c) <= 'Z');
+}
+
 } // namespace
+
+bool isMessageTextChar(char c) {
+    return c >= ' ' && c <= '~' && c != '|' && c != '~' && c != '{';
+}
+
+bool isAddresseeText(std::string_view text) {
+    constexpr std::size_t kAddresseeLength = 9;
+    return !text.empty() && text.size() <= kAddresseeLength &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return c == '-' || isDigitAscii(c) || (c >= 'A' && c <= 'Z');
+           });
+}
+
+std::optional<MessageAnswer> readMessageAnswer(std::string_view text) {
+    constexpr std::size_t kWordLength = 3;
+    const bool ack = startsWithNoCase(text, "ack");
+    if (!ack && !startsWithNoCase(text, "rej")) {
+        return std::nullopt;
+    }
+    const std::string_view rest = text.substr(kWordLength);
+    const auto end = std::find_if_not(rest.begin(), rest.end(), isAlphanumericAscii);
+    if (end == rest.begin()) {
+        return std::nullopt;
+    }
+    return MessageAnswer{ack, std::string(rest.begin(), end)};
+}
 
 std::string MessageComposer::constructAck(const std::string& tocall, const std::string& message) {
     const auto brace = message.find('{');
@@ -24,6 +56,12 @@ std::string MessageComposer::constructMessage(const std::string& tocall,
                                               const std::string& message) const {
     return addresseeField(tocall) + message + " " + formatTimeOfDay(clock_.now()) + "{" +
            lastMessageNumber_;
+}
+
+std::string MessageComposer::constructMessage(const std::string& tocall, const std::string& message,
+                                              int number) const {
+    return addresseeField(tocall) + message + " " + formatTimeOfDay(clock_.now()) + "{" +
+           std::to_string(number);
 }
 
 } // namespace velmora

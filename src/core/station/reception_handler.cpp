@@ -21,6 +21,10 @@ bool beginsWithAck(std::string_view text) {
     return startsWithNoCase(text, "ACK");
 }
 
+bool beginsWithReject(std::string_view text) {
+    return startsWithNoCase(text, "REJ");
+}
+
 std::string_view baseCallsign(std::string_view call) {
     return trimBlanks(call.substr(0, call.find('-')));
 }
@@ -154,6 +158,17 @@ void ReceptionHandler::handleOne(const AgwFrame& frame) {
     if (!fullNote_.empty()) {
         runStep(data, [&] { services_.showStatus(fullNote_); });
     }
+    runStep(data, [&] { passOnAnswer(); });
+}
+
+// An ack or reject carries no "{" and so is not decoded as a message; its addressee and text
+// are read all the same.
+void ReceptionHandler::passOnAnswer() {
+    if (answers_ == nullptr || report_.toStation != services_.settings.ownCallsign ||
+        !(beginsWithAck(report_.other) || beginsWithReject(report_.other))) {
+        return;
+    }
+    answers_->answerReceived(report_.from, report_.toStation, report_.other);
 }
 
 // The station's slot, the report recorded by its kind, the ack and remote command of a message

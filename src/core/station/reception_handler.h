@@ -9,6 +9,7 @@
 #include "core/aprs/decoder.h"
 #include "core/link/agw_frame.h"
 #include "core/link/raw_pairing.h"
+#include "core/messaging/message_answer_listener.h"
 #include "core/messaging/message_texts.h"
 #include "core/route/playback_control.h"
 #include "core/station/message_table.h"
@@ -72,6 +73,9 @@ public:
 
     const MessageComposer& composer() const { return composer_; }
 
+    // Acks and rejects addressed to the own callsign go to `listener` too (null: nowhere).
+    void setAnswerListener(MessageAnswerListener* listener) { answers_ = listener; }
+
     // The status line notes when a full table made room for a new entry.
     static constexpr const char* kStationTableFull =
         "Station table full: the station heard least recently made room";
@@ -91,6 +95,7 @@ private:
     void recordReport(StationRecord* station);
     void storeMessage(std::string_view text);
     void answerMessage(const std::string& data);
+    void passOnAnswer();
     void fail(const std::string& description, const std::string& data);
 
     StationTable& stations_;
@@ -98,7 +103,8 @@ private:
     ReceptionServices services_;
     MessageComposer composer_;
     std::string previousMessageNumber_;
-    PlaybackControl* playback_ = nullptr;            // set while a registration is active
+    PlaybackControl* playback_ = nullptr; // set while a registration is active
+    MessageAnswerListener* answers_ = nullptr;
     PlayRemoteRegistration* registration_ = nullptr; // the active one
 
     RawFramePairing rawFrames_; // "K" frames waiting for their "U" frames

@@ -14,6 +14,8 @@
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
 #include "gui/maps/map_windows.h"
+#include "gui/messaging/message_windows.h"
+#include "gui/messaging/retry_schedule.h"
 #include "gui/route/playback_minute.h"
 #include "gui/route/route_windows.h"
 
@@ -57,11 +59,25 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     connect(Winsock1_, &EngineLink::statusText, this, &MDIForm1::setStatusText);
     buildReception();
     buildMapWindows();
+    buildMessageWindows();
     buildMenus();
     buildStatusLine();
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1() {
+    station_->reception().setAnswerListener(nullptr);
+}
+
+// Outgoing messages hear their acks through reception and wait while the link is down.
+void MDIForm1::buildMessageWindows() {
+    messageWindows_ = std::make_unique<MessageWindows>(*mdiArea_, *this, clock_, *Winsock1_,
+                                                       retryScheduleFromEnvironment());
+    MessageOutbox& outbox = messageWindows_->outbox();
+    station_->reception().setAnswerListener(&outbox);
+    outbox.setLinkUp(Winsock1_->isOpen());
+    connect(Winsock1_, &AgwLink::linkStatusChanged, this,
+            [this, &outbox] { outbox.setLinkUp(Winsock1_->isOpen()); });
+}
 
 void MDIForm1::buildReception() {
     ReceptionHandler& reception =
@@ -145,6 +161,14 @@ void MDIForm1::buildMenus() {
     connect(namedAction(action, QStringLiteral("&Messages Received"),
                         QStringLiteral("menuMessagesReceived")),
             &QAction::triggered, this, [this] { listWindows_->menuMessagesReceived_Click(); });
+    action->addSeparator();
+    MessageWindows* messages = messageWindows_.get();
+    connect(namedAction(action, QStringLiteral("Se&nd Message\u2026"),
+                        QStringLiteral("menuSendMessage")),
+            &QAction::triggered, messages, &MessageWindows::menuSendMessage_Click);
+    connect(
+        namedAction(action, QStringLiteral("Messages S&ent"), QStringLiteral("menuMessagesSent")),
+        &QAction::triggered, messages, &MessageWindows::menuMessagesSent_Click);
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Traffic"), QStringLiteral("menuTraffic")),
             &QAction::triggered, this, [this] { trafficWindows_->menuTraffic_Click(); });

@@ -29,6 +29,7 @@ class ListWindows;
 class TrafficModel;
 class TrafficWindows;
 class MapWindows;
+class MessageWindows;
 class PlaybackControl;
 class RouteWindows;
 class StationContext;
@@ -85,6 +86,7 @@ public:
     MapWindows& mapWindows() { return *mapWindows_; }
     TrafficWindows& trafficWindows() { return *trafficWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
+    MessageWindows& messageWindows() { return *messageWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -97,6 +99,7 @@ private:
     void buildStatusLine();
     void buildReception();
     void buildMapWindows();
+    void buildMessageWindows();
     void fillWindowMenu();
     void showSplash();
     void showAbout();
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<TrafficWindows> trafficWindows_;
     std::unique_ptr<MapWindows> mapWindows_;
     std::unique_ptr<RouteWindows> routeWindows_;
+    std::unique_ptr<MessageWindows> messageWindows_;
     QPointer<frmSplash> aboutBox_;
 };
 

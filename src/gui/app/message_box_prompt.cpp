@@ -2,7 +2,9 @@
 #include "gui/app/message_box_prompt.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace velmora {
@@ -38,6 +40,24 @@ void MessageBoxPrompt::showNotice(const std::string& text) {
     notice_->setAttribute(Qt::WA_DeleteOnClose);
     notice_->setWindowModality(Qt::NonModal);
     notice_->show();
+}
+
+// The box's own text label takes the fixed-pitch font; its button keeps the usual one.
+void MessageBoxPrompt::showAlignedDetails(const std::string& text) {
+    if (details_) {
+        details_->close();
+    }
+    details_ = new QMessageBox(QMessageBox::Information, appTitle(), boxText(text), QMessageBox::Ok,
+                               parent_);
+    details_->setObjectName(QStringLiteral("detailsBox"));
+    details_->setAccessibleName(QStringLiteral("Station details"));
+    details_->setTextFormat(Qt::PlainText);
+    if (auto* label = details_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
+    details_->setAttribute(Qt::WA_DeleteOnClose);
+    details_->setWindowModality(Qt::NonModal);
+    details_->show();
 }
 
 bool MessageBoxPrompt::askYesNo(const std::string& text, const std::string& title) {

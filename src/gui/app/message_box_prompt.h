@@ -16,6 +16,7 @@ public:
 
     void showMessage(const std::string& text) override;
     void showNotice(const std::string& text) override;
+    void showAlignedDetails(const std::string& text) override;
     bool askYesNo(const std::string& text, const std::string& title) override;
     std::optional<std::string> askText(const std::string& text, const std::string& title,
                                        const std::string& initial) override;
@@ -23,6 +24,7 @@ public:
 private:
     QPointer<QWidget> parent_;
     QPointer<QMessageBox> notice_;
+    QPointer<QMessageBox> details_;
 };
 
 } // namespace velmora

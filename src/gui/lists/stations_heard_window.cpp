@@ -87,7 +87,7 @@ void Form1::showDetails() {
     // The details are bytes from the air, one Latin-1 character each; the message box takes
     // UTF-8 like every other text of the program.
     const std::string details = stationDetailsText(stationList_[static_cast<std::size_t>(row)]);
-    prompt_.showMessage(lists::latin1(details).toStdString());
+    prompt_.showAlignedDetails(lists::latin1(details).toStdString());
 }
 
 } // namespace velmora

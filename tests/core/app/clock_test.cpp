@@ -30,6 +30,14 @@ TEST(Clock, AddMinutesCrossesDaysMonthsAndYears) {
     }
 }
 
+TEST(Clock, SecondsSinceEpochCountAcrossDaysAndYears) {
+    EXPECT_EQ(secondsSinceEpoch({1970, 1, 1, 0, 0, 0}), 0);
+    EXPECT_EQ(secondsSinceEpoch({1970, 1, 2, 1, 2, 3}), 86400 + 3723);
+    EXPECT_EQ(secondsSinceEpoch({2027, 1, 1, 0, 0, 0}) -
+                  secondsSinceEpoch({2026, 12, 31, 23, 59, 30}),
+              30);
+}
+
 TEST(Clock, TimeOfDayIsTwoDigitFields) {
     EXPECT_EQ(formatTimeOfDay({2026, 1, 1, 14, 3, 22}), "14:03:22");
     EXPECT_EQ(formatTimeOfDay({2026, 1, 1, 0, 0, 0}), "00:00:00");

@@ -299,6 +299,30 @@ TEST(ReceptionHandler, ARegistrationOutlivingItsHandlerEndsQuietly) {
     EXPECT_FALSE(kept.active());
 }
 
+struct RecordingAnswers : MessageAnswerListener {
+    Lines answers;
+    void answerReceived(std::string_view from, std::string_view addressee,
+                        std::string_view text) override {
+        answers.push_back(std::string(trimBlanks(from)) + ">" + std::string(addressee) + ":" +
+                          std::string(text.substr(0, text.find('\r'))));
+    }
+};
+
+TEST(ReceptionHandler, PassesAcksAndRejectsToTheOwnCallsignOnAndRecordsAsBefore) {
+    Station station;
+    RecordingAnswers listener;
+    station.handler.setAnswerListener(&listener);
+    station.receive({monitorFrame("AB1CD-9", "", ":NOCALL-9 :ack5"),
+                     monitorFrame("AB1CD-9", "", ":NOCALL-9 :REJ6"),
+                     monitorFrame("AB1CD-9", "", ":N0CALL   :ack7"),
+                     monitorFrame("AB1CD-9", "", ":NOCALL-9 :Hello{8"),
+                     monitorFrame("AB1CD-9", "", ":NOCALL-9 :acknowledged")});
+    EXPECT_EQ(listener.answers, (Lines{"AB1CD-9>NOCALL-9:ack5", "AB1CD-9>NOCALL-9:REJ6",
+                                       "AB1CD-9>NOCALL-9:acknowledged"}));
+    EXPECT_EQ(station.link.sent, Lines{":AB1CD-9  :ack8"});
+    EXPECT_EQ(station.messageLines(), Lines{"AB1CD-9 |NOCALL-9|Hello"});
+}
+
 TEST(ReceptionHandler, FailingStepsAreLoggedAndTheFrameGoesOn) {
     Station station;
     station.link.accept = false;

@@ -119,11 +119,14 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_EQ(captions(window.menuBar()->actions()),
               (QStringList{"&File", "&Action", "&Setup", "&About", "&Windows"}));
     EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()), QStringList{"E&xit"});
-    EXPECT_EQ(captions(window.findChild<QMenu*>("menuAction")->actions()),
-              (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-",
-                           "&Station List", "-", "&Messages Received", "-", "&Traffic"}));
+    EXPECT_EQ(
+        captions(window.findChild<QMenu*>("menuAction")->actions()),
+        (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-", "&Station List",
+                     "-", "&Messages Received", "-", QStringLiteral("Se&nd Message\u2026"),
+                     "Messages S&ent", "-", "&Traffic"}));
     for (const char* name : {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3",
-                             "menuStationList", "menuMessagesReceived", "menuSetup", "menuAbout"}) {
+                             "menuStationList", "menuMessagesReceived", "menuSendMessage",
+                             "menuMessagesSent", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);
