@@ -3,7 +3,7 @@
 // engine after the first resend, marks it Acknowledged; after that nothing more of it goes out.
 #include "direwolf_harness.h"
 #include "gui/app/main_window.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/retry_schedule.h"
 #include "support/fakes.h"
@@ -59,7 +59,9 @@ protected:
 
 TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     window->MDIForm_Load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->link().isOpen(); }, kWaitMs)) << engine.log();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->link().linkStatus().state == LinkState::Connected; }, kWaitMs))
+        << engine.log();
 
     window->findChild<QAction*>("menuSendMessage")->trigger();
     SendMessageDialog* dialog = window->messageWindows().dialog();

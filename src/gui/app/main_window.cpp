@@ -68,15 +68,19 @@ MDIForm1::~MDIForm1() {
     station_->reception().setAnswerListener(nullptr);
 }
 
+bool MDIForm1::linkIsUp() const {
+    return Winsock1_->linkStatus().state == LinkState::Connected;
+}
+
 // Outgoing messages hear their acks through reception and wait while the link is down.
 void MDIForm1::buildMessageWindows() {
     messageWindows_ = std::make_unique<MessageWindows>(*mdiArea_, *this, clock_, *Winsock1_,
                                                        retryScheduleFromEnvironment());
     MessageOutbox& outbox = messageWindows_->outbox();
     station_->reception().setAnswerListener(&outbox);
-    outbox.setLinkUp(Winsock1_->isOpen());
-    connect(Winsock1_, &AgwLink::linkStatusChanged, this,
-            [this, &outbox] { outbox.setLinkUp(Winsock1_->isOpen()); });
+    outbox.setLinkUp(linkIsUp());
+    connect(Winsock1_, &EngineLink::linkStatusChanged, this,
+            [this, &outbox] { outbox.setLinkUp(linkIsUp()); });
 }
 
 void MDIForm1::buildReception() {

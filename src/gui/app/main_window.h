@@ -100,6 +100,7 @@ private:
     void buildReception();
     void buildMapWindows();
     void buildMessageWindows();
+    bool linkIsUp() const;
     void fillWindowMenu();
     void showSplash();
     void showAbout();

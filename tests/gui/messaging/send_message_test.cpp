@@ -1,7 +1,7 @@
 // Sending messages from the main window: the dialog's counter and what it refuses, Enter and
 // Escape, and each message sent as a row of Messages Sent that follows its state.
 #include "app/main_window_fixture.h"
-#include "gui/link/agw_link.h"
+#include "gui/link/engine_link.h"
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/sent_messages_model.h"
 #include "support/monitor_texts.h"
