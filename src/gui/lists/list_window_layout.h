@@ -54,6 +54,18 @@ inline QString latin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A line of a list from air bytes: one character per byte, and a control byte (a CR or LF in a
+// status, say) a blank, so that every entry stays one line and its columns stay in place.
+inline QString shownLine(const std::string& line) {
+    QString shown = latin1(line);
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return shown;
+}
+
 // Closes the window the form is shown in: its sub-window inside the main window, or itself.
 void closeListWindow(QWidget* form);
 

@@ -58,7 +58,7 @@ void Form7::setMcount(std::uint16_t count) {
 void Form7::populateList1() {
     List1->clear();
     for (std::uint16_t i = 0; i < count_; ++i) {
-        List1->addItem(lists::latin1(messageListLine(messageList_[i])));
+        List1->addItem(lists::shownLine(messageListLine(messageList_[i])));
     }
     setWindowTitle(QString::fromStdString(messagesReceivedCaption(List1->count())));
 }

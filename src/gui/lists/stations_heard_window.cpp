@@ -74,7 +74,7 @@ void Form1::setBcount(std::uint16_t count) {
 void Form1::populateList1() {
     List1->clear();
     for (std::uint16_t i = 0; i < count_; ++i) {
-        List1->addItem(lists::latin1(stationListLine(stationList_[i])));
+        List1->addItem(lists::shownLine(stationListLine(stationList_[i])));
     }
     setWindowTitle(QString::fromStdString(stationsHeardCaption(List1->count())));
 }

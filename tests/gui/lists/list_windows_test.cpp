@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -150,6 +151,33 @@ TEST(Form7, ShowsAirBytesAsLatin1) {
     EXPECT_TRUE(lines[0].startsWith(u"F\u00e9LIX"_s));
     EXPECT_TRUE(lines[0].contains(u"\u00a1Hola!"_s));
     EXPECT_EQ(lines[0].toLatin1().toStdString(), messageListLine(message));
+}
+
+TEST(ListWindows, ControlBytesFromTheAirShowAsBlanksSoEachEntryStaysOneLine) {
+    testing::ScriptedPrompt prompt;
+    Form1 stations(prompt);
+    const StationRecord station{"AB1CD-9", "", "", "Net\r\nopen\x7f", "", "x\ty"};
+    fillStation(stations, 0, station);
+    stations.setBcount(1);
+    stations.populateList1();
+    Form7 messages;
+    const MessageRecord message{"AB1CD-9", "NOCALL-9", std::string("Hi\0there\n", 9)};
+    messages.setFrom(message.from, 0);
+    messages.setTo(message.to, 0);
+    messages.setMessage(message.message, 0);
+    messages.setMcount(1);
+    messages.populateList1();
+
+    const QString stationLine = listLines(stations).value(0);
+    const QString messageLine = listLines(messages).value(0);
+    EXPECT_EQ(stationLine.size(), static_cast<qsizetype>(stationListLine(station).size()));
+    EXPECT_TRUE(stationLine.contains(u"Net  open "_s)) << stationLine.toStdString();
+    EXPECT_TRUE(messageLine.contains(u"Hi there "_s)) << messageLine.toStdString();
+    for (const QString& line : {stationLine, messageLine}) {
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7F;
+        })) << line.toStdString();
+    }
 }
 
 // The main window's MDI area with both tables behind the two menu items.
