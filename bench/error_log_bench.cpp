@@ -4,6 +4,7 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/station/reception_handler.h"
+#include "reception_rig.h"
 #include "support/monitor_texts.h"
 
 #include <benchmark/benchmark.h>
@@ -14,11 +15,6 @@
 
 namespace velmora {
 namespace {
-
-class DiscardingSender : public AgwSender {
-public:
-    bool SendAGW(const std::string&) override { return true; }
-};
 
 // Counts the bytes it passes on to the file.
 class CountingLog : public ErrorLog {
@@ -48,15 +44,9 @@ void BM_MalformedFrameFlood(benchmark::State& state) {
     std::filesystem::create_directories(home);
     const auto log = home / kErrorLogFileName;
 
-    Settings settings;
-    settings.ownCallsign = "NOCALL-9";
-    DiscardingSender link;
     CountingLog errors(log);
-    SystemClock clock;
-    auto stations = std::make_unique<StationTable>();
-    auto messages = std::make_unique<MessageTable>();
-    ReceptionHandler handler(*stations, *messages,
-                             {settings, link, errors, clock, [](const std::string&) {}});
+    ReceptionRig rig(errors);
+    ReceptionHandler& handler = rig.handler;
     // A position too short to cut ("!5130.1"): the decoder records a failure with the whole
     // frame, padded to `size` bytes after the information field.
     AgwFrame frame = testing::monitorFrame("AB1CD-9", "WIDE1-1*", "!5130.1");

@@ -2,6 +2,7 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/station/reception_handler.h"
+#include "reception_rig.h"
 #include "support/monitor_texts.h"
 #include "support/real_packets.h"
 
@@ -12,11 +13,6 @@
 
 namespace velmora {
 namespace {
-
-class DiscardingSender : public AgwSender {
-public:
-    bool SendAGW(const std::string&) override { return true; }
-};
 
 std::vector<AgwFrame> corpusFrames() {
     std::vector<AgwFrame> frames;
@@ -32,20 +28,14 @@ AgwFrame positionFrom(const std::string& call) {
 
 void BM_ReceptionFullStationTable(benchmark::State& state) {
     const std::vector<AgwFrame> frames = corpusFrames();
-    Settings settings;
-    settings.ownCallsign = "NOCALL-9";
-    DiscardingSender link;
     NullErrorLog errors;
-    SystemClock clock;
-    auto stations = std::make_unique<StationTable>();
-    auto messages = std::make_unique<MessageTable>();
-    ReceptionHandler handler(*stations, *messages,
-                             {settings, link, errors, clock, [](const std::string&) {}});
+    ReceptionRig rig(errors);
+    ReceptionHandler& handler = rig.handler;
     // The corpus's own stations first, so that most frames update a known slot.
     for (const auto& frame : frames) {
         handler.handleFrame(frame);
     }
-    for (int i = 0; !stations->isFull(); ++i) {
+    for (int i = 0; !rig.stations->isFull(); ++i) {
         handler.handleFrame(positionFrom("FILL" + std::to_string(i)));
     }
 
@@ -55,7 +45,7 @@ void BM_ReceptionFullStationTable(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(frames.size()));
-    state.counters["stations"] = stations->stationCount();
+    state.counters["stations"] = rig.stations->stationCount();
 }
 BENCHMARK(BM_ReceptionFullStationTable)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/station/reception_handler.h"
+#include "reception_rig.h"
 #include "support/monitor_texts.h"
 
 #include <benchmark/benchmark.h>
@@ -14,11 +15,6 @@
 
 namespace velmora {
 namespace {
-
-class DiscardingSender : public AgwSender {
-public:
-    bool SendAGW(const std::string&) override { return true; }
-};
 
 double peakMegabytes() {
     rusage usage{};
@@ -43,15 +39,9 @@ AgwFrame frameOfSize(const std::string& from, const std::string& head, std::size
 
 void BM_FullTablesOfLargestFrames(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    Settings settings;
-    settings.ownCallsign = "NOCALL-9";
-    DiscardingSender link;
     NullErrorLog errors;
-    SystemClock clock;
-    auto stations = std::make_unique<StationTable>();
-    auto messages = std::make_unique<MessageTable>();
-    ReceptionHandler handler(*stations, *messages,
-                             {settings, link, errors, clock, [](const std::string&) {}});
+    ReceptionRig rig(errors);
+    ReceptionHandler& handler = rig.handler;
     std::size_t largest = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < kStationSlots; ++i) {
@@ -70,20 +60,20 @@ void BM_FullTablesOfLargestFrames(benchmark::State& state) {
         }
         // What the Stations Heard and Messages Received windows keep.
         std::vector<StationRecord> stationList(kStationSlots);
-        for (std::size_t i = 0; i < stations->stationCount(); ++i) {
-            stationList[i] = (*stations)[i];
+        for (std::size_t i = 0; i < rig.stations->stationCount(); ++i) {
+            stationList[i] = (*rig.stations)[i];
         }
         std::vector<MessageRecord> messageList(kMessageSlots);
-        for (std::size_t i = 0; i < messages->messageCount(); ++i) {
-            messageList[i] = (*messages)[i];
+        for (std::size_t i = 0; i < rig.messages->messageCount(); ++i) {
+            messageList[i] = (*rig.messages)[i];
         }
         benchmark::DoNotOptimize(stationList.data());
         benchmark::DoNotOptimize(messageList.data());
         state.counters["peak_MB"] = peakMegabytes();
     }
     state.counters["frame_bytes"] = static_cast<double>(largest);
-    state.counters["stations"] = stations->stationCount();
-    state.counters["messages"] = messages->messageCount();
+    state.counters["stations"] = rig.stations->stationCount();
+    state.counters["messages"] = rig.messages->messageCount();
 }
 BENCHMARK(BM_FullTablesOfLargestFrames)
     ->Arg(8 * 1024)
