@@ -83,13 +83,8 @@ TEST_F(EngineLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsRepor
     EXPECT_EQ(e2e::monitoredInfo(sent.data), text);
 
     const std::string onAir = "NOCALL-9>CQ,RELAY,WIDE,WIDE:" + text;
-    std::vector<std::string> transmitted;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            transmitted = engine.transmitted();
-            return !transmitted.empty();
-        },
-        kWaitMs));
+    const std::vector<std::string> transmitted =
+        e2e::waitForSome([&] { return engine.transmitted(); }, kWaitMs);
     EXPECT_EQ(transmitted, std::vector<std::string>{onAir});
 }
 

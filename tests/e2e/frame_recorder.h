@@ -35,6 +35,19 @@ private:
     std::vector<AgwFrame> frames_;
 };
 
+// Lets the event loop run until `read()` gives a list that is not empty (the engine's transmitted
+// frames, say), or the wait ends; the last list it gave.
+template <typename Read> auto waitForSome(Read read, int waitMs) {
+    decltype(read()) list;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            list = read();
+            return !list.empty();
+        },
+        waitMs));
+    return list;
+}
+
 // The information field of a monitor text: between the header line's CR and the closing CR.
 inline std::string monitoredInfo(const std::string& data) {
     const std::size_t start = data.find('\r');

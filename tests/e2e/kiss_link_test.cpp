@@ -69,13 +69,8 @@ TEST(KissLinkWithDirewolf, AcksAMessageOnAirAndReportsWhatItSent) {
     EXPECT_EQ(sent.data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 ", 0), 0u);
     EXPECT_EQ(e2e::monitoredInfo(sent.data), ":AB1CD-9  :ack12");
 
-    std::vector<std::string> transmitted;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            transmitted = engine.transmitted();
-            return !transmitted.empty();
-        },
-        kWaitMs));
+    const std::vector<std::string> transmitted =
+        e2e::waitForSome([&] { return engine.transmitted(); }, kWaitMs);
     EXPECT_EQ(transmitted,
               std::vector<std::string>{"NOCALL-9>CQ,RELAY,WIDE,WIDE::AB1CD-9  :ack12"});
     EXPECT_EQ(testing::messageLines(*kiss.messages).size(), 1u);
