@@ -258,6 +258,10 @@ void Form4::setDestinationName(const std::string& destinationName, std::int16_t 
     playback_.route().setDestinationName(destinationName, index);
 }
 
+void Form4::setEntries(const Route& route) {
+    sendRouteEntries(route, playback_.route());
+}
+
 void Form4::setWayCount(std::int16_t in_wayCount) {
     playback_.route().setWayCount(in_wayCount);
 }

@@ -55,6 +55,8 @@ public:
     void setTimeFromLast(std::int16_t timeFromLast, std::int16_t index);
     void setDestinationName(const std::string& destinationName, std::int16_t index);
     void setWayCount(std::int16_t in_wayCount);
+    // Every field of every entry of `route` in use, as the setters above would set them.
+    void setEntries(const Route& route);
     std::optional<std::string> getDestinationName(int index) const override;
 
     // The caption and both lists from the route.

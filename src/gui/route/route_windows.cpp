@@ -58,15 +58,7 @@ void RouteWindows::closeRouteWindow() {
 
 void RouteWindows::sendRouteToForm4(const Route& route, Hide hide) {
     Form4& form = showRouteWindow();
-    for (std::int16_t i = 0; i < route.count; ++i) {
-        const WayPointRecord& entry = route.entries[static_cast<std::size_t>(i)];
-        form.setLat(entry.latText, i);
-        form.setLon(entry.lonText, i);
-        form.setDecimalLat(entry.decimalLat, i);
-        form.setDecimalLon(entry.decimalLon, i);
-        form.setTimeFromLast(entry.timeFromLast, i);
-        form.setDestinationName(entry.destinationName, i);
-    }
+    form.setEntries(route);
     static constexpr const char* kPlaybackButtons[] = {"Command3", "Command4", "Command5",
                                                        "Command6"};
     static constexpr const char* kSaveButton[] = {"Command1"};
