@@ -2,6 +2,7 @@
 // takes them, while a 50 ms timer on the main thread measures how late it fires (the event-loop
 // lag). Reports the frames per second the program sustains, whether every frame arrived, and
 // the lag's median, 95th percentile and worst. Run: flood_gui_bench [--benchmark_filter=...]
+#include "bench_fakes.h"
 #include "core/link/agw_frame.h"
 #include "gui/app/main_window.h"
 #include "gui/link/engine_link.h"
@@ -36,17 +37,6 @@ public:
         LocalDateTime t{2026, 12, 12, 14, 3, 0};
         t.second = readings++ % 60;
         return t;
-    }
-};
-
-class SilentPrompt : public Prompt {
-public:
-    void showMessage(const std::string&) override {}
-    void showNotice(const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> askText(const std::string&, const std::string&,
-                                       const std::string&) override {
-        return std::nullopt;
     }
 };
 
@@ -155,7 +145,7 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
         FloodEngine engine(stream, rounds);
         std::ofstream(home / "velmora.ini")
             << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" << engine.port() << "\r\n";
-        SilentPrompt prompt;
+        QuietPrompt prompt;
         TickingClock clock;
         MDIForm1 window(home, "/tmp", prompt, clock);
         window.show();

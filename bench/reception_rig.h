@@ -2,6 +2,7 @@
 // it sends is dropped, and its error records go to the log it is given.
 #pragma once
 
+#include "bench_fakes.h"
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
 #include "core/station/reception_handler.h"
@@ -10,11 +11,6 @@
 #include <string>
 
 namespace velmora {
-
-class DiscardingSender : public AgwSender {
-public:
-    bool SendAGW(const std::string&) override { return true; }
-};
 
 struct ReceptionRig {
     explicit ReceptionRig(ErrorLog& errors)

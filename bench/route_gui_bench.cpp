@@ -1,5 +1,6 @@
 // Speed of the route windows: listing a full route in the route window, and a pointer move
 // over a 4000 x 2000 map while the rubber band of a route under way follows it, painted.
+#include "bench_fakes.h"
 #include "core/route/waypoint.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/waypoint_window.h"
@@ -23,28 +24,11 @@ public:
     LocalDateTime now() const override { return {2026, 12, 12, 14, 3, 22}; }
 };
 
-class NoLink : public AgwSender {
-public:
-    bool SendAGW(const std::string&) override { return true; }
-};
-
-// Names every point "Point".
-class NamingPrompt : public Prompt {
-public:
-    void showMessage(const std::string&) override {}
-    void showNotice(const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> askText(const std::string&, const std::string&,
-                                       const std::string&) override {
-        return "Point";
-    }
-};
-
 struct Services {
     FixedClock clock;
-    NoLink link;
+    DiscardingSender link;
     Settings settings;
-    NamingPrompt prompt;
+    QuietPrompt prompt{"Point"}; // names every point "Point"
     RouteWindowServices route{clock,
                               link,
                               settings,
