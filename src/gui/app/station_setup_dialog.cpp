@@ -51,23 +51,30 @@ Form6::Form6(StationSetupHost& host, QWidget* parent)
     }
 }
 
-QLineEdit* Form6::addField(const QString& label, const QString& name, int row, int column) {
-    auto* grid = static_cast<QGridLayout*>(layout());
+// A bold caption over its control, at one place of the grid.
+void Form6::addLabelled(const QString& label, const QString& name, QWidget* control, int row,
+                        int column) {
     auto* title = new QLabel(label, this);
     title->setObjectName(name + QStringLiteral("Label"));
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMinimumWidth(200);
-    title->setBuddy(box);
+    title->setBuddy(control);
     QFont bold = font();
     bold.setBold(true);
     title->setFont(bold);
-    box->setFont(bold);
+    control->setObjectName(name);
     auto* pair = new QVBoxLayout;
     pair->setSpacing(2);
     pair->addWidget(title);
-    pair->addWidget(box);
-    grid->addLayout(pair, row, column);
+    pair->addWidget(control);
+    static_cast<QGridLayout*>(layout())->addLayout(pair, row, column);
+}
+
+QLineEdit* Form6::addField(const QString& label, const QString& name, int row, int column) {
+    auto* box = new QLineEdit(this);
+    box->setMinimumWidth(200);
+    QFont bold = font();
+    bold.setBold(true);
+    box->setFont(bold);
+    addLabelled(label, name, box, row, column);
     return box;
 }
 
@@ -103,22 +110,11 @@ void Form6::buildContent() {
 }
 
 void Form6::addEngineKind(int row, int column) {
-    auto* grid = static_cast<QGridLayout*>(layout());
-    auto* title = new QLabel(QStringLiteral("&Engine"), this);
     engineKind_ = new QComboBox(this);
-    engineKind_->setObjectName(QStringLiteral("EngineKind"));
     engineKind_->addItem(QStringLiteral("AGW"), static_cast<int>(EngineKind::Agw));
     engineKind_->addItem(QStringLiteral("KISS over TCP"), static_cast<int>(EngineKind::Kiss));
     engineKind_->setAccessibleName(QStringLiteral("Engine"));
-    title->setBuddy(engineKind_);
-    QFont bold = font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto* pair = new QVBoxLayout;
-    pair->setSpacing(2);
-    pair->addWidget(title);
-    pair->addWidget(engineKind_);
-    grid->addLayout(pair, row, column);
+    addLabelled(QStringLiteral("&Engine"), QStringLiteral("EngineKind"), engineKind_, row, column);
     connect(engineKind_, &QComboBox::currentIndexChanged, this, &Form6::engineKindChanged);
 }
 

@@ -51,6 +51,8 @@ protected:
 
 private:
     void buildContent();
+    void addLabelled(const QString& label, const QString& name, QWidget* control, int row,
+                     int column);
     QLineEdit* addField(const QString& label, const QString& name, int row, int column);
     void addEngineKind(int row, int column);
     EngineKind engineKind() const;
