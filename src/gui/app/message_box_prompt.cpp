@@ -29,35 +29,36 @@ void MessageBoxPrompt::showMessage(const std::string& text) {
     QMessageBox::information(parent_, appTitle(), boxText(text), QMessageBox::Ok);
 }
 
-void MessageBoxPrompt::showNotice(const std::string& text) {
-    if (notice_) {
-        notice_->close();
+// A box that waits for nobody and takes the place of the one shown before it in `slot`.
+QMessageBox* MessageBoxPrompt::replaceBox(QPointer<QMessageBox>& slot, const std::string& text,
+                                          const QString& name, const QString& accessibleName) {
+    if (slot) {
+        slot->close();
     }
-    notice_ = new QMessageBox(QMessageBox::Information, appTitle(), boxText(text), QMessageBox::Ok,
-                              parent_);
-    notice_->setObjectName(QStringLiteral("noticeBox"));
-    notice_->setAccessibleName(QStringLiteral("Engine connection notice"));
-    notice_->setAttribute(Qt::WA_DeleteOnClose);
-    notice_->setWindowModality(Qt::NonModal);
-    notice_->show();
+    slot = new QMessageBox(QMessageBox::Information, appTitle(), boxText(text), QMessageBox::Ok,
+                           parent_);
+    slot->setObjectName(name);
+    slot->setAccessibleName(accessibleName);
+    slot->setAttribute(Qt::WA_DeleteOnClose);
+    slot->setWindowModality(Qt::NonModal);
+    return slot;
+}
+
+void MessageBoxPrompt::showNotice(const std::string& text) {
+    replaceBox(notice_, text, QStringLiteral("noticeBox"),
+               QStringLiteral("Engine connection notice"))
+        ->show();
 }
 
 // The box's own text label takes the fixed-pitch font; its button keeps the usual one.
 void MessageBoxPrompt::showAlignedDetails(const std::string& text) {
-    if (details_) {
-        details_->close();
-    }
-    details_ = new QMessageBox(QMessageBox::Information, appTitle(), boxText(text), QMessageBox::Ok,
-                               parent_);
-    details_->setObjectName(QStringLiteral("detailsBox"));
-    details_->setAccessibleName(QStringLiteral("Station details"));
-    details_->setTextFormat(Qt::PlainText);
-    if (auto* label = details_->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    QMessageBox* box =
+        replaceBox(details_, text, QStringLiteral("detailsBox"), QStringLiteral("Station details"));
+    box->setTextFormat(Qt::PlainText);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     }
-    details_->setAttribute(Qt::WA_DeleteOnClose);
-    details_->setWindowModality(Qt::NonModal);
-    details_->show();
+    box->show();
 }
 
 bool MessageBoxPrompt::askYesNo(const std::string& text, const std::string& title) {

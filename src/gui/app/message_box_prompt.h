@@ -22,6 +22,9 @@ public:
                                        const std::string& initial) override;
 
 private:
+    QMessageBox* replaceBox(QPointer<QMessageBox>& slot, const std::string& text,
+                            const QString& name, const QString& accessibleName);
+
     QPointer<QWidget> parent_;
     QPointer<QMessageBox> notice_;
     QPointer<QMessageBox> details_;
