@@ -42,12 +42,16 @@ struct Services {
 void BM_PopulateList1FullRoute(benchmark::State& state) {
     Services services;
     Form4 form(services.route);
+    Route route;
     for (std::int16_t i = 0; i < kRouteCapacity; ++i) {
-        form.setDecimalLat(51.0 + i * 0.01, i);
-        form.setDecimalLon(-1.0 + i * 0.013, i);
-        form.setTimeFromLast(i == 0 ? 0 : 5, i);
-        form.setDestinationName("Waypoint " + std::to_string(i), i);
+        WayPointRecord& entry = route.entries[static_cast<std::size_t>(i)];
+        entry.decimalLat = 51.0 + i * 0.01;
+        entry.decimalLon = -1.0 + i * 0.013;
+        entry.timeFromLast = i == 0 ? 0 : 5;
+        entry.destinationName = "Waypoint " + std::to_string(i);
     }
+    route.count = kRouteCapacity;
+    form.setEntries(route);
     form.setWayCount(kRouteCapacity);
     for (auto _ : state) {
         form.populateList1();

@@ -26,7 +26,7 @@ Result LineDecoder::read(std::string_view line) {
     }
     const Result read = readHexFrame(line, frame_);
     if (read.ok) {
-        ax25ToMonitorText(frame_, timeOfDay_, monitor_);
+        ax25ToMonitorText(frame_, {0, timeOfDay_}, monitor_);
     }
     return read;
 }

@@ -97,7 +97,7 @@ Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std:
     appendWithHexEscapes(header.destination, destination);
     appendWithHexEscapes(header.path, path);
     appendWithHexEscapes(tnc2.substr(colon + 1), info);
-    buildMonitorText(source, destination, path, info, timeOfDay, monitor);
+    buildMonitorText(source, destination, path, info, {0, timeOfDay}, monitor);
     return {};
 }
 

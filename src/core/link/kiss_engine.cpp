@@ -25,9 +25,10 @@ AgwFrame engineFrame(char kind, std::uint8_t port, const Ax25Frame& frame, std::
 }
 
 // Direwolf ends each monitor text with a NUL.
-std::string monitorData(const Ax25Frame& frame, const Clock& clock) {
+std::string monitorData(std::uint8_t port, const Ax25Frame& frame, const Clock& clock) {
     std::string text;
-    ax25ToMonitorText(frame, formatTimeOfDay(clock.now()), text);
+    const std::string timeOfDay = formatTimeOfDay(clock.now());
+    ax25ToMonitorText(frame, {port, timeOfDay}, text);
     text.push_back('\0');
     return text;
 }
@@ -65,7 +66,7 @@ std::optional<AgwFrame> KissEngineReader::next() {
         if (!frame || !frame->isUi) {
             continue;
         }
-        monitor_ = engineFrame('U', kiss->port, *frame, monitorData(*frame, clock_));
+        monitor_ = engineFrame('U', kiss->port, *frame, monitorData(kiss->port, *frame, clock_));
         const char command = static_cast<char>(kiss->port << 4 | kKissDataCommand);
         return engineFrame('K', kiss->port, *frame, command + kiss->data);
     }
@@ -93,7 +94,7 @@ std::optional<KissTransmission> kissUnprotoFrame(const Settings& settings,
     }
     const auto port = static_cast<std::uint8_t>(settings.unprotoPort);
     return KissTransmission{writeKissDataFrame(port, *ax25),
-                            engineFrame('T', port, *frame, monitorData(*frame, clock))};
+                            engineFrame('T', port, *frame, monitorData(port, *frame, clock))};
 }
 
 } // namespace velmora

@@ -16,8 +16,11 @@ void appendNumber(std::string& out, std::size_t value) {
 } // namespace
 
 void buildMonitorText(std::string_view source, std::string_view destination, std::string_view path,
-                      std::string_view info, std::string_view timeOfDay, std::string& monitor) {
-    monitor.assign(" 1:Fm ");
+                      std::string_view info, MonitorOrigin origin, std::string& monitor) {
+    const std::size_t shownPort = std::size_t{origin.port} + 1;
+    monitor.assign(shownPort < 10 ? " " : ""); // right-aligned in two columns
+    appendNumber(monitor, shownPort);
+    monitor.append(":Fm ");
     monitor.append(source);
     monitor.append(" To ");
     monitor.append(destination);
@@ -28,15 +31,15 @@ void buildMonitorText(std::string_view source, std::string_view destination, std
     monitor.append(" <UI pid=F0 Len=");
     appendNumber(monitor, info.size());
     monitor.append(" PF=0 >[");
-    monitor.append(timeOfDay);
+    monitor.append(origin.timeOfDay);
     monitor.append("]\r");
     monitor.append(info);
     monitor.push_back('\r');
 }
 
-void ax25ToMonitorText(const Ax25Frame& frame, std::string_view timeOfDay, std::string& monitor) {
+void ax25ToMonitorText(const Ax25Frame& frame, MonitorOrigin origin, std::string& monitor) {
     buildMonitorText(frame.source.call, frame.destination.call, shownPath(frame), frame.info,
-                     timeOfDay, monitor);
+                     origin, monitor);
 }
 
 } // namespace velmora

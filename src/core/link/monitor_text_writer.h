@@ -8,12 +8,18 @@
 
 namespace velmora {
 
+// Where a frame was heard: its AGW port, 0 for the first, which the text numbers from 1.
+struct MonitorOrigin {
+    unsigned port = 0;
+    std::string_view timeOfDay; // "hh:mm:ss"
+};
+
 // " 1:Fm SRC To DEST Via PATH <UI pid=F0 Len=N PF=0 >[hh:mm:ss]\r" + info + "\r", from its
-// parts taken as bytes: " Via PATH" only when the path is not empty. `timeOfDay` is "hh:mm:ss".
+// parts taken as bytes: " Via PATH" only when the path is not empty.
 void buildMonitorText(std::string_view source, std::string_view destination, std::string_view path,
-                      std::string_view info, std::string_view timeOfDay, std::string& monitor);
+                      std::string_view info, MonitorOrigin origin, std::string& monitor);
 
 // A raw UI frame as Direwolf's monitor text (its path without marks, see shownPath).
-void ax25ToMonitorText(const Ax25Frame& frame, std::string_view timeOfDay, std::string& monitor);
+void ax25ToMonitorText(const Ax25Frame& frame, MonitorOrigin origin, std::string& monitor);
 
 } // namespace velmora

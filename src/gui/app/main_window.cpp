@@ -105,10 +105,6 @@ const Settings& MDIForm1::settings() const {
     return station_->settings();
 }
 
-const StationTable& MDIForm1::stationTable() const {
-    return station_->stations();
-}
-
 void MDIForm1::buildMapWindows() {
     mapWindows_ = std::make_unique<MapWindows>(
         *mdiArea_, *this,

@@ -80,7 +80,6 @@ public:
     // instead keep station().reception().registerPlayRemote's registration, which ends when it
     // goes.
     void setPlayRemote(bool play, PlaybackControl* playback);
-    const StationTable& stationTable() const;
     // Settings, folders, error log, tables and reception handler.
     StationContext& station() { return *station_; }
     MapWindows& mapWindows() { return *mapWindows_; }

@@ -93,6 +93,11 @@ QVBoxLayout* frmSplash::buildTexts() {
                                              "Written by the Velmora developers\n"
                                              "Questions and reports: the project's issue tracker"),
                               Frame1);
+    auto* licence = namedLabel(
+        QStringLiteral("lblLicence"),
+        QStringLiteral("Free software under the GNU General Public License, version 3 or later\n"
+                       "(GPL-3.0-or-later), with no warranty. Map data: GSHHG and DCW, LGPL-3+."),
+        Frame1);
     Command1 = new QPushButton(QStringLiteral("OK"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
@@ -106,6 +111,8 @@ QVBoxLayout* frmSplash::buildTexts() {
     texts->addWidget(lblVersion);
     texts->addSpacing(12);
     texts->addWidget(author);
+    texts->addSpacing(12);
+    texts->addWidget(licence);
     texts->addStretch();
     texts->addWidget(Command1, 0, Qt::AlignRight);
     return texts;

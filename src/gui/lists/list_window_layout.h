@@ -1,6 +1,9 @@
 // Shared building blocks of the two list windows: twip placement, headings, the fixed-pitch list.
 #pragma once
 
+#include "gui/common/air_text.h"
+#include "gui/common/twips.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
@@ -13,20 +16,12 @@
 
 namespace velmora::lists {
 
-// The windows are laid out in twips, 15 to a pixel on a 96 dpi screen.
-constexpr int twips(int value) {
-    return (value + 7) / 15;
-}
-inline QRect twipRect(int left, int top, int width, int height) {
-    return {twips(left), twips(top), twips(width), twips(height)};
-}
-
 inline QLabel* addHeading(QWidget* window, const QString& text, int left, int top) {
     auto* label = new QLabel(text, window);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    label->move(twips(left), twips(top));
+    label->move(twipsToPixels(left), twipsToPixels(top));
     return label;
 }
 
@@ -47,11 +42,6 @@ inline QPushButton* addCloseButton(QWidget* window, const QRect& geometry) {
     button->setObjectName(QStringLiteral("Command1"));
     button->setGeometry(geometry);
     return button;
-}
-
-// Texts from the air are bytes; one character per byte.
-inline QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A line of a list from air bytes: one character per byte, and a control byte (a CR or LF in a

@@ -8,12 +8,10 @@
 
 namespace velmora {
 
-using lists::twipRect;
-
 Form7::Form7(QWidget* parent) : QWidget(parent), messageList_(kMessageSlots) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Messages Received"));
-    setFixedSize(lists::twips(10950), lists::twips(3900));
+    setFixedSize(twipsToPixels(10950), twipsToPixels(3900));
     List1 = lists::addFixedPitchList(this, twipRect(120, 360, 10575, 2985));
     const QString headings[] = {QStringLiteral("From"), QStringLiteral("To"),
                                 QStringLiteral("Message")};
@@ -26,7 +24,7 @@ Form7::Form7(QWidget* parent) : QWidget(parent), messageList_(kMessageSlots) {
 }
 
 QPoint Form7::loadPosition() {
-    return {0, lists::twips(400)};
+    return {0, twipsToPixels(400)};
 }
 
 MessageRecord* Form7::entry(std::uint16_t index) {

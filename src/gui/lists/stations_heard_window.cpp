@@ -8,13 +8,11 @@
 
 namespace velmora {
 
-using lists::twipRect;
-
 Form1::Form1(Prompt& prompt, QWidget* parent)
     : QWidget(parent), prompt_(prompt), stationList_(kStationSlots) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stations Heard"));
-    setFixedSize(lists::twips(14895), lists::twips(3555));
+    setFixedSize(twipsToPixels(14895), twipsToPixels(3555));
     List1 = lists::addFixedPitchList(this, twipRect(120, 240, 14655, 2760));
     const QString headings[] = {QStringLiteral("Station"), QStringLiteral("Received Path"),
                                 QStringLiteral("Status")};
@@ -87,7 +85,7 @@ void Form1::showDetails() {
     // The details are bytes from the air, one Latin-1 character each; the message box takes
     // UTF-8 like every other text of the program.
     const std::string details = stationDetailsText(stationList_[static_cast<std::size_t>(row)]);
-    prompt_.showAlignedDetails(lists::latin1(details).toStdString());
+    prompt_.showAlignedDetails(latin1(details).toStdString());
 }
 
 } // namespace velmora

@@ -1,6 +1,8 @@
 // What the four map windows share: layout, scrolling, calibration and the pointer read-out.
 #include "gui/maps/map_window.h"
 
+#include "gui/common/air_text.h"
+#include "gui/common/twips.h"
 #include "gui/maps/map_picture.h"
 
 #include <QHBoxLayout>
@@ -28,11 +30,7 @@ constexpr int kSmallStep = 250;
 constexpr int kLargeStep = 500;
 
 int pixels(int mapUnits) {
-    return mapUnits <= 0 ? 0 : (mapUnits + kTwipsPerPixel - 1) / kTwipsPerPixel;
-}
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return mapUnits <= 0 ? 0 : twipsToPixels(mapUnits);
 }
 
 QLabel* hiddenLabel(QWidget* parent, const char* name) {

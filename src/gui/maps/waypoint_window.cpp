@@ -28,8 +28,6 @@ void Form2::pointerMoved(int x, int y) {
     const PointerReadout readout = showReadout(x, y);
     pointerWaypoint.decimalLat = readout.latitude;
     pointerWaypoint.decimalLon = readout.longitude;
-    pointerX = x; // map units from the pointer are whole already
-    pointerY = y;
 }
 
 } // namespace velmora

@@ -12,12 +12,10 @@ public:
     explicit Form2(MapScale& scale, QWidget* parent = nullptr);
 
     // Route building: the route clicked so far, the last accepted click (-1 when no route is
-    // under way), where the rubber band ends and the position under the pointer.
+    // under way), and the position under the pointer.
     Route routeUnderConstruction;
     int lastPointX = -1;
     int lastPointY = -1;
-    int pointerX = 0;
-    int pointerY = 0;
     WayPointRecord pointerWaypoint;
 
 signals:

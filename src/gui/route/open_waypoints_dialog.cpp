@@ -1,8 +1,9 @@
 // Form5: the Open WayPoints dialog.
 #include "gui/route/open_waypoints_dialog.h"
 
-#include "core/geo/map_scale.h"
 #include "core/route/way_file.h"
+#include "gui/common/air_text.h"
+#include "gui/common/twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,39 +17,26 @@ namespace {
 constexpr int kWidth = 7125;
 constexpr int kHeight = 3765;
 
-QRect inPixels(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
-}
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string bytes(const QString& text) {
-    return text.toLatin1().toStdString();
-}
-
 } // namespace
 
 Form5::Form5(Prompt& prompt, std::function<void(const Route&)> sendRouteToForm4, QWidget* parent)
     : QWidget(parent, Qt::Window), prompt_(prompt), sendRouteToForm4_(std::move(sendRouteToForm4)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Open WayPoints"));
-    setFixedSize(kWidth / kTwipsPerPixel, kHeight / kTwipsPerPixel);
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAccessibleName(QStringLiteral("Route summary"));
     Label1->setFrameShape(QFrame::Panel);
     Label1->setFrameShadow(QFrame::Sunken);
-    Label1->setGeometry(inPixels(120, 120, 6615, 255));
+    Label1->setGeometry(twipRect(120, 120, 6615, 255));
 
     // Two columns: the names run down the first, then the second.
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("WayPoint files"));
-    List1->setGeometry(inPixels(120, 360, 6495, 2985));
+    List1->setGeometry(twipRect(120, 360, 6495, 2985));
     List1->setFlow(QListView::TopToBottom);
     List1->setWrapping(true);
     List1->setResizeMode(QListView::Adjust);
@@ -56,9 +44,9 @@ Form5::Form5(Prompt& prompt, std::function<void(const Route&)> sendRouteToForm4,
     List1->setGridSize(QSize(List1->width() / 2 - 4, List1->fontMetrics().height() + 2));
 
     connect(List1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { List1_Click(bytes(item->text())); });
+            [this](QListWidgetItem* item) { List1_Click(latin1Bytes(item->text())); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { List1_DblClick(bytes(item->text())); });
+            [this](QListWidgetItem* item) { List1_DblClick(latin1Bytes(item->text())); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

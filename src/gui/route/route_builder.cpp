@@ -98,8 +98,8 @@ void RouteBuilder::pointAccepted(int x, int y) {
     }
     ++route.count;
     picture_.setRubberBand(std::nullopt);
-    window_.lastPointX = window_.pointerX = x;
-    window_.lastPointY = window_.pointerY = y;
+    window_.lastPointX = x;
+    window_.lastPointY = y;
 }
 
 // A route whose count went back to 0 has nothing to hand over.
@@ -112,7 +112,6 @@ void RouteBuilder::rightButtonDown() {
         }
     }
     window_.lastPointX = window_.lastPointY = -1;
-    window_.pointerX = window_.pointerY = -1;
 }
 
 } // namespace velmora

@@ -1,9 +1,10 @@
 // Form4: the route window.
 #include "gui/route/route_window.h"
 
-#include "core/geo/map_scale.h"
 #include "core/route/route_listing.h"
 #include "core/route/route_saving.h"
+#include "gui/common/air_text.h"
+#include "gui/common/twips.h"
 #include "gui/lists/list_window_layout.h"
 
 #include <QCloseEvent>
@@ -32,16 +33,11 @@ constexpr int kIconSize = 30;
 
 // A label is never narrower than its text: the room was measured for another font.
 void place(QWidget* widget, int left, int top, int width, int height) {
-    int pixels = width / kTwipsPerPixel;
+    int pixels = twipsToPixels(width);
     if (qobject_cast<QLabel*>(widget) != nullptr) {
         pixels = std::max(pixels, widget->sizeHint().width());
     }
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, pixels,
-                        height / kTwipsPerPixel);
-}
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), pixels, twipsToPixels(height));
 }
 
 QLabel* heading(QWidget* parent, const char* name, const QString& text) {
@@ -130,7 +126,7 @@ Form4::Form4(RouteWindowServices services, QWidget* parent)
                 services_.formatDateTime ? services_.formatDateTime : localeDateTime) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QString::fromLatin1(kNewRouteCaption));
-    setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     buildControls();
     showState();
 }
@@ -139,33 +135,36 @@ Form4::~Form4() = default;
 
 // Each heading over its field as the lists' fixed-pitch font draws it.
 void Form4::placeHeadingsOverColumns() {
-    const char* upper[] = {"Label1", "Label2", "Label3", "Label4", "Label8"};
-    const char* lower[] = {"Label5", "Label7", "Label6"};
-    for (std::size_t i = 0; i < std::size(upper); ++i) {
-        lists::placeOverColumn(findChild<QLabel*>(QLatin1String(upper[i])), *List1,
-                               kRouteList1Columns[i]);
+    for (std::size_t i = 0; i < list1Headings_.size(); ++i) {
+        lists::placeOverColumn(list1Headings_[i], *List1, kRouteList1Columns[i]);
     }
-    for (std::size_t i = 0; i < std::size(lower); ++i) {
-        lists::placeOverColumn(findChild<QLabel*>(QLatin1String(lower[i])), *List2,
-                               kRouteList2Columns[i]);
+    for (std::size_t i = 0; i < list2Headings_.size(); ++i) {
+        lists::placeOverColumn(list2Headings_[i], *List2, kRouteList2Columns[i]);
     }
 }
 
 void Form4::buildControls() {
-    QLabel* label1 = heading(this, "Label1", QStringLiteral("Actual Time"));
-    QFont bold = label1->font();
+    list1Headings_ = {heading(this, "Label1", QStringLiteral("Actual Time")),
+                      heading(this, "Label2", QStringLiteral("Mins")),
+                      heading(this, "Label3", QStringLiteral("Latitude")),
+                      heading(this, "Label4", QStringLiteral("Longitude")),
+                      heading(this, "Label8", QStringLiteral("Distance"))};
+    QFont bold = list1Headings_[0]->font();
     bold.setBold(true);
-    label1->setFont(bold);
-    place(label1, 120, 120, 1095, 255);
-    place(heading(this, "Label2", QStringLiteral("Mins")), 2640, 120, 495, 255);
-    place(heading(this, "Label3", QStringLiteral("Latitude")), 3360, 120, 855, 255);
-    place(heading(this, "Label4", QStringLiteral("Longitude")), 4920, 120, 855, 255);
-    place(heading(this, "Label8", QStringLiteral("Distance")), 6360, 120, 1335, 255);
+    list1Headings_[0]->setFont(bold);
+    place(list1Headings_[0], 120, 120, 1095, 255);
+    place(list1Headings_[1], 2640, 120, 495, 255);
+    place(list1Headings_[2], 3360, 120, 855, 255);
+    place(list1Headings_[3], 4920, 120, 855, 255);
+    place(list1Headings_[4], 6360, 120, 1335, 255);
     List1 = fixedPitchList(this, "List1", QStringLiteral("Arrival times and positions"));
     place(List1, 120, 360, 8415, 1410);
-    place(heading(this, "Label5", QStringLiteral("Speed")), 360, 1800, 615, 255);
-    place(heading(this, "Label7", QStringLiteral("Bear.")), 1080, 1800, 615, 255);
-    place(heading(this, "Label6", QStringLiteral("Destination")), 1680, 1800, 1335, 255);
+    list2Headings_ = {heading(this, "Label5", QStringLiteral("Speed")),
+                      heading(this, "Label7", QStringLiteral("Bear.")),
+                      heading(this, "Label6", QStringLiteral("Destination"))};
+    place(list2Headings_[0], 360, 1800, 615, 255);
+    place(list2Headings_[1], 1080, 1800, 615, 255);
+    place(list2Headings_[2], 1680, 1800, 1335, 255);
     List2 = fixedPitchList(this, "List2", QStringLiteral("Speeds, bearings and destinations"));
     place(List2, 120, 2040, 8415, 1410);
     placeHeadingsOverColumns();
@@ -234,28 +233,19 @@ void Form4::closeWindow() {
     }
 }
 
-void Form4::setLat(const std::string& Lat, std::int16_t index) {
-    playback_.route().setLat(Lat, index);
-}
-
-void Form4::setLon(const std::string& Lon, std::int16_t index) {
-    playback_.route().setLon(Lon, index);
-}
-
-void Form4::setDecimalLat(double decimalLat, std::int16_t index) {
-    playback_.route().setDecimalLat(decimalLat, index);
-}
-
-void Form4::setDecimalLon(double decimalLon, std::int16_t index) {
-    playback_.route().setDecimalLon(decimalLon, index);
-}
-
-void Form4::setTimeFromLast(std::int16_t timeFromLast, std::int16_t index) {
-    playback_.route().setTimeFromLast(timeFromLast, index);
-}
-
 void Form4::setDestinationName(const std::string& destinationName, std::int16_t index) {
     playback_.route().setDestinationName(destinationName, index);
+}
+
+void Form4::hidePlaybackButtons() {
+    Command3->hide();
+    Command4->hide();
+    Command5->hide();
+    Command6->hide();
+}
+
+void Form4::hideSaveButton() {
+    Command1->hide();
 }
 
 void Form4::setEntries(const Route& route) {

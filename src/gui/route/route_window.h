@@ -9,6 +9,7 @@
 #include "core/route/playback_control.h"
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,17 +48,16 @@ public:
     // Load: remote control goes to this window. Unload (closing) takes it back.
     void Form_Load();
 
-    // The route's setters and getter; they change one field and list nothing.
-    void setLat(const std::string& Lat, std::int16_t index);
-    void setLon(const std::string& Lon, std::int16_t index);
-    void setDecimalLat(double decimalLat, std::int16_t index);
-    void setDecimalLon(double decimalLon, std::int16_t index);
-    void setTimeFromLast(std::int16_t timeFromLast, std::int16_t index);
+    // The route's setters and getter; they change the route and list nothing.
     void setDestinationName(const std::string& destinationName, std::int16_t index);
     void setWayCount(std::int16_t in_wayCount);
     // Every field of every entry of `route` in use, as the setters above would set them.
     void setEntries(const Route& route);
     std::optional<std::string> getDestinationName(int index) const override;
+
+    // A route being clicked can be saved but not played; a route opened from a file the reverse.
+    void hidePlaybackButtons();
+    void hideSaveButton();
 
     // The caption and both lists from the route.
     void populateList1();
@@ -100,6 +100,8 @@ private:
     Playback playback_;
     bool loaded_ = false;
 
+    std::array<QLabel*, 5> list1Headings_{}; // Label1, 2, 3, 4, 8 over List1's columns
+    std::array<QLabel*, 3> list2Headings_{}; // Label5, 7, 6 over List2's
     QLabel* Label9;
     QListWidget* List1;
     QListWidget* List2;

@@ -8,8 +8,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QToolButton>
-#include <span>
 
 namespace velmora {
 
@@ -59,16 +57,10 @@ void RouteWindows::closeRouteWindow() {
 void RouteWindows::sendRouteToForm4(const Route& route, Hide hide) {
     Form4& form = showRouteWindow();
     form.setEntries(route);
-    static constexpr const char* kPlaybackButtons[] = {"Command3", "Command4", "Command5",
-                                                       "Command6"};
-    static constexpr const char* kSaveButton[] = {"Command1"};
-    const std::span<const char* const> hidden = hide == Hide::playbackButtons
-                                                    ? std::span<const char* const>(kPlaybackButtons)
-                                                    : std::span<const char* const>(kSaveButton);
-    for (const char* name : hidden) {
-        if (auto* button = form.findChild<QAbstractButton*>(QLatin1String(name))) {
-            button->hide();
-        }
+    if (hide == Hide::playbackButtons) {
+        form.hidePlaybackButtons();
+    } else {
+        form.hideSaveButton();
     }
     form.setWayCount(route.count);
     form.populateList1();

@@ -54,6 +54,7 @@ TEST(KissEngine, EachUiFrameGivesItsRawFrameThenItsMonitorTextWhereverTheStreamI
         EXPECT_EQ(frames[1].data, " 1:Fm AB1CD-9 To APRS Via N0DIG-3,WIDE2 <UI pid=F0 Len=20 PF=0 "
                                   ">[14:03:22]\r!5130.12N/00007.45W-\r\0"s);
         EXPECT_EQ(frames[3].port, 2);
+        EXPECT_EQ(frames[3].data.substr(0, 14), " 3:Fm EF2GH To");
         EXPECT_EQ(frames[2].data, "\x20"s + direct);
     }
 }
@@ -95,11 +96,12 @@ TEST(KissEngine, UnprotoFramesGoFromTheOwnCallToCqThroughTheUnprotoPath) {
               "NOCALL-9>CQ,WIDE1-1,WIDE2-2::AB1CD    :ack12");
     EXPECT_EQ(sent->report.kind, 'T');
     EXPECT_EQ(sent->report.port, 3);
-    EXPECT_EQ(sent->report.data.substr(0, 40), " 1:Fm NOCALL-9 To CQ Via WIDE1-1,WIDE2-2");
+    EXPECT_EQ(sent->report.data.substr(0, 40), " 4:Fm NOCALL-9 To CQ Via WIDE1-1,WIDE2-2");
 
     settings.unprotoAddress = "CQ";
+    settings.unprotoPort = 11;
     EXPECT_EQ(kissUnprotoFrame(settings, "x", clock)->report.data.substr(0, 26),
-              " 1:Fm NOCALL-9 To CQ <UI p");
+              "12:Fm NOCALL-9 To CQ <UI p");
     settings.unprotoPort = 16;
     EXPECT_FALSE(kissUnprotoFrame(settings, "x", clock)); // a KISS TNC has 16 ports
     settings.unprotoPort = 0;

@@ -174,6 +174,7 @@ TEST_P(AboutBoxTest, ShowsItsOkButtonAndCloses) {
     EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), "Version " + programVersion());
     EXPECT_EQ(about->findChild<QLabel*>("lblProductName")->text(), "Velmora");
     EXPECT_EQ(about->findChild<QLabel*>("lblPlatform")->text(), "Platform Linux");
+    EXPECT_TRUE(about->findChild<QLabel*>("lblLicence")->text().contains("GPL-3.0-or-later"));
     GetParam()(about);
     EXPECT_FALSE(about->isVisible());
 }
