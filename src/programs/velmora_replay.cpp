@@ -1,15 +1,19 @@
 // velmora-replay: an AGW packet engine without a radio, playing a traffic file to its clients.
-// The protocol is ReplayEngine's (core/replay); here are only the sockets and the clock.
+// The protocol, the play's pace and the dropping of clients are ReplayHost's (core/replay); here
+// are only the sockets and the clocks.
 #include "core/app/clock.h"
-#include "core/replay/replay_engine.h"
+#include "core/replay/replay_host.h"
 #include "core/replay/traffic_file.h"
 #include "core/replay/traffic_player.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -25,11 +29,8 @@
 namespace {
 
 constexpr const char* kProgramName = "velmora-replay";
-// Fast play waits while a client has this much unsent; a client this far behind in timed play
-// is dropped.
-constexpr std::size_t kFastBacklog = 64 * 1024;
-constexpr std::size_t kMaxBacklog = 8 * 1024 * 1024;
-constexpr std::size_t kFastBatch = 64;
+// The longest poll, so that a wait for a far packet of a slow play is cut in pieces.
+constexpr double kLongestWaitSeconds = 3600;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -37,17 +38,32 @@ void requestStop(int) {
     stopRequested = 1;
 }
 
-using SteadyClock = std::chrono::steady_clock;
-
-struct Connection {
-    int fd = -1;
-    std::string unsent;
+class SteadyClock : public velmora::MonotonicClock {
+public:
+    double seconds() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
+
+// How long ppoll may wait: none for nothing (until a socket or a signal wakes it), rounded up
+// to the microsecond so that it never wakes before the time.
+std::optional<timespec> waitFor(std::optional<double> seconds) {
+    if (!seconds) {
+        return std::nullopt;
+    }
+    const double micros = std::ceil(std::min(*seconds, kLongestWaitSeconds) * 1e6);
+    const auto whole = static_cast<long long>(micros);
+    timespec wait{};
+    wait.tv_sec = static_cast<std::time_t>(whole / 1000000);
+    wait.tv_nsec = static_cast<long>(whole % 1000000) * 1000;
+    return wait;
+}
 
 class Server {
 public:
     Server(const velmora::ReplayOptions& options, velmora::TrafficPlayer player)
-        : options_(options), player_(std::move(player)), engine_(clock_) {}
+        : options_(options), host_(wallClock_, steadyClock_, std::move(player)) {}
 
     bool listenOn();
     int run();
@@ -57,9 +73,7 @@ private:
     void readFrom(velmora::ReplayClientId id);
     void writeTo(velmora::ReplayClientId id);
     void drop(velmora::ReplayClientId id, const std::string& why);
-    void play();
-    int pollTimeoutMs() const;
-    bool backlogged(std::size_t limit) const;
+    void close(velmora::ReplayClientId id, const std::string& why);
     void say(const std::string& text) const {
         if (!options_.quiet) {
             std::cout << kProgramName << ": " << text << std::endl;
@@ -67,12 +81,11 @@ private:
     }
 
     const velmora::ReplayOptions& options_;
-    velmora::TrafficPlayer player_;
-    velmora::SystemClock clock_;
-    velmora::ReplayEngine engine_;
+    velmora::SystemClock wallClock_;
+    SteadyClock steadyClock_;
+    velmora::ReplayHost host_;
     int listener_ = -1;
-    std::map<velmora::ReplayClientId, Connection> connections_;
-    std::optional<SteadyClock::time_point> started_;
+    std::map<velmora::ReplayClientId, int> sockets_;
 };
 
 bool Server::listenOn() {
@@ -97,17 +110,27 @@ bool Server::listenOn() {
 }
 
 int Server::run() {
+    // The stop signals are let in only inside ppoll, so that one cannot come between the check
+    // of stopRequested and a wait with no end.
+    sigset_t stopSignals;
+    sigset_t whilePolling;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, &whilePolling);
     while (!stopRequested) {
+        for (const auto& dropped : host_.tick()) {
+            close(dropped.id, dropped.reason);
+        }
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         std::vector<velmora::ReplayClientId> ids;
-        for (auto& [id, connection] : connections_) {
-            connection.unsent += engine_.takeOutput(id);
-            fds.push_back({connection.fd,
-                           static_cast<short>(POLLIN | (connection.unsent.empty() ? 0 : POLLOUT)),
-                           0});
+        for (const auto& [id, fd] : sockets_) {
+            fds.push_back(
+                {fd, static_cast<short>(POLLIN | (host_.unsent(id).empty() ? 0 : POLLOUT)), 0});
             ids.push_back(id);
         }
-        if (poll(fds.data(), fds.size(), pollTimeoutMs()) < 0) {
+        const auto wait = waitFor(host_.idleSeconds());
+        if (ppoll(fds.data(), fds.size(), wait ? &*wait : nullptr, &whilePolling) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -118,14 +141,13 @@ int Server::run() {
             if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
                 readFrom(ids[i]);
             }
-            if (connections_.count(ids[i]) && (fds[i + 1].revents & POLLOUT)) {
+            if (sockets_.count(ids[i]) && (fds[i + 1].revents & POLLOUT)) {
                 writeTo(ids[i]);
             }
         }
         if (fds[0].revents & POLLIN) {
             accept();
         }
-        play();
     }
     say("stopped");
     return 0;
@@ -136,19 +158,19 @@ void Server::accept() {
     if (fd < 0) {
         return;
     }
-    const auto id = engine_.connect();
+    const auto id = host_.connect();
     if (!id) {
         say("refused a client: " + std::to_string(velmora::kReplayMaxClients) + " are connected");
-        close(fd);
+        ::close(fd);
         return;
     }
-    connections_[*id] = Connection{fd, {}};
+    sockets_[*id] = fd;
     say("client " + std::to_string(*id) + " connected");
 }
 
 void Server::readFrom(velmora::ReplayClientId id) {
     char buffer[4096];
-    const ssize_t got = recv(connections_.at(id).fd, buffer, sizeof buffer, 0);
+    const ssize_t got = recv(sockets_.at(id), buffer, sizeof buffer, 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
         return;
     }
@@ -156,15 +178,14 @@ void Server::readFrom(velmora::ReplayClientId id) {
         drop(id, "disconnected");
         return;
     }
-    if (!engine_.receive(id, std::string_view(buffer, static_cast<std::size_t>(got)))) {
-        drop(id, "dropped: it sent a frame longer than allowed");
+    if (!host_.receive(id, std::string_view(buffer, static_cast<std::size_t>(got)))) {
+        close(id, "dropped: it sent a frame longer than allowed");
     }
 }
 
 void Server::writeTo(velmora::ReplayClientId id) {
-    Connection& connection = connections_.at(id);
-    const ssize_t sent =
-        send(connection.fd, connection.unsent.data(), connection.unsent.size(), MSG_NOSIGNAL);
+    const std::string_view unsent = host_.unsent(id);
+    const ssize_t sent = send(sockets_.at(id), unsent.data(), unsent.size(), MSG_NOSIGNAL);
     if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
         return;
     }
@@ -172,65 +193,20 @@ void Server::writeTo(velmora::ReplayClientId id) {
         drop(id, "disconnected");
         return;
     }
-    connection.unsent.erase(0, static_cast<std::size_t>(sent));
+    host_.sent(id, static_cast<std::size_t>(sent));
 }
 
+// A client the host still serves.
 void Server::drop(velmora::ReplayClientId id, const std::string& why) {
-    close(connections_.at(id).fd);
-    connections_.erase(id);
-    engine_.disconnect(id);
+    host_.disconnect(id);
+    close(id, why);
+}
+
+// A client the host no longer serves.
+void Server::close(velmora::ReplayClientId id, const std::string& why) {
+    ::close(sockets_.at(id));
+    sockets_.erase(id);
     say("client " + std::to_string(id) + " " + why);
-}
-
-bool Server::backlogged(std::size_t limit) const {
-    for (const auto& [id, connection] : connections_) {
-        if (connection.unsent.size() + engine_.pendingOutput(id) > limit) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void Server::play() {
-    if (!started_ && engine_.anyMonitoring()) {
-        started_ = SteadyClock::now();
-    }
-    if (!started_) {
-        return;
-    }
-    const double elapsed = std::chrono::duration<double>(SteadyClock::now() - *started_).count();
-    const bool fast = options_.speed <= 0;
-    std::size_t played = 0;
-    while (const auto due = player_.nextDue()) {
-        if (*due > elapsed || (fast && (played == kFastBatch || backlogged(kFastBacklog)))) {
-            break;
-        }
-        engine_.hear(player_.next().tnc2);
-        player_.advance();
-        ++played;
-    }
-    std::vector<velmora::ReplayClientId> behind;
-    for (const auto& [id, connection] : connections_) {
-        if (connection.unsent.size() + engine_.pendingOutput(id) > kMaxBacklog) {
-            behind.push_back(id);
-        }
-    }
-    for (const auto id : behind) {
-        drop(id, "dropped: it does not read what it is sent");
-    }
-}
-
-int Server::pollTimeoutMs() const {
-    const auto due = player_.nextDue();
-    if (!started_ || !due) {
-        return 1000;
-    }
-    if (options_.speed <= 0) {
-        return backlogged(kFastBacklog) ? 50 : 0;
-    }
-    const double elapsed = std::chrono::duration<double>(SteadyClock::now() - *started_).count();
-    const double wait = (*due - elapsed) * 1000.0;
-    return wait <= 0 ? 0 : static_cast<int>(std::min(wait, 1000.0)) + 1;
 }
 
 std::optional<velmora::TrafficFile> readTraffic(const std::string& path) {

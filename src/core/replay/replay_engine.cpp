@@ -227,6 +227,11 @@ bool ReplayEngine::anyMonitoring() const {
     return false;
 }
 
+bool ReplayEngine::monitoring(ReplayClientId id) const {
+    const auto found = clients_.find(id);
+    return found != clients_.end() && found->second.monitoring;
+}
+
 std::size_t ReplayEngine::pendingOutput(ReplayClientId id) const {
     const auto found = clients_.find(id);
     return found == clients_.end() ? 0 : found->second.output.size();

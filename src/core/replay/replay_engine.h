@@ -52,6 +52,7 @@ public:
     std::size_t pendingOutput(ReplayClientId id) const;
     std::size_t clientCount() const { return clients_.size(); }
     bool anyMonitoring() const;
+    bool monitoring(ReplayClientId id) const;
 
 private:
     struct Client {

@@ -38,8 +38,9 @@ namespace {
 std::optional<double> parseSpeed(const std::string& text) {
     double value = 0;
     const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || value > 1e6) {
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= kReplayMinSpeed) ||
+        value > kReplayMaxSpeed) {
         return std::nullopt;
     }
     return value;
@@ -89,7 +90,7 @@ ReplayOptions parseReplayOptions(const std::vector<std::string>& args) {
             } else {
                 const auto speed = parseSpeed(value);
                 if (!speed) {
-                    return bad("--speed takes a number above 0");
+                    return bad("--speed takes a number from 0.000001 to 1000000");
                 }
                 options.speed = *speed;
             }
@@ -114,8 +115,8 @@ std::string replayUsage() {
            "\n"
            "  --port N      listen on TCP port N (default 8000)\n"
            "  --address A   listen on address A (default 127.0.0.1)\n"
-           "  --speed N     play N times faster than the file's times\n"
-           "  --fast        play every packet as fast as the clients take them\n"
+           "  --speed N     play N times faster than the file's times (0.000001 to 1000000)\n"
+           "  --fast        play every packet as fast as the quickest client takes them\n"
            "  --loop        play the file again and again\n"
            "  --quiet       report only problems\n"
            "  --help        show this help\n"
@@ -123,7 +124,9 @@ std::string replayUsage() {
            "\n"
            "FILE holds one TNC2 packet a line, optionally after the time in seconds from the\n"
            "start at which it is heard: \"12.5 AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-\".\n"
-           "The play starts when a client first turns monitoring on.\n";
+           "The play starts when a client first turns monitoring on, and waits while none has\n"
+           "it on. A client with over 8 MiB unread, or that reads none of what waits for it\n"
+           "for 5 s, is dropped.\n";
 }
 
 } // namespace velmora

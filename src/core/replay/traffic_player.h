@@ -4,6 +4,7 @@
 
 #include "core/replay/traffic_file.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,20 +17,26 @@ public:
     // second (of the file's time) after its last packet.
     TrafficPlayer(std::vector<TrafficEntry> entries, double speed, bool loop);
 
+    bool fast() const { return speed_ <= 0; }
+
     // Seconds from the start of the play at which the next packet is heard; nothing once the
     // file is played (never when looping a file with packets).
     std::optional<double> nextDue() const;
     const TrafficEntry& next() const { return entries_[index_]; }
     void advance();
-    unsigned passes() const { return pass_; } // whole plays of the file so far
+    std::uint64_t passes() const { return pass_; } // whole plays of the file so far
 
 private:
     std::vector<TrafficEntry> entries_;
     double speed_;
     bool loop_;
     std::size_t index_ = 0;
-    unsigned pass_ = 0;
+    std::uint64_t pass_ = 0;
 };
+
+// --speed's range: a second of the file lasts at most 11.6 days, a year of it over 31 s.
+inline constexpr double kReplayMinSpeed = 1e-6;
+inline constexpr double kReplayMaxSpeed = 1e6;
 
 // velmora-replay's command line.
 struct ReplayOptions {
@@ -39,7 +46,7 @@ struct ReplayOptions {
     std::string file;
     std::string address = "127.0.0.1";
     unsigned port = 8000;
-    double speed = 1; // 0: as fast as possible
+    double speed = 1; // 0: as fast as possible, else from kReplayMinSpeed to kReplayMaxSpeed
     bool loop = false;
     bool quiet = false;
 };

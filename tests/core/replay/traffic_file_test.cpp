@@ -3,6 +3,7 @@
 #include "core/replay/traffic_player.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -74,6 +75,19 @@ TEST(ReplayOptions, ReadsTheCommandLine) {
     EXPECT_EQ(parseReplayOptions({"--port", "0", "x"}).action, ReplayOptions::Action::Bad);
     EXPECT_EQ(parseReplayOptions({"--speed", "-1", "x"}).action, ReplayOptions::Action::Bad);
     EXPECT_EQ(parseReplayOptions({}).error, "no traffic file given");
+}
+
+TEST(ReplayOptions, NamesTheRangeOfSpeedsItTakes) {
+    for (const char* speed :
+         {"1e308", "1e400", "1000000.5", "0", "0.0000009", "-1", "nan", "inf", "abc", "2x", ""}) {
+        const ReplayOptions options = parseReplayOptions({"--speed", speed, "x"});
+        EXPECT_EQ(options.action, ReplayOptions::Action::Bad) << speed;
+        EXPECT_EQ(options.error, "--speed takes a number from 0.000001 to 1000000") << speed;
+    }
+    for (const auto& [speed, value] :
+         {std::pair{"1e6", 1e6}, {"0.000001", 1e-6}, {"1E-6", 1e-6}, {"2.5", 2.5}, {"3", 3.0}}) {
+        EXPECT_EQ(parseReplayOptions({"--speed", speed, "x"}).speed, value) << speed;
+    }
 }
 
 } // namespace
