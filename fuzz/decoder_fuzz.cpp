@@ -2,7 +2,9 @@
 #include "core/aprs/decoder.h"
 #include "core/aprs/line_decoder.h"
 #include "core/aprs/monitor_text.h"
+#include "core/geo/coordinates.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,13 +25,28 @@ public:
     }
 };
 
+// A position the decoder gives is read as the maps read it and lies on the globe; the texts
+// the caller handed in ("x", "y") may also come back untouched.
+bool isPositionOnTheGlobe(const DecodedReport& report) {
+    if (report.Lat == "x" && report.Lon == "y") {
+        return true;
+    }
+    if (report.Lat.empty() || report.Lon.empty()) {
+        return report.Lat.empty() && report.Lon.empty();
+    }
+    const auto lat = readAprsDegrees(report.Lat, true);
+    const auto lon = readAprsDegrees(report.Lon, false);
+    return lat && lon && std::fabs(*lat) <= 90.0 && std::fabs(*lon) <= 180.0;
+}
+
 void decodeMonitorText(const std::string& text) {
     CheckingLog log;
     DecodedReport report;
     report.Lat = "x";
     report.Lon = "y";
     const char kind = decodeRX(text, report, log);
-    if (std::string_view("BOSMU").find(kind) == std::string_view::npos) {
+    if (std::string_view("BOSMU").find(kind) == std::string_view::npos ||
+        !isPositionOnTheGlobe(report)) {
         std::abort();
     }
 }
@@ -52,9 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckingLog log;
         LineDecoder lines(LineDecoder::Input::Tnc2, "20:51:59", log);
         std::string out;
-        lines.decode(text, out);
+        const bool read = lines.decode(text, out).ok;
         if (out.empty() || out.back() != '\n') {
             std::abort();
+        }
+        if (read) {
+            decodeMonitorText(lines.monitorText()); // its report, checked like a monitor text's
         }
         break;
     }

@@ -59,6 +59,8 @@ struct DecodeContext {
     std::string_view savedText;
     char kind = 0;
     bool isCompressed = false; // the position stage read a compressed position
+    // positionText is the NMEA or Mic-E stage's rewrite, not a text the sender wrote.
+    bool isRewritten = false;
 
     std::string objectPayload; // backs `payload` once the object or item stage has rewritten it
     ShortText nmeaText;
@@ -88,7 +90,11 @@ char finalStage(DecodeContext& ctx);
 // Mic-E conversion; false when the information field is too short (nothing is written then).
 bool decodeMicE(std::string_view info, std::string_view destination, ShortText& result);
 
-// The first Maidenhead sub-square in `text` ("[A-Z][A-Z]##[A-Z][A-Z]", any case), or empty.
+// A six-character Maidenhead locator: field letters "A" to "R" (upper case), two digits, then
+// sub-square letters "A" to "X" (either case).
+bool isMaidenheadLocator(std::string_view text);
+// The first Maidenhead locator in `text` that stands as a word of its own (no letter or digit
+// right before or after it), or empty.
 std::string_view findGridLocator(std::string_view text);
 // Writes the centre of a six-character locator as APRS latitude and longitude texts.
 void gridLocatorToAprs(std::string_view locator, std::string& Lat, std::string& Lon);

@@ -10,13 +10,23 @@ namespace {
 
 constexpr std::size_t kLocatorWidth = 6;
 
-bool isLetter(char c) {
-    return upperAscii(c) >= 'A' && upperAscii(c) <= 'Z';
+bool isFieldLetter(char c) {
+    return c >= 'A' && c <= 'R';
 }
 
-bool isLocatorAt(std::string_view text, std::size_t i) {
-    return isLetter(text[i]) && isLetter(text[i + 1]) && isDigitAscii(text[i + 2]) &&
-           isDigitAscii(text[i + 3]) && isLetter(text[i + 4]) && isLetter(text[i + 5]);
+bool isSubSquareLetter(char c) {
+    return upperAscii(c) >= 'A' && upperAscii(c) <= 'X';
+}
+
+bool isLetterOrDigit(char c) {
+    return isDigitAscii(c) || (upperAscii(c) >= 'A' && upperAscii(c) <= 'Z');
+}
+
+// Nothing that could belong to a longer word or number touches the six characters at `i`.
+bool standsApart(std::string_view text, std::size_t i) {
+    const std::size_t end = i + kLocatorWidth;
+    return (i == 0 || !isLetterOrDigit(text[i - 1])) &&
+           (end == text.size() || !isLetterOrDigit(text[end]));
 }
 
 int letterValue(char c) {
@@ -36,9 +46,15 @@ void appendPadded(std::string& out, long long value, int width) {
 
 } // namespace
 
+bool isMaidenheadLocator(std::string_view text) {
+    return text.size() == kLocatorWidth && isFieldLetter(text[0]) && isFieldLetter(text[1]) &&
+           isDigitAscii(text[2]) && isDigitAscii(text[3]) && isSubSquareLetter(text[4]) &&
+           isSubSquareLetter(text[5]);
+}
+
 std::string_view findGridLocator(std::string_view text) {
     for (std::size_t i = 0; i + kLocatorWidth <= text.size(); ++i) {
-        if (isLocatorAt(text, i)) {
+        if (isMaidenheadLocator(text.substr(i, kLocatorWidth)) && standsApart(text, i)) {
             return text.substr(i, kLocatorWidth);
         }
     }
@@ -46,7 +62,7 @@ std::string_view findGridLocator(std::string_view text) {
 }
 
 void gridLocatorToAprs(std::string_view locator, std::string& Lat, std::string& Lon) {
-    // Centre of the sub-square; letters past "R" are not refused, the formulas still apply.
+    // Centre of the sub-square.
     const float lonMinutes =
         static_cast<float>(letterValue(locator[0]) * 1200 + digitValue(locator[2]) * 120 +
                            letterValue(locator[4]) * 5) +

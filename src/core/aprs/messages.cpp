@@ -29,7 +29,7 @@ bool startsWithTimeStamp(std::string_view status) {
 bool startsWithLocatorAndSymbol(std::string_view status) {
     constexpr std::size_t kLocatorEnd = 7;
     return status.size() > kLocatorEnd + 1 &&
-           findGridLocator(status.substr(1, kLocatorEnd - 1)).size() == kLocatorEnd - 1 &&
+           isMaidenheadLocator(status.substr(1, kLocatorEnd - 1)) &&
            (status[kLocatorEnd] == '/' || status[kLocatorEnd] == '\\') &&
            status[kLocatorEnd + 1] > ' ' && status[kLocatorEnd + 1] <= '~';
 }

@@ -117,6 +117,7 @@ void micEStage(DecodeContext& ctx) {
     // A tracker without a fix sends zeros; its raw field is kept, which no later stage reads.
     if (!contains(result, kNoFixEast) && !contains(result, kNoFixWest)) {
         ctx.positionText = result;
+        ctx.isRewritten = true;
     }
 }
 

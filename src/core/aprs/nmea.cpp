@@ -50,12 +50,14 @@ void nmeaStage(DecodeContext& ctx) {
     if (contains(ctx.positionText, "$GPGGA")) {
         sentenceToPosition(ctx.positionText, 2, 8, ctx.nmeaText);
         ctx.positionText = ctx.nmeaText.view();
+        ctx.isRewritten = true;
     }
     if (contains(ctx.positionText, "$GPRMC")) {
         ShortText converted;
         sentenceToPosition(ctx.positionText, 3, 7, converted);
         ctx.nmeaText = converted;
         ctx.positionText = ctx.nmeaText.view();
+        ctx.isRewritten = true;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/geo/coordinates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::aprs_detail {
 
@@ -25,6 +26,16 @@ bool endsWithEither(const std::string& text, char first, char second) {
 
 bool isAccepted(const std::string& Lat, const std::string& Lon) {
     return endsWithEither(Lat, 'N', 'S') && endsWithEither(Lon, 'E', 'W');
+}
+
+// The texts read as the maps read them, within 90 degrees of latitude and 180 of longitude.
+bool liesOnTheGlobe(const std::string& Lat, const std::string& Lon) {
+    constexpr double kLatitudeLimit = 90.0;
+    constexpr double kLongitudeLimit = 180.0;
+    const auto latitude = readAprsDegrees(Lat, true);
+    const auto longitude = readAprsDegrees(Lon, false);
+    return latitude && longitude && std::fabs(*latitude) <= kLatitudeLimit &&
+           std::fabs(*longitude) <= kLongitudeLimit;
 }
 
 bool isTimeStamped(char type) {
@@ -139,6 +150,8 @@ void readUncompressed(DecodeContext& ctx, std::string_view text) {
 
 // Uncompressed texts are taken first and kept whenever they pass the final check, so only a
 // report they leave without a position is read as compressed or with lower-case hemispheres.
+// Compressed positions come only from the reports that carry them, never from the rewrite of
+// an NMEA sentence or a Mic-E report.
 void positionStage(DecodeContext& ctx) {
     ctx.savedText = ctx.positionText;
     std::string_view text = ctx.positionText;
@@ -153,7 +166,7 @@ void positionStage(DecodeContext& ctx) {
     if (isAccepted(ctx.Lat, ctx.Lon)) {
         return;
     }
-    if (isCompressedPosition(text)) {
+    if (!ctx.isRewritten && isCompressedPosition(text)) {
         readCompressed(ctx, text);
     } else {
         acceptLowerCaseHemispheres(ctx, text);
@@ -161,13 +174,15 @@ void positionStage(DecodeContext& ctx) {
 }
 
 char finalStage(DecodeContext& ctx) {
-    if (!isAccepted(ctx.Lat, ctx.Lon)) {
+    if (!isAccepted(ctx.Lat, ctx.Lon) || !liesOnTheGlobe(ctx.Lat, ctx.Lon)) {
         ctx.Lat.clear();
         ctx.Lon.clear();
     }
     // Locators in a DX report name the heard station, not the sender; the characters of a
-    // compressed position can spell a locator by chance.
-    if (ctx.Lat.empty() && !ctx.isCompressed && !contains(ctx.savedText, "DX:")) {
+    // compressed position can spell a locator by chance, and a rewrite is no text of the
+    // sender's.
+    if (ctx.Lat.empty() && !ctx.isCompressed && !ctx.isRewritten &&
+        !contains(ctx.savedText, "DX:")) {
         const std::string_view locator = findGridLocator(ctx.savedText);
         if (!locator.empty()) {
             gridLocatorToAprs(locator, ctx.Lat, ctx.Lon);

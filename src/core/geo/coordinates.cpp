@@ -109,28 +109,51 @@ std::optional<double> readLeadingNumber(std::string_view text) {
 }
 
 // Degrees and minutes of a dotted text whose hemisphere decides the sign by `negativeLetter`.
-float readDotted(const std::string& text, char negativeLetter) {
+std::optional<double> readDotted(const std::string& text, char negativeLetter) {
     const std::size_t point = text.find('.');
     if (point == std::string::npos) {
-        return kUnreadable;
+        return std::nullopt;
     }
     const auto degrees = readPlainNumber(std::string_view(text).substr(0, point));
     const std::string_view rest = std::string_view(text).substr(point + 1);
     if (!degrees || rest.empty()) {
-        return kUnreadable;
+        return std::nullopt;
     }
     const auto minutes = readLeadingNumber(rest.substr(0, rest.size() - 1));
     if (!minutes) {
-        return kUnreadable;
+        return std::nullopt;
     }
     double value = *degrees + *minutes / 60.0;
     if (rest.back() == negativeLetter) {
         value = -value;
     }
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-        return kUnreadable;
+        return std::nullopt;
     }
-    return static_cast<float>(value);
+    return value;
+}
+
+// A dotted text of either axis, its hemisphere letter telling which.
+std::optional<double> readAnyDotted(const std::string& LatORLon) {
+    const std::string text = withDecimalPoints(LatORLon);
+    if (text.find_first_of("NS") != std::string::npos) {
+        return readDotted(text, 'S');
+    }
+    if (text.find_first_of("WE") != std::string::npos) {
+        return readDotted(text, 'W');
+    }
+    return std::nullopt;
+}
+
+// The APRS text with a point after its degree digits, as the dotted reading takes it; empty
+// when the text is shorter than those digits.
+std::optional<std::string> dottedAprsText(const std::string& LatORLon, bool Lat) {
+    const std::string text = withDecimalPoints(LatORLon);
+    const std::size_t degreeDigits = Lat ? 2 : 3;
+    if (text.size() < degreeDigits) {
+        return std::nullopt;
+    }
+    return text.substr(0, degreeDigits) + "." + text.substr(degreeDigits);
 }
 
 std::string zeroText(bool Lat, bool withDot) {
@@ -179,14 +202,12 @@ char hemisphere(bool negative, bool Lat) {
 } // namespace
 
 float convertLatORLontoDecimal(const std::string& LatORLon) {
-    const std::string text = withDecimalPoints(LatORLon);
-    if (text.find_first_of("NS") != std::string::npos) {
-        return readDotted(text, 'S');
-    }
-    if (text.find_first_of("WE") != std::string::npos) {
-        return readDotted(text, 'W');
-    }
-    return kUnreadable;
+    return static_cast<float>(readAnyDotted(LatORLon).value_or(kUnreadable));
+}
+
+std::optional<double> readAprsDegrees(const std::string& LatORLon, bool Lat) {
+    const auto dotted = dottedAprsText(LatORLon, Lat);
+    return dotted ? readAnyDotted(*dotted) : std::nullopt;
 }
 
 std::string convertDecimaltoLatORLon(double LatORLonDecimal, bool Lat, bool withDot) {
@@ -203,13 +224,11 @@ std::string convertDecimaltoLatORLon(double LatORLonDecimal, bool Lat, bool with
 
 std::int32_t convertLatORLontoXY(const std::string& LatORLon, float Unit, float maxUnit,
                                  float minUnit, bool Lat) {
-    const std::string text = withDecimalPoints(LatORLon);
-    const std::size_t degreeDigits = Lat ? 2 : 3;
-    if (text.size() < degreeDigits || Unit == 0) {
+    const auto dotted = dottedAprsText(LatORLon, Lat);
+    if (!dotted || Unit == 0) {
         return -1;
     }
-    const std::string dotted = text.substr(0, degreeDigits) + "." + text.substr(degreeDigits);
-    const float value = convertLatORLontoDecimal(dotted);
+    const float value = convertLatORLontoDecimal(*dotted);
     const bool onMap =
         Lat ? (minUnit <= value && value <= maxUnit) : (maxUnit <= value && value <= minUnit);
     if (!onMap) {

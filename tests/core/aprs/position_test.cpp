@@ -94,20 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"$GPGGA,101500,,,,,0,00,,,M,,M,,*66", "", "", ""},
         PositionCase{"$GPGSV,3,1,11,03,03,111,00*74", "", "", ""}));
 
-INSTANTIATE_TEST_SUITE_P(Locators, PositionReports,
-                         ::testing::Values(PositionCase{">Portable in IO91WM", "", "",
-                                                        "Portable in IO91WM", kKindStatus},
-                                           PositionCase{"Portable in IO91WM", "5131.25N",
-                                                        "00007.50W", ""},
-                                           PositionCase{"XXIO91WMXX", "5131.25N", "00007.50W", ""},
-                                           PositionCase{"io91wm", "5131.25N", "00007.50W", ""},
-                                           PositionCase{"JJ00AA", "0001.25N", "00002.50E", ""},
-                                           PositionCase{"AA00AA", "8958.75S", "17957.50W", ""},
-                                           PositionCase{"RR99XX", "8958.75N", "17957.50E", ""},
-                                           // letters past R are not refused
-                                           PositionCase{"ZZ99ZZ", "17003.75N", "34007.50E", ""},
-                                           PositionCase{"DX: AB1CD IO91WM", "", "", ""},
-                                           PositionCase{"IO91 WM", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Locators, PositionReports,
+    ::testing::Values(
+        PositionCase{">Portable in IO91WM", "", "", "Portable in IO91WM", kKindStatus},
+        PositionCase{"Portable in IO91WM", "5131.25N", "00007.50W", ""},
+        PositionCase{"(IO91wm)", "5131.25N", "00007.50W", ""},
+        PositionCase{"JJ00AA", "0001.25N", "00002.50E", ""},
+        PositionCase{"AA00AA", "8958.75S", "17957.50W", ""},
+        PositionCase{"RR99XX", "8958.75N", "17957.50E", ""},
+        // inside a longer word or number, as in hex weather data, it is no locator
+        PositionCase{"XXIO91WMXX", "", "", ""}, PositionCase{"0DD02DA0", "", "", ""},
+        // field letters past R, sub-square letters past X, field letters in lower case
+        PositionCase{"ZZ99ZZ", "", "", ""}, PositionCase{"IO91YM", "", "", ""},
+        PositionCase{"io91wm", "", "", ""}, PositionCase{"DX: AB1CD IO91WM", "", "", ""},
+        PositionCase{"IO91 WM", "", "", ""}));
 
 TEST(FinalStage, ObjectWithARejectedPositionStaysAnObject) {
     const Decoded d = decode(monitorText(";MEETING  *101500z5130.12X/00007.45W-Club"));

@@ -203,15 +203,11 @@ const std::map<std::string, std::string>& positionsDirewolfDoesNotGive() {
         {"p0963", "NMEA stage: fields read without checking the sentence"},
         {"p1086", "position text copied as it stands (\"11037,44W\")"},
         {"p1460", "locator fallback: [IO91SX] in a text"},
-        {"p1471", "position text copied as it stands (longitude 240 degrees)"},
         {"p1481", "Mic-E conversion of a destination Direwolf refuses"},
         {"p1482", "NMEA stage: a sentence without a fix (status V)"},
         {"p1487", "NMEA stage: a sentence cut short"},
         {"p1488", "NMEA stage: fields read without checking the sentence"},
         {"p1489", "NMEA stage: fields read without checking the checksum"},
-        {"p1491", "NMEA stage: a latitude field without its point"},
-        {"p1494", "object position text copied as it stands (blanks only)"},
-        {"p1496", "object position text copied as it stands (blanks only)"},
         {"p1529", "locator fallback: JN47kg after a damaged compressed position"},
         {"p1604", "NMEA stage: a sentence without a fix (quality 0)"},
     };
@@ -230,6 +226,11 @@ struct Agreement {
 constexpr double kAgreementDegrees = 0.01;
 constexpr double kFarthestKilometres = 1.0;
 
+// A reference position off the globe (a broken sentence read as it stands) places nothing.
+bool referencePlaces(const RealPacket& p) {
+    return p.refLat && p.refLon && std::fabs(*p.refLat) <= 90 && std::fabs(*p.refLon) <= 180;
+}
+
 std::map<std::string, Agreement> agreementPerCategory() {
     std::map<std::string, Agreement> counts;
     for (const DecodedPacket& d : decodedCorpus()) {
@@ -237,7 +238,7 @@ std::map<std::string, Agreement> agreementPerCategory() {
         Agreement& a = counts[p.category];
         ++a.packets;
         const bool weGive = !d.decoded.Lat.empty();
-        if (!p.refLat || !p.refLon) {
+        if (!referencePlaces(p)) {
             a.weAlonePlace += weGive ? 1 : 0;
             continue;
         }
@@ -269,6 +270,21 @@ TEST(RealTraffic, PlacesWhatDirewolfPlaces) {
               << total.wePlaceToo << ", within " << kAgreementDegrees << " deg " << total.within
               << "\n";
     EXPECT_GE(total.within * 100, total.direwolfPlaces * 99);
+}
+
+TEST(RealTraffic, EveryPositionLiesOnTheGlobe) {
+    for (const DecodedPacket& d : decodedCorpus()) {
+        const Decoded& report = d.decoded;
+        EXPECT_EQ(report.Lat.empty(), report.Lon.empty()) << d.packet->id << " " << report;
+        if (report.Lat.empty()) {
+            continue;
+        }
+        const auto lat = degreesReadLikeDirewolf(report.Lat, 2);
+        const auto lon = degreesReadLikeDirewolf(report.Lon, 3);
+        ASSERT_TRUE(lat && lon) << d.packet->id << " " << report;
+        EXPECT_LE(std::fabs(*lat), 90.0) << d.packet->id << " " << report;
+        EXPECT_LE(std::fabs(*lon), 180.0) << d.packet->id << " " << report;
+    }
 }
 
 TEST(RealTraffic, NoPositionFarFromDirewolfs) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -48,6 +49,34 @@ TEST(ConvertLatORLontoDecimal, ReturnsSinglePrecision) {
 TEST(ConvertLatORLontoDecimal, HugeValuesAreUnreadable) {
     EXPECT_EQ(convertLatORLontoDecimal(std::string(60, '9') + ".00N"), -1.0F);
     EXPECT_EQ(convertLatORLontoDecimal("1.1e999N"), -1.0F);
+}
+
+TEST(ReadAprsDegrees, ReadsTheTextsAsTheMapsDoAndTellsTheUnreadable) {
+    struct Case {
+        const char* text;
+        bool lat;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"5130.12N", true, 51.502},
+        {"00007.45W", false, -0.124167},
+        {"18000.00W", false, -180.0},
+        {"9049.0DN", true, 90.816667},
+        {"5130.1 N", true, 51.501667},
+        {"11037,44W", false, -110.624},
+        {"4847682N", true, 48 + 47682 / 60.0},
+        {"    .  N", true, std::nullopt},
+        {"A,0353,N", true, std::nullopt},
+        {"5", true, std::nullopt},
+        {"5130.12", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto degrees = readAprsDegrees(c.text, c.lat);
+        ASSERT_EQ(degrees.has_value(), c.expected.has_value()) << c.text;
+        if (degrees) {
+            EXPECT_NEAR(*degrees, *c.expected, 1e-5) << c.text;
+        }
+    }
 }
 
 struct TextCase {
