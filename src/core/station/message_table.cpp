@@ -6,8 +6,11 @@
 namespace velmora {
 
 MessageAppend MessageTable::append(std::string_view from, std::string_view to,
-                                   std::string_view message, std::string_view ownCallsign) {
-    if (repeatsLast(from, to, message)) {
+                                   std::string_view message, std::string_view ownCallsign,
+                                   std::string_view number) {
+    const bool copy =
+        number.empty() ? repeatsLast(from, to, message) : holdsNumber(from, to, number);
+    if (copy) {
         return MessageAppend::Repeat;
     }
     const bool full = isFull();
@@ -26,6 +29,7 @@ MessageAppend MessageTable::append(std::string_view from, std::string_view to,
     record.from = from;
     record.to = to;
     record.message = message;
+    record.number = number;
     ++messageCount_;
     return full ? MessageAppend::MadeRoom : MessageAppend::Stored;
 }
@@ -37,6 +41,14 @@ bool MessageTable::repeatsLast(std::string_view from, std::string_view to,
     }
     const MessageRecord& last = messageTable_[messageCount_ - 1];
     return last.from == from && last.to == to && last.message == message;
+}
+
+bool MessageTable::holdsNumber(std::string_view from, std::string_view to,
+                               std::string_view number) const {
+    const auto end = messageTable_.begin() + messageCount_;
+    return std::any_of(messageTable_.begin(), end, [&](const MessageRecord& record) {
+        return record.number == number && record.from == from && record.to == to;
+    });
 }
 
 } // namespace velmora

@@ -10,9 +10,10 @@
 namespace velmora {
 
 struct MessageRecord {
-    std::string from;    // sender callsign as decoded
-    std::string to;      // addressee
-    std::string message; // text, without the message number
+    std::string from;     // sender callsign as decoded
+    std::string to;       // addressee
+    std::string message;  // text, without the message number
+    std::string number{}; // the message number, empty when none was sent
 
     bool operator==(const MessageRecord&) const = default;
 };
@@ -31,14 +32,17 @@ public:
     bool isFull() const { return messageCount_ >= kMessageSlots; }
     const MessageRecord& operator[](std::size_t index) const { return messageTable_.at(index); }
 
-    // Appends the message unless it repeats the last one (same sender, addressee and text:
-    // stations send a message again until it is acked). A full table first drops one record;
-    // the others keep their order.
+    // Appends the message unless it is a copy of one already recorded: stations send a message
+    // again until it is acked. A message with a `number` is a copy of any record with the same
+    // sender, addressee and number; one without, of the last record when that has the same
+    // sender, addressee and text. A full table first drops one record; the others keep their
+    // order.
     MessageAppend append(std::string_view from, std::string_view to, std::string_view message,
-                         std::string_view ownCallsign = {});
+                         std::string_view ownCallsign = {}, std::string_view number = {});
 
 private:
     bool repeatsLast(std::string_view from, std::string_view to, std::string_view message) const;
+    bool holdsNumber(std::string_view from, std::string_view to, std::string_view number) const;
 
     // Always kMessageSlots records; a deque drops one near the front cheaply.
     std::deque<MessageRecord> messageTable_;

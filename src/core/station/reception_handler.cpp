@@ -25,6 +25,16 @@ bool beginsWithReject(std::string_view text) {
     return startsWithNoCase(text, "REJ");
 }
 
+// A message's text and number: "Hello{12" is "Hello", number "12", as its ack returns it.
+std::string_view messageText(std::string_view other) {
+    return other.substr(0, other.find('{'));
+}
+
+std::string_view messageNumber(std::string_view other) {
+    const std::size_t brace = other.find('{');
+    return brace == std::string_view::npos ? std::string_view{} : other.substr(brace + 1);
+}
+
 std::string_view baseCallsign(std::string_view call) {
     return trimBlanks(call.substr(0, call.find('-')));
 }
@@ -224,14 +234,25 @@ void ReceptionHandler::decode(const AgwFrame& frame) {
     }
 }
 
+// A report without a position (an ack, a rejected position, plain text) keeps the station's
+// last one and its comment, unless it carries a comment of its own: a text addressed to a
+// station is none.
+void ReceptionHandler::recordPosition(StationRecord& station) const {
+    if (!report_.Lat.empty()) {
+        station.Lat = report_.Lat;
+        station.Lon = report_.Lon;
+        station.comment = report_.other;
+    } else if (!report_.other.empty() && report_.toStation.empty()) {
+        station.comment = report_.other;
+    }
+}
+
 void ReceptionHandler::recordReport(StationRecord* station) {
     switch (report_.kind) {
     case kKindPosition:
     case kKindObject:
         if (station) {
-            station->Lat = report_.Lat;
-            station->Lon = report_.Lon;
-            station->comment = report_.other;
+            recordPosition(*station);
         }
         break;
     case kKindStatus:
@@ -245,10 +266,10 @@ void ReceptionHandler::recordReport(StationRecord* station) {
         }
         break;
     case kKindBulletin:
-        storeMessage(report_.other);
+        storeMessage(report_.other, {});
         break;
     case kKindMessage:
-        storeMessage(std::string_view(report_.other).substr(0, report_.other.find('{')));
+        storeMessage(messageText(report_.other), messageNumber(report_.other));
         break;
     default:
         return; // nothing decoded: the station is only heard
@@ -258,9 +279,9 @@ void ReceptionHandler::recordReport(StationRecord* station) {
     }
 }
 
-void ReceptionHandler::storeMessage(std::string_view text) {
-    if (messages_.append(report_.from, report_.toStation, text, services_.settings.ownCallsign) ==
-        MessageAppend::MadeRoom) {
+void ReceptionHandler::storeMessage(std::string_view text, std::string_view number) {
+    if (messages_.append(report_.from, report_.toStation, text, services_.settings.ownCallsign,
+                         number) == MessageAppend::MadeRoom) {
         fullNote_ = fullNote_.empty() ? kMessageTableFull : kBothTablesFull;
     }
 }

@@ -93,7 +93,8 @@ private:
     void recordInTables(const std::string& data);
     StationRecord* stationRecord(const StationSlot& slot, std::size_t& index);
     void recordReport(StationRecord* station);
-    void storeMessage(std::string_view text);
+    void recordPosition(StationRecord& station) const;
+    void storeMessage(std::string_view text, std::string_view number);
     void answerMessage(const std::string& data);
     void passOnAnswer();
     void fail(const std::string& description, const std::string& data);

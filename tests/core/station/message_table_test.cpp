@@ -1,4 +1,4 @@
-// The message table: order of arrival, the repeat of the last record, making room when full.
+// The message table: order of arrival, copies of a message, making room when full.
 #include "core/station/message_table.h"
 
 #include <algorithm>
@@ -20,6 +20,39 @@ TEST(MessageTable, SkipsOnlyARepeatOfTheLastRecord) {
     EXPECT_EQ(table[0].from, "AB1CD-9 ");
     EXPECT_EQ(table[4].to, "NOCALL-7");
     EXPECT_EQ(table[4].message, "Hello");
+}
+
+TEST(MessageTable, SkipsACopyOfAnyRecordWithTheSameNumber) {
+    struct Step {
+        const char* from;
+        const char* to;
+        const char* text;
+        const char* number;
+        MessageAppend expected;
+    };
+    const Step steps[] = {
+        {"AB1CD-9 ", "NOCALL-9", "Hello", "12", MessageAppend::Stored},
+        {"EF2GH ", "NOCALL-9", "Hi", "1", MessageAppend::Stored},
+        {"AB1CD-9 ", "NOCALL-9", "Hello", "12", MessageAppend::Repeat}, // resent
+        {"AB1CD-9 ", "NOCALL-7", "Hello", "12", MessageAppend::Stored}, // another addressee
+        {"EF2GH ", "NOCALL-9", "Hello", "12", MessageAppend::Stored},   // another sender
+        {"AB1CD-9 ", "NOCALL-9", "Hello", "13", MessageAppend::Stored}, // a new number
+        {"EF2GH ", "NOCALL-9", "Hi", "1", MessageAppend::Repeat},
+        // without a number only the last record counts
+        {"AB1CD ", "BLN1", "Net tonight", "", MessageAppend::Stored},
+        {"AB1CD ", "BLN1", "Net tonight", "", MessageAppend::Repeat},
+        {"EF2GH ", "BLN2", "Swap meet", "", MessageAppend::Stored},
+        {"AB1CD ", "BLN1", "Net tonight", "", MessageAppend::Stored},
+    };
+    MessageTable table;
+    for (const Step& step : steps) {
+        EXPECT_EQ(table.append(step.from, step.to, step.text, "NOCALL-9", step.number),
+                  step.expected)
+            << step.from << ">" << step.to << " " << step.text << "{" << step.number;
+    }
+    ASSERT_EQ(table.messageCount(), 8);
+    EXPECT_EQ(table[6], (MessageRecord{"EF2GH ", "BLN2", "Swap meet", ""}));
+    EXPECT_EQ(table[4], (MessageRecord{"AB1CD-9 ", "NOCALL-9", "Hello", "13"}));
 }
 
 struct RoomCase {
