@@ -197,7 +197,7 @@ void MDIForm1::buildStatusLine() {
     statusBar()->addWidget(Label1, 1);
     linkIndicator_ = new QLabel(this);
     linkIndicator_->setObjectName(QStringLiteral("linkIndicator"));
-    linkIndicator_->setAccessibleName(QStringLiteral("Engine connection"));
+    linkIndicator_->setAccessibleDescription(QStringLiteral("Engine connection"));
     linkIndicator_->setTextFormat(Qt::PlainText);
     linkIndicator_->setText(Winsock1_->indicatorText());
     statusBar()->addPermanentWidget(linkIndicator_);

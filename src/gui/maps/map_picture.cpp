@@ -83,7 +83,8 @@ MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
 void MapPicture::setPicture(QImage picture) {
     picture_ = std::move(picture);
     picture_.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen
-    lines_.clear();                    // drawn on the map before, they belong to no place here
+    drawings_.clear(); // labels and lines drawn on the map before belong to no place here
+    lines_.clear();
     rubberBand_.reset();
     resize(picture_.size());
     update();

@@ -30,7 +30,7 @@ Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Dialog) {
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(QStringLiteral("Map information"));
+    Label1->setAccessibleDescription(QStringLiteral("Map information"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setMinimumWidth(1);
 

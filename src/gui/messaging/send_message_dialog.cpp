@@ -35,7 +35,7 @@ SendMessageDialog::SendMessageDialog(QWidget* parent) : QDialog(parent) {
 
     counter_ = new QLabel(this);
     counter_->setObjectName(QStringLiteral("Counter"));
-    counter_->setAccessibleName(QStringLiteral("Characters used"));
+    counter_->setAccessibleDescription(QStringLiteral("Characters used"));
     counter_->setToolTip(QStringLiteral("The text and the time stamp sent with it"));
     counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -27,7 +27,7 @@ Form5::Form5(Prompt& prompt, std::function<void(const Route&)> sendRouteToForm4,
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAccessibleName(QStringLiteral("Route summary"));
+    Label1->setAccessibleDescription(QStringLiteral("Route summary"));
     Label1->setFrameShape(QFrame::Panel);
     Label1->setFrameShadow(QFrame::Sunken);
     Label1->setGeometry(twipRect(120, 120, 6615, 255));

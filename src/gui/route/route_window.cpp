@@ -190,7 +190,7 @@ void Form4::buildControls() {
     Command2 = textButton(this, "Command2", QStringLiteral("Close"));
     place(Command2, 6960, 3600, 1455, 495);
     Label9 = heading(this, "Label9", QString());
-    Label9->setAccessibleName(QStringLiteral("Last sentence"));
+    Label9->setAccessibleDescription(QStringLiteral("Last sentence"));
     place(Label9, 120, 4440, 5295, 255);
 
     Timer1 = new QTimer(this);

@@ -226,6 +226,36 @@ TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     EXPECT_EQ(labels.front(), (StationLabel{15000, 7500, "G4ABC-9 ", kDigipeatedColour}));
 }
 
+// Labels of the old map are gone at once, not at the next clearing, and the stations are plotted
+// on the new one.
+TEST_F(MapWindowsTest, ANewMapTakesTheOldLabelsWithItAndPlotsTheStationsAnew) {
+    const MapInfo elsewhere{"50.40.00N", "000.45.00W", "50.20.00N", "000.15.00E", "Elsewhere"};
+    const MapInfo wide{"52.00.00N", "001.00.00W", "51.00.00N", "001.00.00E", "Wide"};
+    writeTestMap(maps, "elsewhere", &elsewhere);
+    writeTestMap(maps, "wide", &wide);
+    start(kNoMap, london);
+    action("menuMonitor1")->trigger();
+    AgwFrame frame;
+    frame.kind = 'U';
+    frame.data = " 1:Fm G4ABC-9 To APRS <UI pid=F0 Len=24 PF=0 >[20:51:59]\r"
+                 "!5130.00N/00015.00W-Test\r";
+    emit window.link().frameReceived(frame);
+    auto* monitor = static_cast<MonitorWindow*>(mapWindow(kMonitor1Window));
+    ASSERT_NE(monitor, nullptr);
+    monitor->plotStations();
+    ASSERT_EQ(monitor->picture()->drawings().labels().size(), 1U);
+
+    mapWindows().openMapDialog(kMonitor1Window);
+    chooseInDialog("elsewhere.png");
+    EXPECT_TRUE(monitor->picture()->drawings().labels().empty());
+
+    mapWindows().openMapDialog(kMonitor1Window);
+    chooseInDialog("wide.png");
+    const auto& labels = monitor->picture()->drawings().labels();
+    ASSERT_EQ(labels.size(), 1U);
+    EXPECT_EQ(labels.front(), (StationLabel{2250, 1500, "G4ABC-9 ", kHeardDirectColour}));
+}
+
 TEST_F(MapWindowsTest, ANewcomerInAFullTableReplacesOneLabelAndOneListLine) {
     start(kNoMap, london);
     action("menuMonitor1")->trigger();

@@ -2,6 +2,7 @@
 // loading message, and the hand-over of a double-clicked route.
 #include "route_fixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -39,6 +40,11 @@ TEST_F(OpenWayPoints, ListsTheRouteFilesInOrderAndSummarisesAClickedOne) {
     const QRect line = list()->visualItemRect(list()->item(1));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(summary(), "from Home to Quay using 2 waypoints");
+    // A screen reader reads the summary itself.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control<QLabel>(dialog(), "Label1"))
+                  ->text(QAccessible::Name)
+                  .toStdString(),
+              summary());
 
     for (const char* failing : {"c.WAY", "empty.WAY"}) {
         dialog()->List1_Click(failing);
