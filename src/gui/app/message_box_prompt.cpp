@@ -1,8 +1,9 @@
 // The user's questions and notices as Qt message and input boxes.
 #include "gui/app/message_box_prompt.h"
 
+#include "gui/common/column_font.h"
+
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -56,7 +57,7 @@ void MessageBoxPrompt::showAlignedDetails(const std::string& text) {
         replaceBox(details_, text, QStringLiteral("detailsBox"), QStringLiteral("Station details"));
     box->setTextFormat(Qt::PlainText);
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        label->setFont(columnFont());
     }
     box->show();
 }

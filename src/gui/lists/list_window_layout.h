@@ -2,10 +2,10 @@
 #pragma once
 
 #include "gui/common/air_text.h"
+#include "gui/common/column_font.h"
 #include "gui/common/twips.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,7 +32,7 @@ void placeOverColumn(QWidget* heading, const QListWidget& list, int column);
 inline QListWidget* addFixedPitchList(QWidget* window, const QRect& geometry) {
     auto* list = new QListWidget(window);
     list->setObjectName(QStringLiteral("List1"));
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setFont(columnFont());
     list->setGeometry(geometry);
     return list;
 }

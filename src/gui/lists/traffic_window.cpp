@@ -1,9 +1,10 @@
 // The Traffic window and the model it shows.
 #include "gui/lists/traffic_window.h"
 
+#include "gui/common/column_font.h"
+
 #include <QAction>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -86,7 +87,7 @@ TrafficWindow::TrafficWindow(TrafficModel& model, QWidget* parent) : QWidget(par
     view_->setModel(filtered_);
     view_->setUniformItemSizes(true);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view_->setFont(columnFont());
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* copy = new QAction(QStringLiteral("&Copy"), view_);

@@ -4,12 +4,12 @@
 #include "core/route/route_listing.h"
 #include "core/route/route_saving.h"
 #include "gui/common/air_text.h"
+#include "gui/common/column_font.h"
 #include "gui/common/twips.h"
 #include "gui/lists/list_window_layout.h"
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -94,7 +94,7 @@ QListWidget* fixedPitchList(QWidget* parent, const char* name, const QString& ac
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setAccessibleName(accessibleName);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setFont(columnFont());
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
 }

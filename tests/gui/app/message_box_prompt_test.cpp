@@ -1,8 +1,8 @@
 // The message boxes: a station's details line up in a fixed-pitch font and do not wait.
 #include "gui/app/message_box_prompt.h"
+#include "support/even_columns.h"
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST(MessageBoxPrompt, DetailsShowInAFixedPitchBoxThatDoesNotWait) {
     EXPECT_EQ(box->text(), QStringLiteral("\nCallsign:  EF2GH\nLatitude:  4807.38N"));
     const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(QFontInfo(label->font()).fixedPitch());
+    EXPECT_TRUE(testing::charactersAdvanceAlike(label->font()));
     box->close();
 }
 

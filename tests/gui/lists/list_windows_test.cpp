@@ -1,9 +1,9 @@
 // The Stations Heard and Messages Received windows: lines, captions, details, snapshots, places.
 #include "core/lists/list_lines.h"
 #include "gui/lists/list_windows.h"
+#include "support/even_columns.h"
 #include "support/fakes.h"
 
-#include <QFontInfo>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,7 +67,7 @@ TEST(Form1, ListsStationsInFixedColumnsWithTheCountInTheCaption) {
               (QStringList{shown(stationListLine(first)), shown(stationListLine(second))}));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Stations Heard [2]"));
     const auto* list = form.findChild<QListWidget*>(QStringLiteral("List1"));
-    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    EXPECT_TRUE(testing::charactersAdvanceAlike(list->font()));
 }
 
 TEST(Form1, DoubleClickShowsEveryDetailOfTheStation) {

@@ -1,8 +1,8 @@
 // The route window: its controls, the list selections, playback through its buttons and timer
 // with the frames handed to the link, and closing.
+#include "gui/common/column_font.h"
 #include "route_fixture.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QTimer>
 
@@ -75,7 +75,7 @@ TEST_F(RouteWindow, OpensTopLeftWithItsControlsNamedAndRemoteControlOn) {
     EXPECT_EQ(buttons(), "10010");
     EXPECT_TRUE(button("Command1")->isHidden());
     EXPECT_FALSE(button("Command3")->isHidden());
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = columnFont();
     for (const char* name : {"List1", "List2"}) {
         EXPECT_EQ(control<QListWidget>(&form, name)->font().family(), fixed.family()) << name;
     }
