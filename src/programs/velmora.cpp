@@ -5,6 +5,7 @@
 #include "gui/app/maps_location.h"
 #include "gui/app/message_box_prompt.h"
 #include "gui/app/program_version.h"
+#include "gui/maps/map_picture_file.h"
 #include "gui/maps/map_windows.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         return *code;
     }
     QApplication app(argc, argv);
+    velmora::allowMapPicturesUpToTheLimit();
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(velmora::programVersion());
     const velmora::CommandLine line = velmora::parseCommandLine(argumentsOf(app.arguments()));

@@ -4,9 +4,9 @@
 #include "gui/common/air_text.h"
 #include "gui/common/twips.h"
 #include "gui/maps/map_picture.h"
+#include "gui/maps/map_picture_file.h"
 
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -181,16 +181,14 @@ void MapWindow::scrolled() {
     Picture1->move(-HScroll1->value() / kTwipsPerPixel, -VScroll1->value() / kTwipsPerPixel);
 }
 
-bool MapWindow::loadPicture(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return false;
+MapWindow::PictureLoad MapWindow::loadPicture(const QString& path) {
+    MapPictureRead read = readMapPicture(path);
+    if (read.image.isNull()) {
+        return {false, read.note};
     }
-    Picture1->setPicture(std::move(image));
+    Picture1->setPicture(std::move(read.image));
     scrolled();
-    return true;
+    return {true, read.note};
 }
 
 void MapWindow::setCalibrationTexts(const MapInfo& info) {

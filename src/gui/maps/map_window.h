@@ -29,9 +29,14 @@ public:
     MapScale& scale() { return scale_; }
     MapPicture* picture() const { return Picture1; }
 
-    // Loads the picture file into Picture1, which takes its size. False (and the picture as it
-    // was) when the file cannot be read as a picture.
-    bool loadPicture(const QString& path);
+    // Loads the picture file into Picture1, which takes its size; the picture stays as it was
+    // when the file cannot be read as a picture or is too large for a map. The note says why,
+    // or that the picture is shown incomplete.
+    struct PictureLoad {
+        bool loaded = false;
+        QString note;
+    };
+    PictureLoad loadPicture(const QString& path);
     // Label1, Label2, Label4 and Label5 from the corners, then the calibration is recalculated,
     // also when the texts are the ones already shown.
     void setCalibrationTexts(const MapInfo& info);

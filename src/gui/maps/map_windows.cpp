@@ -19,10 +19,6 @@ QString pathText(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-QString pictureNotLoaded(const std::string& path) {
-    return QStringLiteral("Map picture could not be loaded: %1").arg(pathText(path));
-}
-
 } // namespace
 
 MapWindows::MapWindows(QMdiArea& area, QWidget& dialogOwner, MapWindowServices services)
@@ -148,11 +144,14 @@ void MapWindows::showRememberedMap(std::size_t slot) {
     const MapWindowKind& kind = kMapWindowKinds[slot];
     const std::string& remembered = services_.settings.*kind.rememberedMap;
     if (remembered != kNoMap) {
-        if (windows_[slot]->loadPicture(pathText(remembered))) {
+        const MapWindow::PictureLoad load = windows_[slot]->loadPicture(pathText(remembered));
+        if (!load.note.isEmpty()) {
+            services_.setStatusText(load.note);
+        }
+        if (load.loaded) {
             loadMapCalibration(remembered, kind.id);
             return;
         }
-        services_.setStatusText(pictureNotLoaded(remembered));
     }
     openMapDialog(kind.id);
 }
@@ -184,7 +183,8 @@ void MapWindows::openMapDialog(std::string_view windowId) {
     form3_->searchDirs();
 }
 
-// A map window that was closed while the dialog was open opens again to take the map.
+// A map window that was closed while the dialog was open opens again to take the map. The
+// dialog closes once the map is in; it stays for another choice when the picture is refused.
 void MapWindows::mapChosen(const std::string& windowId, const std::string& picturePath,
                            const MapInfo& info) {
     const std::size_t slot = slotOf(windowId);
@@ -192,12 +192,18 @@ void MapWindows::mapChosen(const std::string& windowId, const std::string& pictu
         return;
     }
     MapWindow* form = openWindow(slot);
-    if (!form->loadPicture(pathText(picturePath))) {
-        services_.setStatusText(pictureNotLoaded(picturePath));
+    const MapWindow::PictureLoad load = form->loadPicture(pathText(picturePath));
+    if (!load.note.isEmpty()) {
+        services_.setStatusText(load.note);
+    }
+    if (!load.loaded) {
         return;
     }
     services_.changeConfig(std::string(kMapWindowKinds[slot].configKey), picturePath);
     putMapInWindow(*form, info);
+    if (form3_) {
+        form3_->close();
+    }
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #include "gui/maps/open_map_dialog.h"
 
 #include "core/app/file_names.h"
+#include "gui/maps/map_picture_file.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -91,28 +92,39 @@ void Form3::insertSorted(const QString& name) {
     List1->insertItem(row, name);
 }
 
+// A picture too large for a map window says so in place of its corners, previewed where its
+// reader can decode it straight to the preview's size; choosing it says so again on the status
+// line.
 void Form3::showMapInfo(const QString& name) {
     const std::string fileName = name.toStdString();
-    const bool shown = showPreviewPicture(QString::fromStdString(pathToFile_ + fileName));
-    const auto info =
-        shown ? readMapCalibration(std::filesystem::path(pathToFile_) / fileName) : std::nullopt;
+    QImageReader reader(QString::fromStdString(pathToFile_ + fileName));
+    const std::optional<QString> tooLarge = tooLargeForAMap(reader);
+    const bool shown = showPreviewPicture(reader);
+    const auto info = shown || tooLarge
+                          ? readMapCalibration(std::filesystem::path(pathToFile_) / fileName)
+                          : std::nullopt;
     if (!info) {
         Label1->setText(QString::fromLatin1(kProblemLoadingMapInformation));
         return;
     }
     preview_ = *info;
+    if (tooLarge) {
+        Label1->setText(QStringLiteral("Map picture too large: ") + *tooLarge);
+        return;
+    }
     const std::string line = mapInfoLine(preview_);
     Label1->setText(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
 }
 
-// Decoded straight to the preview's size: a large map previews quickly.
-bool Form3::showPreviewPicture(const QString& path) {
-    QImageReader reader(path);
+// Decoded straight to the preview's size: a large map previews quickly. A picture that cannot
+// be previewed leaves the box empty.
+bool Form3::showPreviewPicture(QImageReader& reader) {
     if (reader.size().isValid()) {
         reader.setScaledSize(kPreviewSize);
     }
     const QImage image = reader.read();
     if (image.isNull()) {
+        Image1->clear();
         return false;
     }
     Image1->setPixmap(QPixmap::fromImage(image));
@@ -125,7 +137,6 @@ void Form3::chooseMap(QListWidgetItem* item) {
     }
     const std::string picture = pathToFile_ + item->text().toStdString();
     emit mapChosen(whichWindow_, picture, preview_);
-    close();
 }
 
 // A dialog opened anew starts empty; one re-targeted while open keeps its preview, and its list

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <string>
 
+class QImageReader;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -32,7 +33,8 @@ public:
     void showCentred();
 
 signals:
-    // A double-click on a previewed map: the picture's full path and its calibration.
+    // A double-click on a previewed map: the picture's full path and its calibration. The
+    // dialog stays open until the map is in its window.
     void mapChosen(const std::string& whichWindow, const std::string& picturePath,
                    const MapInfo& info);
 
@@ -41,7 +43,7 @@ private:
     void insertSorted(const QString& name);
     void showMapInfo(const QString& name);
     void chooseMap(QListWidgetItem* item);
-    bool showPreviewPicture(const QString& path);
+    bool showPreviewPicture(QImageReader& reader);
 
     std::string pathToFile_;
     std::string whichWindow_;

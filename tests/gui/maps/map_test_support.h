@@ -18,6 +18,12 @@ inline const MapInfo kLondonInfo{"51.40.00N", "000.45.00W", "51.20.00N", "000.15
                                  "London test"};
 inline const QColor kMapColour(40, 80, 160);
 
+// Writes the calibration file NAME.inf.
+inline void writeCalibration(const TempDir& dir, const std::string& name, const MapInfo& info) {
+    dir.write(name + ".inf", info.lat1 + "," + info.lon1 + "\r\n" + info.lat2 + "," + info.lon2 +
+                                 "\r\n" + info.title + "\r\n");
+}
+
 // Writes NAME.png in one colour and, unless `info` is null, its calibration file NAME.inf.
 inline std::string writeTestMap(const TempDir& dir, const std::string& name, const MapInfo* info,
                                 QSize size = {400, 200}) {
@@ -26,8 +32,7 @@ inline std::string writeTestMap(const TempDir& dir, const std::string& name, con
     const std::string path = (dir.path() / (name + ".png")).string();
     picture.save(QString::fromStdString(path));
     if (info != nullptr) {
-        dir.write(name + ".inf", info->lat1 + "," + info->lon1 + "\r\n" + info->lat2 + "," +
-                                     info->lon2 + "\r\n" + info->title + "\r\n");
+        writeCalibration(dir, name, *info);
     }
     return path;
 }

@@ -12,6 +12,8 @@
 #include "map_test_support.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,11 +21,13 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <utility>
 
 namespace velmora::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class MapWindowsTest : public MainWindowTest {
 protected:
@@ -296,6 +300,156 @@ TEST_F(MapWindowsTest, ANewcomerInAFullTableReplacesOneLabelAndOneListLine) {
     EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("NEW1 ")));
     EXPECT_TRUE(list->item(2)->text().startsWith(QStringLiteral("S2 ")));
 }
+
+// A BMP header alone: it declares a picture of `size` pixels at 24 bits each, and no pixel
+// follows, so a picture too large for any map takes 54 bytes.
+void writeBmpHeader(const TempDir& dir, const std::string& name, QSize size) {
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(0) << quint16(0) << quint16(0) << quint32(54); // file size, reserved, data
+    out << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(24)
+        << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    dir.write(name, header.toStdString());
+}
+
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
+}
+
+// The chunks of a PNG of one bit a pixel up to its first, empty, data chunk: the size is
+// declared, no pixel is there.
+void writeOneBitPngHeader(const TempDir& dir, const std::string& name, QSize size) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&png](const char* type, const QByteArray& data) {
+        QByteArray typed = QByteArray(type) + data;
+        QDataStream out(&png, QIODevice::Append);
+        out << quint32(data.size());
+        out.writeRawData(typed.constData(), static_cast<int>(typed.size()));
+        out << pngCrc(typed);
+    };
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << quint32(size.width()) << quint32(size.height()) << quint8(1) << quint8(3) << quint8(0)
+        << quint8(0) << quint8(0); // one bit a pixel, of a palette
+    chunk("IHDR", header);
+    chunk("PLTE", QByteArray("\0\0\0\xff\xff\xff", 6));
+    chunk("IDAT", {});
+    dir.write(name, png.toStdString());
+}
+
+TEST_F(MapWindowsTest, APictureTooLargeForAMapWindowIsRefusedWithItsSize) {
+    writeBmpHeader(maps, "huge.bmp", {40000, 40000});
+    writeBmpHeader(maps, "over.bmp", {16385, 16384}); // a map window holds 16384 x 16384
+    writeOneBitPngHeader(maps, "mono.png", {20000, 20000});
+    for (const char* name : {"huge", "over", "mono"}) {
+        writeCalibration(maps, name, kLondonInfo);
+    }
+    const std::string huge = (maps.path() / "huge.bmp").string();
+    const std::string hugeSize =
+        "40000 x 40000 pixels, 6104 MB once decoded, over the 1024 MB a map window can hold";
+    start(huge); // remembered from a machine that read it, say
+    EXPECT_EQ(statusLine().toStdString(), "Map picture too large: " + huge + " is " + hugeSize);
+    EXPECT_TRUE(dialogShown());
+    MapWindow* wayPoint = mapWindow(kWayPointWindow);
+    EXPECT_FALSE(wayPoint->picture()->hasPicture());
+
+    // The preview names the size in place of the corners, which are not the trouble.
+    const std::pair<QString, std::string> previews[] = {
+        {"over.bmp", "16385 x 16384 pixels, 1025 MB once decoded"},
+        {"mono.png", "20000 x 20000 pixels, 1526 MB once decoded"},
+        {"huge.bmp", "40000 x 40000 pixels, 6104 MB once decoded"},
+    };
+    for (const auto& [name, size] : previews) {
+        dialogList()->setCurrentRow(static_cast<int>(listed().indexOf(name)));
+        EXPECT_EQ(dialogInfo().toStdString(),
+                  "Map picture too large: " + size + ", over the 1024 MB a map window can hold");
+    }
+    chooseInDialog("huge.bmp");
+    EXPECT_EQ(statusLine().toStdString(), "Map picture too large: " + huge + " is " + hugeSize);
+    EXPECT_TRUE(dialogShown()) << "open for another choice";
+    EXPECT_FALSE(wayPoint->picture()->hasPicture());
+    EXPECT_EQ(wayPoint->windowTitle(), "WayPoint");
+
+    chooseInDialog("london.png");
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(wayPoint->picture()->size(), QSize(2000, 1000));
+}
+
+// Over the 128 MB Qt's readers take by themselves, as they count it (four bytes a pixel), though
+// a picture of one bit a pixel decodes to 4.5 MB.
+TEST_F(MapWindowsTest, APictureOverQtsOwnLimitPreviewsAndLoads) {
+    QImage picture(6000, 6000, QImage::Format_Mono);
+    picture.fill(1);
+    ASSERT_TRUE(picture.save(QString::fromStdString((maps.path() / "large.png").string())));
+    writeCalibration(maps, "large", kLondonInfo);
+    start();
+    dialogList()->setCurrentRow(static_cast<int>(listed().indexOf("large.png")));
+    EXPECT_EQ(dialogInfo(), "London test    [ 51.40.00N <> 000.45.00W     51.20.00N <> "
+                            "000.15.00E]");
+    EXPECT_FALSE(dialog()->findChild<QLabel*>("Image1")->pixmap().isNull());
+
+    chooseInDialog("large.png");
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(mapWindow(kWayPointWindow)->picture()->size(), QSize(6000, 6000));
+    EXPECT_THAT(statusLine().toStdString(), Not(HasSubstr("Map picture")));
+}
+
+// A file that ends early shows what it holds (Qt's readers fill the rest and report nothing),
+// and the status line says so; a whole one says nothing.
+struct PictureFile {
+    const char* name;
+    const char* format;
+    bool cut; // to its first half
+};
+
+class PictureFileTest : public MapWindowsTest, public ::testing::WithParamInterface<PictureFile> {};
+
+TEST_P(PictureFileTest, AFileCutShortLoadsAndTheStatusLineSaysItIsIncomplete) {
+    const PictureFile& file = GetParam();
+    QImage picture(400, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) { // detail all the way down: no run of one colour
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, file.format));
+    if (file.cut) {
+        bytes.truncate(bytes.size() / 2);
+    }
+    maps.write(file.name, bytes.toStdString());
+    writeCalibration(maps, std::filesystem::path(file.name).stem().string(), kLondonInfo);
+    const std::string path = (maps.path() / file.name).string();
+    start(path);
+
+    EXPECT_EQ(mapWindow(kWayPointWindow)->picture()->size(), QSize(400, 200));
+    EXPECT_EQ(mapWindow(kWayPointWindow)->windowTitle(), "WayPoint - London test");
+    const std::string incomplete = "Map picture incomplete, its file ends early: " + path;
+    if (file.cut) {
+        EXPECT_EQ(statusLine().toStdString(), incomplete);
+    } else {
+        EXPECT_THAT(statusLine().toStdString(), Not(HasSubstr("Map picture")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MapWindowsTest, PictureFileTest,
+    ::testing::Values(PictureFile{"cut.jpg", "JPEG", true}, PictureFile{"whole.jpg", "JPEG", false},
+                      PictureFile{"cut.bmp", "BMP", true}, PictureFile{"whole.bmp", "BMP", false}),
+    [](const auto& info) {
+        return std::string(info.param.cut ? "Cut" : "Whole") + info.param.format;
+    });
 
 } // namespace
 } // namespace velmora::testing

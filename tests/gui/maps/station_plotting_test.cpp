@@ -42,7 +42,7 @@ protected:
 
     QImage mapOf(MonitorWindow& window) { return window.picture()->renderLayer(); }
     void loadLondon(MonitorWindow& window) {
-        ASSERT_TRUE(window.loadPicture(QString::fromStdString(london)));
+        ASSERT_TRUE(window.loadPicture(QString::fromStdString(london)).loaded);
         window.setCalibrationTexts(kLondonInfo);
     }
 };
@@ -94,7 +94,7 @@ TEST_F(StationPlottingTest, ThreeMonitorsPlotTheSameStationEachOnItsOwnMap) {
     Form9 two(scale2, heard);
     Form10 three(scale3, heard);
     for (MonitorWindow* w : std::initializer_list<MonitorWindow*>{&one, &two, &three}) {
-        ASSERT_TRUE(w->loadPicture(QString::fromStdString(london)));
+        ASSERT_TRUE(w->loadPicture(QString::fromStdString(london)).loaded);
     }
     one.setCalibrationTexts(kLondonInfo);
     two.setCalibrationTexts(shifted);
