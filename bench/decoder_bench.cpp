@@ -24,7 +24,9 @@ std::vector<std::string> corpusMonitorTexts() {
     std::vector<std::string> texts;
     for (const std::string& tnc2 : corpusPackets()) {
         std::string monitor;
-        tnc2ToMonitorText(tnc2, "20:51:59", monitor);
+        if (!tnc2ToMonitorText(tnc2, "20:51:59", monitor).ok) {
+            continue;
+        }
         texts.push_back(monitor);
     }
     return texts;
@@ -74,7 +76,7 @@ void BM_velmoraDecodeLine(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& line : lines) {
             out.clear();
-            decoder.decode(line, out);
+            benchmark::DoNotOptimize(decoder.decode(line, out));
             benchmark::DoNotOptimize(out.data());
         }
     }

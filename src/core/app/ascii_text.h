@@ -74,7 +74,7 @@ inline std::string padr(const std::string& parseString, std::uint16_t length) {
 
 // A decimal whole number from 0 to `max`, blanks and tabs around it allowed; nullopt for
 // anything else (a sign, other characters, an empty text, a larger number).
-inline std::optional<unsigned> parseWholeNumber(std::string_view text, unsigned max) {
+[[nodiscard]] inline std::optional<unsigned> parseWholeNumber(std::string_view text, unsigned max) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
         return std::nullopt;

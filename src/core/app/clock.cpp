@@ -33,12 +33,12 @@ long long daysSinceEpoch(const LocalDateTime& time) {
 } // namespace
 
 long long secondsSinceEpoch(const LocalDateTime& time) {
-    return daysSinceEpoch(time) * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
+    return daysSinceEpoch(time) * 86400 + time.hour * 3600LL + time.minute * 60LL + time.second;
 }
 
 LocalDateTime addMinutes(const LocalDateTime& time, long long minutes) {
     using namespace std::chrono;
-    const long long start = daysSinceEpoch(time) * 1440 + time.hour * 60 + time.minute;
+    const long long start = daysSinceEpoch(time) * 1440 + time.hour * 60LL + time.minute;
     long long total = start + minutes;
     long long days = total / 1440;
     long long rest = total % 1440;

@@ -16,7 +16,7 @@ struct CommandLine {
 };
 
 // `args` without the program name. The first --help or --version wins over what follows it.
-CommandLine parseCommandLine(const std::vector<std::string>& args);
+[[nodiscard]] CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The --help text.
 std::string usageText(const std::string& programName);

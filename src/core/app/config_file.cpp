@@ -283,7 +283,7 @@ std::string replaceConfigKey(std::string_view text, std::string_view Key, std::s
 Result changeConfig(const std::filesystem::path& appDir, const std::string& Key, std::string& Value,
                     bool upCase, const std::string& mapsDir) {
     std::vector<ConfigChange> changes{{Key, std::move(Value), upCase}};
-    const Result result = changeConfigKeys(appDir, changes, mapsDir);
+    Result result = changeConfigKeys(appDir, changes, mapsDir);
     Value = std::move(changes.front().Value);
     return result;
 }

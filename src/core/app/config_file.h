@@ -20,7 +20,7 @@ inline constexpr const char* kConfigTempFileName = "velmora.tmp";
 inline constexpr const char* kNoCallsignMessage = "Error: Callsign not found in ini file";
 
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
-std::vector<std::string_view> splitConfigLines(std::string_view text);
+[[nodiscard]] std::vector<std::string_view> splitConfigLines(std::string_view text);
 
 // The twelve default lines, each ended by CR LF; `mapsDir` is the value of MAPS_DIR=.
 std::string defaultConfigText(const std::string& mapsDir);
@@ -34,7 +34,7 @@ Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string
 
 // Whole number of TX_ON_PORT=: the engine's frames carry the port in one byte, so anything that
 // is not a number from 0 to 255 gives port 0.
-std::uint16_t parseUnprotoPort(std::string_view value);
+[[nodiscard]] std::uint16_t parseUnprotoPort(std::string_view value);
 
 // Applies the lines of `text` to `settings`: first the fixed values of the keys that fall back to
 // them, then every line in order. Keys whose value is missing keep the previous value.
@@ -47,7 +47,7 @@ struct ReadConfigResult {
 
 // Reads the configuration file of `appDir` into `settings`. A file that cannot be read leaves the
 // settings as after the fixed values, and the callsign check still applies.
-ReadConfigResult readConfig(const std::filesystem::path& appDir, Settings& settings);
+[[nodiscard]] ReadConfigResult readConfig(const std::filesystem::path& appDir, Settings& settings);
 
 // The value as the file stores it: commas as "|", upper-cased (ASCII letters) when asked.
 void prepareConfigValue(std::string& Value, bool upCase);

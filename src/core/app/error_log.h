@@ -13,7 +13,7 @@ inline constexpr const char* kErrorLogFileName = "velmora.err";
 // The log starts afresh once it would grow past this; the full one is kept as velmora.err.1
 // (the log's name + ".1"), replacing the one before, so the two never take much more than twice
 // as much.
-inline constexpr std::uintmax_t kErrorLogLimit = 10 * 1024 * 1024;
+inline constexpr std::uintmax_t kErrorLogLimit = std::uintmax_t{10} * 1024 * 1024;
 
 // The error log of `appDir`: the file under any case of its name, else a new kErrorLogFileName.
 std::filesystem::path errorLogFile(const std::filesystem::path& appDir);

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-struct Result {
+struct [[nodiscard]] Result {
     bool ok = true;
     std::string error; // empty when ok
 

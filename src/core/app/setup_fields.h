@@ -51,7 +51,7 @@ inline constexpr const char* kKissDefaultPort = "8001";
 // The value ENGINE_KIND= stores, and the kind a value gives: "KISS" in any case and between any
 // blanks is the KISS engine, anything else the AGW engine.
 const char* engineKindText(EngineKind kind);
-EngineKind parseEngineKind(std::string_view value);
+[[nodiscard]] EngineKind parseEngineKind(std::string_view value);
 
 inline constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
 inline constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";

@@ -88,7 +88,8 @@ void positionStage(DecodeContext& ctx);
 char finalStage(DecodeContext& ctx);
 
 // Mic-E conversion; false when the information field is too short (nothing is written then).
-bool decodeMicE(std::string_view info, std::string_view destination, ShortText& result);
+[[nodiscard]] bool decodeMicE(std::string_view info, std::string_view destination,
+                              ShortText& result);
 
 // A six-character Maidenhead locator: field letters "A" to "R" (upper case), two digits, then
 // sub-square letters "A" to "X" (either case).

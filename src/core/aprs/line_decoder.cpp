@@ -24,7 +24,7 @@ Result LineDecoder::read(std::string_view line) {
     case Input::Raw:
         break;
     }
-    const Result read = readHexFrame(line, frame_);
+    Result read = readHexFrame(line, frame_);
     if (read.ok) {
         ax25ToMonitorText(frame_, {0, timeOfDay_}, monitor_);
     }
@@ -32,7 +32,7 @@ Result LineDecoder::read(std::string_view line) {
 }
 
 Result LineDecoder::decode(std::string_view line, std::string& out) {
-    const Result read = this->read(line);
+    Result read = this->read(line);
     if (!read.ok) {
         appendErrorJson(read.error, out);
         return read;

@@ -86,7 +86,7 @@ Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std:
         return {false, "no ':' after the header"};
     }
     Tnc2Header header;
-    if (const Result split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
+    if (Result split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
         return split;
     }
     std::string source;

@@ -16,7 +16,7 @@ std::string convertDecimaltoLatORLon(double LatORLonDecimal, bool Lat, bool with
 
 // An APRS text ("5130.12N", "00007.45W") in decimal degrees, north and east positive, read as
 // the maps read it; empty when it cannot be read.
-std::optional<double> readAprsDegrees(const std::string& LatORLon, bool Lat);
+[[nodiscard]] std::optional<double> readAprsDegrees(const std::string& LatORLon, bool Lat);
 
 // An APRS text to a map coordinate along one axis: Unit degrees per map unit, maxUnit the
 // degree value at coordinate 0, minUnit the value at the opposite edge. -1 when the position

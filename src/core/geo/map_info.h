@@ -38,7 +38,7 @@ inline constexpr std::string_view kMapPictureExtensions[] = {".bmp", ".jpg", ".g
 std::string mapInfoLine(const MapInfo& info);
 
 // Reads the five fields of a calibration file's bytes; fails when fewer than five are found.
-MapInfoParse parseMapCalibration(std::string_view bytes);
+[[nodiscard]] MapInfoParse parseMapCalibration(std::string_view bytes);
 
 // The calibration file's name for a picture: its name up to and including the first ".",
 // then "inf" (london.bmp -> london.inf, south.coast.jpg -> south.inf; a name without a point
@@ -48,6 +48,6 @@ std::string calibrationFileName(const std::string& pictureFileName);
 // The file part of loadMapCalibration: finds the calibration file beside the picture (its
 // name matched without regard to letter case) and reads it. nullopt when the file is
 // missing, cannot be read or holds fewer than five fields.
-std::optional<MapInfo> readMapCalibration(const std::filesystem::path& picture);
+[[nodiscard]] std::optional<MapInfo> readMapCalibration(const std::filesystem::path& picture);
 
 } // namespace velmora

@@ -16,11 +16,11 @@ public:
     // The next field, or nullopt when the text is used up. Unquoted fields lose their trailing
     // blanks; after a closing quote, the rest up to the next comma or line end is skipped.
     // Blank lines between fields are skipped.
-    std::optional<std::string> readField();
+    [[nodiscard]] std::optional<std::string> readField();
 
     // The next number text of a line: from the first non-blank character up to the next blank,
     // comma or line end; nullopt when the line holds no more values.
-    std::optional<std::string> readNumberText();
+    [[nodiscard]] std::optional<std::string> readNumberText();
 
     // The rest of the current line read as a field (see readField), then the line end skipped.
     // An empty text when only blanks are left.

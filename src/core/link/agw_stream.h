@@ -25,7 +25,7 @@ struct AgwParseResult {
 // Reads the first frame of bytes: complete when the header and all its data are there,
 // incomplete when more must arrive, bad when the header announces more than
 // kAgwMaxDataLength.
-AgwParseResult parseAgwFrame(std::string_view bytes);
+[[nodiscard]] AgwParseResult parseAgwFrame(std::string_view bytes);
 
 // Keeps what has arrived until it makes whole frames, so that frames split across reads or
 // packed together in one read each come out once, whole, in order.

@@ -34,7 +34,7 @@ struct Ax25Frame {
 
 // Reads one frame without flags and FCS. Nothing when the address field is cut short, holds
 // fewer than two or more than ten addresses, or has no control byte after it.
-std::optional<Ax25Frame> parseAx25Frame(std::string_view bytes);
+[[nodiscard]] std::optional<Ax25Frame> parseAx25Frame(std::string_view bytes);
 
 // The path as an engine that marks used hops shows it: the digipeaters separated by commas,
 // with a "*" after the last one whose has-been-repeated bit is set, none when none is set.

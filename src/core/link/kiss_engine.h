@@ -25,7 +25,7 @@ public:
     explicit KissEngineReader(const Clock& clock) : clock_(clock) {}
 
     void append(std::string_view bytes) { kiss_.append(bytes); }
-    std::optional<AgwFrame> next();
+    [[nodiscard]] std::optional<AgwFrame> next();
     void clear();
 
 private:

@@ -34,7 +34,7 @@ public:
     static constexpr std::size_t kMaxFrame = 4096;
 
     void append(std::string_view bytes);
-    std::optional<KissFrame> next();
+    [[nodiscard]] std::optional<KissFrame> next();
     void clear();
 
 private:

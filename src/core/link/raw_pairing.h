@@ -21,7 +21,7 @@ struct MonitorAddresses {
 
 // Reads " 1:Fm SRC To DEST Via ... \r" + info + "\r" (a closing NUL allowed). Nothing when the
 // text has no "Fm ", no " To " or no CR.
-std::optional<MonitorAddresses> readMonitorAddresses(std::string_view monitor);
+[[nodiscard]] std::optional<MonitorAddresses> readMonitorAddresses(std::string_view monitor);
 
 class RawFramePairing {
 public:

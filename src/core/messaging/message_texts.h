@@ -30,7 +30,7 @@ struct MessageAnswer {
     bool accepted = true; // false: rejected
     std::string number;
 };
-std::optional<MessageAnswer> readMessageAnswer(std::string_view text);
+[[nodiscard]] std::optional<MessageAnswer> readMessageAnswer(std::string_view text);
 
 // Builds acks and outgoing messages. An outgoing message carries the number of the message it
 // answers, so the number of the last acked message is kept here.

@@ -23,10 +23,10 @@ public:
 
 // Fast play goes on while the monitoring client with the least waiting has less than this: the
 // quickest reader sets the pace, and one that reads slowly or not at all holds up no other.
-inline constexpr std::size_t kReplayFastBacklog = 64 * 1024;
+inline constexpr std::size_t kReplayFastBacklog = std::size_t{64} * 1024;
 // A client with more than this waiting, or that has taken none of what waits for it for this
 // long, is dropped.
-inline constexpr std::size_t kReplayMaxBacklog = 8 * 1024 * 1024;
+inline constexpr std::size_t kReplayMaxBacklog = std::size_t{8} * 1024 * 1024;
 inline constexpr double kReplayStallSeconds = 5;
 // Packets heard at most per tick, so that the sockets are served between batches.
 inline constexpr std::size_t kReplayBatch = 64;

@@ -40,6 +40,6 @@ struct TrafficFile {
 
 // Reads every line; a line that is not a packet, or whose time is earlier than the line
 // before it, is left out and named in `problems`. Any bytes are accepted.
-TrafficFile readTrafficFile(std::string_view text);
+[[nodiscard]] TrafficFile readTrafficFile(std::string_view text);
 
 } // namespace velmora

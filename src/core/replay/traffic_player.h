@@ -51,7 +51,7 @@ struct ReplayOptions {
     bool quiet = false;
 };
 
-ReplayOptions parseReplayOptions(const std::vector<std::string>& args);
+[[nodiscard]] ReplayOptions parseReplayOptions(const std::vector<std::string>& args);
 std::string replayUsage();
 
 } // namespace velmora

@@ -41,10 +41,10 @@ struct WayFileParse : Result {
 // where a number belongs, when a time does not fit 16 bits, when a 102nd line follows, or when
 // there is no line at all. Lines may end in CR LF, LF or CR; blank lines at the very end are
 // ignored.
-WayFileParse parseWayFile(std::string_view bytes);
+[[nodiscard]] WayFileParse parseWayFile(std::string_view bytes);
 
 // Reads the file at `path`; fails too when it cannot be opened.
-WayFileParse readWayFile(const std::filesystem::path& path);
+[[nodiscard]] WayFileParse readWayFile(const std::filesystem::path& path);
 
 // The names of the ordinary files in `directory` ending in ".WAY" in any case, in the order
 // of a sorted list (letter case ignored): A.way, b.WAY, c.WAY.

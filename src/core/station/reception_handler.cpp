@@ -235,14 +235,13 @@ void ReceptionHandler::decode(const AgwFrame& frame) {
 }
 
 // A report without a position (an ack, a rejected position, plain text) keeps the station's
-// last one and its comment, unless it carries a comment of its own: a text addressed to a
-// station is none.
+// last one, and its comment unless it carries a text of its own (an ack's "ackN" is one).
 void ReceptionHandler::recordPosition(StationRecord& station) const {
     if (!report_.Lat.empty()) {
         station.Lat = report_.Lat;
         station.Lon = report_.Lon;
         station.comment = report_.other;
-    } else if (!report_.other.empty() && report_.toStation.empty()) {
+    } else if (!report_.other.empty()) {
         station.comment = report_.other;
     }
 }

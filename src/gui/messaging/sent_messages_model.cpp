@@ -31,7 +31,7 @@ QVariant cellText(const OutgoingMessage& message, int column) {
 } // namespace
 
 QString sendStateText(const OutgoingMessage& message) {
-    const QString name = fromAscii(sendStateName(message.state));
+    QString name = fromAscii(sendStateName(message.state));
     if (message.waitNote.empty()) {
         return name;
     }

@@ -1,5 +1,7 @@
 // The writers: value preparation, line-based replacement, the default file and Station Setup's
-// keys written whole or not at all, through a symbolic link to its target.
+// keys written whole or not at all, through a symbolic link to its target; a home that cannot be
+// written.
+#include "core/app/application_dir.h"
 #include "core/app/config_file.h"
 #include "support/temp_dir.h"
 
@@ -93,7 +95,7 @@ TEST_F(ChangeConfigFile, CommentRoundTripsWithItsComma) {
     EXPECT_NE(dir.read("VELMORA.INI").find("BEACON_COMMENT=On the road| slowly\r\n"),
               std::string::npos);
     Settings s;
-    readConfig(dir.path(), s);
+    ASSERT_TRUE(readConfig(dir.path(), s).file.ok);
     EXPECT_EQ(s.beaconComment, "On the road, slowly");
 }
 
@@ -162,6 +164,24 @@ TEST_F(ChangeConfigFile, AReadOnlyDirectoryKeepsTheOldFile) {
     EXPECT_FALSE(dir.exists("velmora.tmp"));
 }
 
+// A home is made when missing; one that cannot be made or written says why, in one message.
+TEST(HomeDirectory, OneThatCannotBeWrittenSaysWhy) {
+    testing::TempDir dir;
+    EXPECT_TRUE(ensureHomeWritable(dir.path() / "new" / "home").ok);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "new" / "home"));
+    dir.write("file", "");
+    EXPECT_EQ(ensureHomeWritable(dir.path() / "file" / "home").error, "Not a directory");
+    const int code = runWithoutWriteAccess(dir.path(), [&] {
+        const Result result = ensureHomeWritable(dir.path());
+        return !result.ok && result.error == "Permission denied" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "1: no reason or another one, 9x: setup";
+    EXPECT_EQ(homeNotWritableMessage("/media/stick/velmora/", "Read-only file system"),
+              "Error: Cannot write in the home directory /media/stick/velmora: Read-only file "
+              "system\rVelmora keeps its settings there: make it writable, or name another with "
+              "--home DIR");
+}
+
 // The real steps, recorded in order; the step named `failAt` fails instead (a write leaves half
 // of its text behind first, as a full disk does).
 class RecordingSteps : public FileSteps {
@@ -173,7 +193,8 @@ public:
                     unsigned mode) override {
         steps.push_back("write " + path.filename().string());
         if (failAt == "write") {
-            systemFileSteps().writeNew(path, text.substr(0, text.size() / 2), mode);
+            static_cast<void>(
+                systemFileSteps().writeNew(path, text.substr(0, text.size() / 2), mode));
             return Result::failure("Cannot write " + path.string() + ": No space left on device");
         }
         return systemFileSteps().writeNew(path, text, mode);
@@ -313,7 +334,7 @@ TEST(ChangeConfigKeys, AKillDuringASaveLeavesTheOldOrTheNewText) {
         if (child == 0) {
             for (int n = 0;; ++n) {
                 std::vector<ConfigChange> changes = n % 2 == 0 ? older : newer;
-                changeConfigKeys(dir.path(), changes, kMaps);
+                static_cast<void>(changeConfigKeys(dir.path(), changes, kMaps)); // killed anywhere
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 4000));

@@ -47,7 +47,9 @@ TEST(ConvertLatORLontoDecimal, ReturnsSinglePrecision) {
 }
 
 TEST(ConvertLatORLontoDecimal, HugeValuesAreUnreadable) {
-    EXPECT_EQ(convertLatORLontoDecimal(std::string(60, '9') + ".00N"), -1.0F);
+    std::string huge(60, '9');
+    huge += ".00N"; // appended, not added: GCC 12 at -O1 misreads operator+ as out of bounds
+    EXPECT_EQ(convertLatORLontoDecimal(huge), -1.0F);
     EXPECT_EQ(convertLatORLontoDecimal("1.1e999N"), -1.0F);
 }
 

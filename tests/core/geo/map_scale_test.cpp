@@ -1,20 +1,13 @@
 // A map window's numbers: units from the corners, the pointer read-out and the scroll ranges.
 #include "core/geo/map_scale.h"
+#include "london_map.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
-// Greater London on a picture 1000 x 500 pixels.
-MapScale londonMap() {
-    MapScale scale;
-    scale.setCorners("51.40.00N", "000.45.00W", "51.20.00N", "000.15.00E");
-    scale.mapWidth = 1000 * kTwipsPerPixel;
-    scale.mapHeight = 500 * kTwipsPerPixel;
-    scale.updateScale();
-    return scale;
-}
+using testing::londonMap;
 
 TEST(MapScale, UnitsRunFromTheTopLeftCorner) {
     const MapScale scale = londonMap();

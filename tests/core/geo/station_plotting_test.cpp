@@ -1,6 +1,7 @@
 // Plotting the heard stations: colours, labels on and off the map, the pass over the table, the
 // minute count and the layer of labels.
 #include "core/geo/station_plotting.h"
+#include "london_map.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -8,14 +9,7 @@
 namespace velmora {
 namespace {
 
-MapScale londonMap() {
-    MapScale scale;
-    scale.setCorners("51.40.00N", "000.45.00W", "51.20.00N", "000.15.00E");
-    scale.mapWidth = 15000;
-    scale.mapHeight = 7500;
-    scale.updateScale();
-    return scale;
-}
+using testing::londonMap;
 
 class TableOfStations : public BeaconSource {
 public:

@@ -111,8 +111,8 @@ TEST(ObeyRemoteCommand, RepliesToSenderWithTheCommandNumber) {
     composer.constructAck("NOCALL-7 ", "PLAY{5");
     RouteWindow window(State::Stopped);
 
-    obeyRemoteCommand("NOCALL-7 ", "PLAY{5", window.playback, composer, link);
-    obeyRemoteCommand("NOCALL-7 ", "HELLO{5", window.playback, composer, link);
+    EXPECT_TRUE(obeyRemoteCommand("NOCALL-7 ", "PLAY{5", window.playback, composer, link).ok);
+    EXPECT_TRUE(obeyRemoteCommand("NOCALL-7 ", "HELLO{5", window.playback, composer, link).ok);
 
     EXPECT_EQ(link.sent, std::vector<std::string>{":NOCALL-7 :Playback Started  14:03:22{5"});
 }

@@ -18,7 +18,7 @@ public:
     double seconds() const override { return now; }
 };
 
-std::string request(char kind) {
+std::string agwRequest(char kind) {
     return *writeAgwFrame(0, kind, "", "", "");
 }
 
@@ -78,8 +78,8 @@ TEST_F(ReplayHostTest, AClientThatDoesNotReadIsDroppedWhileTheReaderGoesOnAtFull
         ReplayHost host = makeHost(test.speed);
         Reader reader{*host.connect(), {}};
         const auto stalled = *host.connect();
-        ASSERT_TRUE(host.receive(reader.id, request('m')));
-        ASSERT_TRUE(host.receive(stalled, request('m')));
+        ASSERT_TRUE(host.receive(reader.id, agwRequest('m')));
+        ASSERT_TRUE(host.receive(stalled, agwRequest('m')));
 
         std::optional<double> droppedAt;
         int stepsAfterDrop = 0;
@@ -110,7 +110,7 @@ TEST_F(ReplayHostTest, TimedPlayWaitsWhereItIsWhileNoClientMonitors) {
     EXPECT_FALSE(host.idleSeconds());
     EXPECT_TRUE(host.unsent(reader.id).empty());
 
-    ASSERT_TRUE(host.receive(reader.id, request('m')));
+    ASSERT_TRUE(host.receive(reader.id, agwRequest('m')));
     EXPECT_EQ(host.idleSeconds(), 0.0);
     host.tick();
     EXPECT_EQ(reader.take(host), 1u);
@@ -120,12 +120,12 @@ TEST_F(ReplayHostTest, TimedPlayWaitsWhereItIsWhileNoClientMonitors) {
     EXPECT_EQ(reader.take(host), 0u);
     EXPECT_EQ(host.idleSeconds(), 0.5);
 
-    ASSERT_TRUE(host.receive(reader.id, request('m')));
+    ASSERT_TRUE(host.receive(reader.id, agwRequest('m')));
     EXPECT_FALSE(host.idleSeconds());
     clock.now += 1000;
     host.tick();
     EXPECT_EQ(reader.take(host), 0u);
-    ASSERT_TRUE(host.receive(reader.id, request('m')));
+    ASSERT_TRUE(host.receive(reader.id, agwRequest('m')));
     EXPECT_EQ(host.idleSeconds(), 0.5);
     clock.now += 0.5;
     host.tick();
@@ -136,7 +136,7 @@ TEST_F(ReplayHostTest, FastPlayWaitsForItsQuickestReaderAndNotAtAllWithoutOne) {
     ReplayHost host = makeHost(0);
     Reader reader{*host.connect(), {}};
     EXPECT_FALSE(host.idleSeconds());
-    ASSERT_TRUE(host.receive(reader.id, request('m')));
+    ASSERT_TRUE(host.receive(reader.id, agwRequest('m')));
     EXPECT_EQ(host.idleSeconds(), 0.0);
 
     // Unread, what waits grows to the fast backlog, and no further: the host waits for the
@@ -153,7 +153,7 @@ TEST_F(ReplayHostTest, FastPlayWaitsForItsQuickestReaderAndNotAtAllWithoutOne) {
     EXPECT_GT(reader.take(host), 0u);
     EXPECT_EQ(host.idleSeconds(), 0.0);
 
-    ASSERT_TRUE(host.receive(reader.id, request('m')));
+    ASSERT_TRUE(host.receive(reader.id, agwRequest('m')));
     EXPECT_FALSE(host.idleSeconds());
     host.tick();
     EXPECT_EQ(reader.take(host), 0u);

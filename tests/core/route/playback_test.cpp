@@ -13,7 +13,7 @@ const std::string kBay = "$GPGGA,140312,5115.000,N,00030.00,E";
 const std::string kCove = "$GPGGA,140312,3330.000,S,15145.00,E";
 const std::string kStatus = ">121403 Tracking Without a GPS";
 
-struct Leg {
+struct PlaybackLeg {
     const char* name;
     double lat;
     double lon;
@@ -34,9 +34,9 @@ protected:
         settings.beaconComment = "Tracking Without a GPS";
     }
 
-    void handOver(std::initializer_list<Leg> legs) {
+    void handOver(std::initializer_list<PlaybackLeg> legs) {
         std::int16_t i = 0;
-        for (const Leg& leg : legs) {
+        for (const PlaybackLeg& leg : legs) {
             playback.route().setLat("", i);
             playback.route().setLon("", i);
             playback.route().setDecimalLat(leg.lat, i);

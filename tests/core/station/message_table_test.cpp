@@ -55,7 +55,7 @@ TEST(MessageTable, SkipsACopyOfAnyRecordWithTheSameNumber) {
     EXPECT_EQ(table[4], (MessageRecord{"AB1CD-9 ", "NOCALL-9", "Hello", "13"}));
 }
 
-struct RoomCase {
+struct MessageRoomCase {
     const char* name;
     std::vector<std::size_t> toOwn; // indices of records addressed to the own callsign
     std::string gone;               // text of the record that makes room
@@ -64,7 +64,7 @@ struct RoomCase {
 TEST(MessageTable, FullTableDropsTheOldestRecordNotToTheOwnCallsign) {
     std::vector<std::size_t> all(kMessageSlots);
     std::iota(all.begin(), all.end(), 0);
-    const RoomCase cases[] = {
+    const MessageRoomCase cases[] = {
         {"oldest is a bulletin", {}, "0"},
         {"oldest two are to the own callsign", {0, 1, 5}, "2"},
         {"every record is to the own callsign", all, "0"},

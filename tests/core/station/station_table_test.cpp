@@ -68,7 +68,7 @@ StationTable fullTableHeard(std::initializer_list<std::size_t> heardAgain) {
     return table;
 }
 
-struct RoomCase {
+struct StationRoomCase {
     const char* name;
     std::initializer_list<std::size_t> heardAgain;
     std::string own;
@@ -76,7 +76,7 @@ struct RoomCase {
 };
 
 TEST(StationTable, FullTableGivesTheLeastRecentlyHeardSlotButNeverTheOwnCallsign) {
-    const RoomCase cases[] = {
+    const StationRoomCase cases[] = {
         {"first heard goes", {}, "NOCALL-9", 0},
         {"first ones heard again", {0, 1, 2}, "NOCALL-9", 3},
         {"own callsign stays", {}, " S0 ", 1},
