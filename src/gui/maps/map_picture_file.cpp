@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 constexpr qint64 kBytesPerPixel = 4;
-constexpr qint64 kMB = 1024 * 1024;
+constexpr qint64 kMB = qint64{1024} * 1024;
 
 // What the header of a BMP file declares: its size in pixels, and the bytes a whole file takes
 // when its rows are not run-length coded (0 when they are).
