@@ -5,6 +5,7 @@
 #include "gui/app/maps_location.h"
 #include "gui/app/message_box_prompt.h"
 #include "gui/app/program_version.h"
+#include "gui/app/stop_signals.h"
 #include "gui/maps/map_picture_file.h"
 #include "gui/maps/map_windows.h"
 
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
     velmora::MessageBoxPrompt prompt;
     velmora::MDIForm1 window(*home, velmora::defaultMapsDir(), prompt, clock);
     prompt.setParentWidget(&window);
+    // A logout, a service stop or Ctrl+C ends the program as File > Exit does.
+    velmora::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &velmora::StopSignals::stopRequested, &window,
+                     [&window] { window.menuExit_Click(); });
     window.showMaximized();
     QTimer::singleShot(0, &window, [&window, openMonitors = line.openMonitors] {
         window.MDIForm_Load();

@@ -3,7 +3,10 @@
 
 #include "core/app/file_names.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -39,6 +42,23 @@ std::optional<std::filesystem::path> resolveApplicationDir(const std::optional<s
         return absoluteClean(std::filesystem::path(homeVariable) / ".local/share/velmora");
     }
     return std::nullopt;
+}
+
+Result ensureHomeWritable(const std::filesystem::path& home) {
+    std::error_code error;
+    std::filesystem::create_directories(home, error);
+    if (error) {
+        return Result::failure(error.message());
+    }
+    if (::access(home.c_str(), W_OK | X_OK) != 0) {
+        return Result::failure(std::strerror(errno));
+    }
+    return {};
+}
+
+std::string homeNotWritableMessage(const std::filesystem::path& home, const std::string& reason) {
+    return "Error: Cannot write in the home directory " + applicationDirText(home) + ": " + reason +
+           "\rVelmora keeps its settings there: make it writable, or name another with --home DIR";
 }
 
 std::string applicationDirText(const std::filesystem::path& dir) {

@@ -15,6 +15,14 @@ std::optional<std::filesystem::path> resolveApplicationDir(const std::optional<s
                                                            const char* velmoraHomeVariable,
                                                            const char* homeVariable);
 
+// Makes `home` (with its parents) when missing. Fails, with the system's reason alone ("Read-only
+// file system"), when it cannot be made or no file can be made in it.
+Result ensureHomeWritable(const std::filesystem::path& home);
+
+// What start-up says, once, before it ends, when it cannot make its configuration file because
+// `home` cannot be written for `reason`.
+std::string homeNotWritableMessage(const std::filesystem::path& home, const std::string& reason);
+
 // The holder's text: the directory without a trailing separator.
 std::string applicationDirText(const std::filesystem::path& dir);
 

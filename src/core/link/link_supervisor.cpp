@@ -18,7 +18,11 @@ LinkSupervisor::LinkSupervisor(LinkDriver& driver, Listener listener)
 void LinkSupervisor::start() {
     stop();
     failures_ = 0;
-    noticeShown_ = false;
+    inOutage_ = false;
+    noticeDue_ = false;
+    lastNoticeAt_.reset();
+    connectedBefore_ = false;
+    reconnectedAt_.clear();
     attempt();
 }
 
@@ -77,9 +81,31 @@ void LinkSupervisor::versionAnswered(const std::string& version) {
 void LinkSupervisor::becomeConnected(const std::string& version) {
     driver_.stopTimer();
     failures_ = 0;
-    noticeShown_ = false; // the outage is over
+    inOutage_ = false;
+    noticeDue_ = false; // back before its notice was due: the count of reconnections tells it
+    if (connectedBefore_) {
+        reconnectedAt_.push_back(driver_.steadyNow());
+    }
+    connectedBefore_ = true;
     status_.version = version;
     setState(LinkState::Connected);
+    expireReconnectionsLater();
+}
+
+// While connected the timer is free: it takes the oldest reconnection out of the count when that
+// leaves the span, so that the indicator does not go on telling of a flapping long over.
+void LinkSupervisor::expireReconnectionsLater() {
+    if (!reconnectedAt_.empty()) {
+        driver_.startTimer(reconnectedAt_.front() + kReconnectSpan - driver_.steadyNow());
+    }
+}
+
+void LinkSupervisor::countReconnections() {
+    const std::chrono::milliseconds now = driver_.steadyNow();
+    while (!reconnectedAt_.empty() && now - reconnectedAt_.front() >= kReconnectSpan) {
+        reconnectedAt_.pop_front();
+    }
+    status_.reconnections = static_cast<int>(reconnectedAt_.size());
 }
 
 void LinkSupervisor::timerFired() {
@@ -91,8 +117,11 @@ void LinkSupervisor::timerFired() {
     case LinkState::WaitingToRetry:
         attempt();
         break;
-    case LinkState::Off:
     case LinkState::Connected:
+        setState(LinkState::Connected); // a reconnection left the count
+        expireReconnectionsLater();
+        break;
+    case LinkState::Off:
         break;
     }
 }
@@ -104,18 +133,36 @@ void LinkSupervisor::failed(LinkNotice notice) {
     const std::chrono::seconds delay = retryDelay(failures_);
     status_.retrySeconds = static_cast<int>(delay.count());
     status_.version.clear();
+    if (!inOutage_) {
+        inOutage_ = true;
+        noticeDue_ = true;
+        outageNotice_ = notice;
+    }
     setState(LinkState::WaitingToRetry);
     driver_.startTimer(delay);
-    if (!noticeShown_) {
-        noticeShown_ = true;
-        if (listener_.notice) {
-            listener_.notice(notice);
-        }
+    noticeWhenDue();
+}
+
+// Every failure of an outage comes here, its retries too: a notice held back by the pause comes
+// at the first of them after it.
+void LinkSupervisor::noticeWhenDue() {
+    if (!noticeDue_) {
+        return;
+    }
+    const std::chrono::milliseconds now = driver_.steadyNow();
+    if (lastNoticeAt_ && now - *lastNoticeAt_ < kNoticePause) {
+        return;
+    }
+    noticeDue_ = false;
+    lastNoticeAt_ = now;
+    if (listener_.notice) {
+        listener_.notice(outageNotice_);
     }
 }
 
 void LinkSupervisor::setState(LinkState state) {
     status_.state = state;
+    countReconnections();
     if (listener_.statusChanged) {
         listener_.statusChanged(status_);
     }
@@ -145,13 +192,23 @@ std::string linkIndicator(const LinkStatus& status, const std::string& kind,
         return text + "off";
     case LinkState::Connecting:
     case LinkState::AwaitingVersion:
-        return text + "connecting";
+        text += "connecting";
+        break;
     case LinkState::Connected:
-        return text + "connected" + (status.version.empty() ? "" : ", version " + status.version);
+        text += "connected" + (status.version.empty() ? "" : ", version " + status.version);
+        break;
     case LinkState::WaitingToRetry:
+        text += "retrying in " + std::to_string(status.retrySeconds) + " s";
         break;
     }
-    return text + "retrying in " + std::to_string(status.retrySeconds) + " s";
+    if (status.reconnections > 0) {
+        const auto span = std::to_string(LinkSupervisor::kReconnectSpan.count());
+        text += "; reconnected " +
+                (status.reconnections == 1 ? std::string("once")
+                                           : std::to_string(status.reconnections) + " times") +
+                " in " + span + " min";
+    }
+    return text;
 }
 
 std::string agwVersionText(const std::string& data) {

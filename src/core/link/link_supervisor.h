@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -23,6 +25,9 @@ public:
     // One timer: starting it replaces a running one.
     virtual void startTimer(std::chrono::milliseconds delay) = 0;
     virtual void stopTimer() = 0;
+    // A steady clock (the time since any fixed moment), for the pause between notices and the
+    // count of reconnections.
+    virtual std::chrono::milliseconds steadyNow() const = 0;
 };
 
 enum class LinkState {
@@ -37,8 +42,9 @@ enum class LinkNotice { Lost, Failed };
 
 struct LinkStatus {
     LinkState state = LinkState::Off;
-    int retrySeconds = 0; // while WaitingToRetry
-    std::string version;  // the engine's answer, once Connected
+    int retrySeconds = 0;  // while WaitingToRetry
+    std::string version;   // the engine's answer, once Connected
+    int reconnections = 0; // how often the connection came back within the last kReconnectSpan
 };
 
 class LinkSupervisor {
@@ -47,21 +53,31 @@ public:
     // attempt that has not connected by then fails too.
     static constexpr std::chrono::seconds kAnswerTimeout{10};
 
+    // An engine that keeps dropping the connection must not bury the user in boxes: a notice
+    // comes at most once in this long, and the reconnections within it are counted instead.
+    static constexpr std::chrono::minutes kNoticePause{5};
+    static constexpr std::chrono::minutes kReconnectSpan{5};
+
     // The pause before the next attempt after `failures` failures in a row (1, 2, 4, 8, 15,
     // then 30 seconds).
     static std::chrono::seconds retryDelay(int failures);
 
     struct Listener {
+        // Every change of the state, and of the count of reconnections.
         std::function<void(const LinkStatus&)> statusChanged;
-        // Once per outage: Lost when it began with a lost connection, Failed with a failed
-        // attempt.
+        // Once per outage, Lost when it began with a lost connection, Failed with a failed
+        // attempt; but never within kNoticePause of the one before. An outage that begins
+        // sooner has its notice at its first retry after that pause, and none when the
+        // connection is back before then.
         std::function<void(LinkNotice)> notice;
     };
 
     LinkSupervisor(LinkDriver& driver, Listener listener);
 
-    void start(); // a new engine (start-up, Setup): a fresh outage, no pause
-    void stop();  // Setup or the program ending: quiet, no retry
+    // A new engine (start-up, Setup): a fresh outage, no pause, its notice not held back by
+    // the old engine's, and no reconnections counted yet.
+    void start();
+    void stop(); // Setup or the program ending: quiet, no retry
 
     // Socket and timer events.
     void connected();
@@ -76,12 +92,20 @@ private:
     void failed(LinkNotice notice);
     void setState(LinkState state);
     void becomeConnected(const std::string& version);
+    void noticeWhenDue();
+    void countReconnections();
+    void expireReconnectionsLater();
 
     LinkDriver& driver_;
     Listener listener_;
     LinkStatus status_;
     int failures_ = 0;
-    bool noticeShown_ = false;
+    bool inOutage_ = false;
+    bool noticeDue_ = false; // the outage's notice has not been given yet
+    LinkNotice outageNotice_ = LinkNotice::Failed;
+    std::optional<std::chrono::milliseconds> lastNoticeAt_;
+    bool connectedBefore_ = false; // since start(): a connection now is a reconnection
+    std::deque<std::chrono::milliseconds> reconnectedAt_;
 };
 
 // The status-line text of a state, for an engine called `engine` ("AGW System") at `address`
@@ -91,7 +115,7 @@ std::string linkStatusLine(const LinkStatus& status, const std::string& engine,
                            const std::string& address);
 
 // The short text of the status bar's connection indicator: "AGW 127.0.0.1:8000: connected,
-// version 1.6".
+// version 1.6", followed by "; reconnected 12 times in 5 min" while there were reconnections.
 std::string linkIndicator(const LinkStatus& status, const std::string& kind,
                           const std::string& address);
 

@@ -3,7 +3,10 @@
 
 #include "core/app/file_names.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -24,14 +27,34 @@ bool isUsableRouteName(const std::string& name) {
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool writeWayFile(const std::filesystem::path& path, const Route& route, WayLineLayout layout) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
+Result writeWayFile(const std::filesystem::path& path, const Route& route, WayLineLayout layout) {
+    const auto failure = [&path](int error) {
+        return Result::failure(path.string() + ": " + std::strerror(error));
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return failure(errno);
     }
-    out << formatWayFile(route, layout);
-    out.close();
-    return !out.fail();
+    const std::string text = formatWayFile(route, layout);
+    const char* next = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return failure(error);
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::close(fd) != 0) {
+        return failure(errno);
+    }
+    return {};
 }
 
 SaveOutcome saveWayPoints(Prompt& prompt, const std::filesystem::path& routeDirectory,
@@ -44,8 +67,9 @@ SaveOutcome saveWayPoints(Prompt& prompt, const std::filesystem::path& routeDire
         prompt.showMessage(kRouteNameRefused);
         return SaveOutcome::Refused;
     }
-    if (!writeWayFile(routeFilePath(routeDirectory, *name), route, layout)) {
-        prompt.showMessage(kRouteSaveProblem);
+    const Result written = writeWayFile(routeFilePath(routeDirectory, *name), route, layout);
+    if (!written.ok) {
+        prompt.showMessage(std::string(kRouteSaveProblem) + "\r" + written.error);
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Saved;

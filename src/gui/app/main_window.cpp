@@ -28,7 +28,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <system_error>
+#include <algorithm>
 
 namespace velmora {
 
@@ -38,6 +38,20 @@ QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     return action;
+}
+
+// Engine texts carry CRs and a closing NUL: on screen a CR is a visible mark and any other
+// control character a blank, so nothing shows as an empty box or runs lines together.
+QString statusLineText(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c == QLatin1Char('\r')) {
+            c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -56,7 +70,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdiArea_);
     Winsock1_ = new EngineLink(station_->settings(), clock_, prompt_, this);
-    connect(Winsock1_, &EngineLink::statusText, this, &MDIForm1::setStatusText);
+    connect(Winsock1_, &EngineLink::statusText, this, &MDIForm1::showStatusNote);
     buildReception();
     buildMapWindows();
     buildMessageWindows();
@@ -111,7 +125,7 @@ void MDIForm1::buildMapWindows() {
         MapWindowServices{
             station_->settings(), *this,
             [this](const std::string& key, std::string value) { changeConfig(key, value, false); },
-            [this](const QString& text) { setStatusText(text); }});
+            [this](const QString& text) { showStatusNote(text); }});
     routeWindows_ = std::make_unique<RouteWindows>(
         *mdiArea_, *this,
         RouteWindowServices{
@@ -140,7 +154,7 @@ void MDIForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
     connect(namedAction(file, QStringLiteral("E&xit"), QStringLiteral("menuExit")),
-            &QAction::triggered, this, [this] { endProgram_(0); });
+            &QAction::triggered, this, &MDIForm1::menuExit_Click);
 
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     action->setObjectName(QStringLiteral("menuAction"));
@@ -192,8 +206,12 @@ void MDIForm1::buildStatusLine() {
     statusRepaint_ = new QTimer(this);
     statusRepaint_->setSingleShot(true);
     connect(statusRepaint_, &QTimer::timeout, this, &MDIForm1::showStatusText);
+    noteShown_ = new QTimer(this);
+    noteShown_->setSingleShot(true);
+    connect(noteShown_, &QTimer::timeout, this, &MDIForm1::noteTimeEnded);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setMinimumWidth(1); // long frame texts must not widen the window
+    Label1->installEventFilter(this);
     statusBar()->addWidget(Label1, 1);
     linkIndicator_ = new QLabel(this);
     linkIndicator_->setObjectName(QStringLiteral("linkIndicator"));
@@ -212,18 +230,12 @@ void MDIForm1::buildStatusLine() {
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }
 
-// Engine texts carry CRs and a closing NUL: on screen a CR is a visible mark and any other control
-// character a blank, so nothing shows as an empty box or runs lines together.
 void MDIForm1::setStatusText(const QString& text) {
-    QString shown = text;
-    for (QChar& c : shown) {
-        if (c == QLatin1Char('\r')) {
-            c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            c = QLatin1Char(' ');
-        }
+    statusText_ = statusLineText(text);
+    if (noteShown_->isActive()) {
+        passedDuringNote_ = true;
+        return;
     }
-    statusText_ = shown;
     if (statusRepaint_->isActive()) {
         return;
     }
@@ -242,6 +254,54 @@ void MDIForm1::showStatusText() {
 
 bool MDIForm1::statusTextWaiting() const {
     return statusRepaint_->isActive();
+}
+
+// A text still waiting for its repaint came before the note: the note takes its place.
+void MDIForm1::showStatusNote(const QString& text) {
+    const QString note = statusLineText(text);
+    if (!noteShown_->isActive()) {
+        statusRepaint_->stop();
+        passedDuringNote_ = false;
+        showNote(note);
+        return;
+    }
+    if (note == (notesWaiting_.empty() ? Label1->text() : notesWaiting_.back())) {
+        return;
+    }
+    if (notesWaiting_.size() == kStatusNotesWaiting) {
+        notesWaiting_.pop_front();
+    }
+    notesWaiting_.push_back(note);
+}
+
+void MDIForm1::showNote(const QString& note) {
+    Label1->setText(note);
+    sinceStatusShown_.start();
+    if (noteMilliseconds_ > 0 || !notesWaiting_.empty() || passedDuringNote_) {
+        noteShown_->start(std::max(noteMilliseconds_, 0));
+    }
+}
+
+// A click on a note the user has read makes way for what follows it.
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease &&
+        noteShown_->isActive()) {
+        noteShown_->stop();
+        noteTimeEnded();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::noteTimeEnded() {
+    if (!notesWaiting_.empty()) {
+        const QString next = notesWaiting_.front();
+        notesWaiting_.pop_front();
+        showNote(next);
+    } else if (passedDuringNote_) {
+        passedDuringNote_ = false;
+        showStatusText();
+    }
 }
 
 // Cascade and Tile, then the open child windows with a check on the active one.
@@ -270,13 +330,20 @@ void MDIForm1::MDIForm_Load() {
     closeEngineConnection();
     noteApplicationDir();
     showSplash();
-    ensureConfigFile();
+    if (!ensureConfigFile()) {
+        return; // the program is ending
+    }
     ensureWayPointDir();
     if (!loadSettings()) {
         return; // the program is ending
     }
     openEngineConnection();
     openWayPointWindowAtStartup();
+}
+
+void MDIForm1::menuExit_Click() {
+    Winsock1_->finish(std::chrono::milliseconds(kEndSendMilliseconds));
+    endProgram_(0);
 }
 
 void MDIForm1::closeEngineConnection() {
@@ -291,10 +358,10 @@ void MDIForm1::openWayPointWindowAtStartup() {
     mapWindows_->openWayPointWindowAtStartup();
 }
 
+// A home that cannot be written matters only when the configuration file must be made in it.
 void MDIForm1::noteApplicationDir() {
     station_->setApplicationDir(applicationDirText(home_));
-    std::error_code error; // a directory that cannot be made shows up at the file's creation
-    std::filesystem::create_directories(home_, error);
+    homeWritable_ = ensureHomeWritable(home_);
 }
 
 void MDIForm1::showSplash() {
@@ -308,21 +375,26 @@ void MDIForm1::showSplash() {
     splash->close();
 }
 
-void MDIForm1::ensureConfigFile() {
+// Without the file there is nothing to start with: one message that says why, and the end.
+bool MDIForm1::ensureConfigFile() {
     if (findConfigFile(home_)) {
-        return;
+        return true;
     }
     const Result result = writeDefaultConfig(home_, defaultMapsDir_);
-    if (!result.ok) {
-        prompt_.showMessage("Error: " + result.error);
+    if (result.ok) {
+        return true;
     }
+    prompt_.showMessage(homeWritable_.ok ? "Error: " + result.error
+                                         : homeNotWritableMessage(home_, homeWritable_.error));
+    endProgram_(1);
+    return false;
 }
 
 void MDIForm1::ensureWayPointDir() {
     const WayPointDirResult result = velmora::ensureWayPointDir(home_);
     station_->setWayPointDir(result.wayPointDir);
     if (!result.ok) {
-        setStatusText(QString::fromStdString(result.error));
+        showStatusNote(QString::fromStdString(result.error));
     }
 }
 

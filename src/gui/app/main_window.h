@@ -3,6 +3,7 @@
 
 #include "core/app/clock.h"
 #include "core/app/prompt.h"
+#include "core/app/result.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
 #include "gui/app/station_setup_dialog.h"
@@ -10,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,14 +62,26 @@ public:
     bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
     bool changeConfigKeys(std::vector<ConfigChange>& changes) override;
 
-    // Label1, the status line. Every text passes through it in order, but it is painted at most
-    // every kStatusRepaintMilliseconds, with the latest text: a flood of frames must not spend
-    // the window's time on texts nobody can read.
-    void setStatusText(const QString& text) override;
+    // Label1, the status line, for the texts that pass: each frame heard, the link's outcomes.
+    // Every text passes through it in order, but it is painted at most every
+    // kStatusRepaintMilliseconds, with the latest text: a flood of frames must not spend the
+    // window's time on texts nobody can read.
+    void setStatusText(const QString& text);
     static constexpr int kStatusRepaintMilliseconds = 50;
-    // True while a text waits for its turn on the status line; the latest text.
+    // True while a passing text waits for its repaint; the latest passing text.
     bool statusTextWaiting() const;
     const QString& statusText() const { return statusText_; }
+
+    // A note for the user (a folder that could not be made, a map picture that could not be
+    // loaded, a frame not sent) stays on the status line for kStatusNoteMilliseconds, whatever
+    // passes meanwhile, or until the user clicks it; then the latest text that passed meanwhile
+    // takes its place. Notes that come while one is shown wait their turn, each for its own
+    // time (the newest kStatusNotesWaiting of them; one that is the same as the note before it
+    // is dropped).
+    void showStatusNote(const QString& text) override;
+    static constexpr int kStatusNoteMilliseconds = 5000;
+    static constexpr std::size_t kStatusNotesWaiting = 8;
+    void setStatusNoteMilliseconds(int milliseconds) { noteMilliseconds_ = milliseconds; }
 
     Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
@@ -89,9 +104,14 @@ public:
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
+    // File > Exit, and the end that a stop signal asks for: what waits for the engine goes to it
+    // (for at most kEndSendMilliseconds), the link closes, and the program ends with code 0.
+    void menuExit_Click();
+    static constexpr int kEndSendMilliseconds = 2000;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -107,7 +127,7 @@ private:
     void closeEngineConnection();
     void openEngineConnection();
     void noteApplicationDir();
-    void ensureConfigFile();
+    bool ensureConfigFile();
     void ensureWayPointDir();
     bool loadSettings();
     void openWayPointWindowAtStartup();
@@ -117,6 +137,7 @@ private:
     Prompt& prompt_;
     Clock& clock_;
     std::function<void(int)> endProgram_;
+    Result homeWritable_;
 
     std::unique_ptr<StationContext> station_;
 
@@ -126,7 +147,13 @@ private:
     QString statusText_;              // the latest text, shown now or at the next repaint
     QTimer* statusRepaint_ = nullptr; // runs while a text waits
     QElapsedTimer sinceStatusShown_;
+    QTimer* noteShown_ = nullptr; // runs while a note holds the status line
+    int noteMilliseconds_ = kStatusNoteMilliseconds;
+    std::deque<QString> notesWaiting_;
+    bool passedDuringNote_ = false; // statusText_ came while a note held the line
     void showStatusText();
+    void showNote(const QString& note);
+    void noteTimeEnded();
     QMenu* menuWindow;
     EngineLink* Winsock1_;
     QPointer<Form6> form6_;

@@ -213,7 +213,7 @@ void Form6::mapDirectoryLostFocus() {
     }
     if (*dir != typed) {
         Text6->setText(fromText(*dir));
-        mainWindow_.setStatusText(QString::fromLatin1(kSlashRemovedNote));
+        mainWindow_.showStatusNote(QString::fromLatin1(kSlashRemovedNote));
     }
     checkMapDirectory();
 }

@@ -23,7 +23,7 @@ public:
     // Saves the keys in one rewrite of the file. False when they could not be saved; the user
     // has been told and the file is as it was.
     virtual bool changeConfigKeys(std::vector<ConfigChange>& changes) = 0;
-    virtual void setStatusText(const QString& text) = 0;
+    virtual void showStatusNote(const QString& text) = 0;
     virtual Prompt& prompt() = 0;
     virtual void MDIForm_Load() = 0;
 

@@ -48,6 +48,18 @@ void EngineLink::closeLink() {
     supervisor_.stop();
 }
 
+void EngineLink::finish(std::chrono::milliseconds wait) {
+    QElapsedTimer waited;
+    waited.start();
+    while (isOpen() && Winsock1->bytesToWrite() > 0) {
+        const qint64 left = wait.count() - waited.elapsed();
+        if (left <= 0 || !Winsock1->waitForBytesWritten(static_cast<int>(left))) {
+            break;
+        }
+    }
+    closeLink();
+}
+
 bool EngineLink::openConnection() {
     closeSilently();
     kind_ = settings_.engineKind;
@@ -71,6 +83,11 @@ void EngineLink::stopTimer() {
     timer_->stop();
 }
 
+std::chrono::milliseconds EngineLink::steadyNow() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 std::string EngineLink::address() const {
     return settings_.agwWinsockIP + ":" + settings_.agwPort;
 }
@@ -84,11 +101,13 @@ QString EngineLink::indicatorText() const {
         linkIndicator(supervisor_.status(), engineKindText(kind_), address()));
 }
 
-// The status line tells the connection's outcomes; an attempt under way shows in the indicator
-// alone, so that a start-up note stays readable.
+// The status line tells the connection's outcomes; an attempt under way, and a change of the
+// count of reconnections alone, show in the indicator alone.
 void EngineLink::onStatusChanged(const LinkStatus& status) {
-    const bool outcome =
-        status.state == LinkState::Connected || status.state == LinkState::WaitingToRetry;
+    const bool changed = status.state != lastState_;
+    lastState_ = status.state;
+    const bool outcome = changed && (status.state == LinkState::Connected ||
+                                     status.state == LinkState::WaitingToRetry);
     emit linkStatusChanged(indicatorText(), outcome ? QString::fromStdString(linkStatusLine(
                                                           status, engineName(), address()))
                                                     : QString());

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <string>
 
@@ -37,7 +38,8 @@ inline constexpr qint64 kAgwReadBufferLimit = 1024 * 1024;
 inline constexpr int kAgwSliceMilliseconds = 5;
 
 // The connection stays up by itself: LinkSupervisor tries again after a loss or a failed
-// attempt, and the texts above come as one notice per outage that does not wait for a click.
+// attempt, and the texts above come as one notice per outage that does not wait for a click (at
+// most one in LinkSupervisor::kNoticePause; the indicator counts the reconnections).
 // A KISS engine's frames come out as the AGW engine's would (KissEngineReader), so the rest of
 // the program does not know which kind it speaks to.
 class EngineLink : public QObject, public AgwSender, private LinkDriver {
@@ -49,7 +51,10 @@ public:
     // Connects to settings.agwWinsockIP and settings.agwPort, speaking settings.engineKind (read
     // at each attempt), and keeps connecting until closeLink().
     void connectAgw();
-    void closeLink(); // closes silently and stops trying (start-up step 1, program end)
+    void closeLink(); // closes silently and stops trying (start-up step 1, Setup)
+    // The program's end: what waits to be sent goes to the engine first, for at most `wait`,
+    // then the link closes as closeLink() does.
+    void finish(std::chrono::milliseconds wait);
     bool isOpen() const;
     const LinkStatus& linkStatus() const { return supervisor_.status(); }
     QString indicatorText() const;
@@ -69,6 +74,7 @@ private:
     bool sendConnectRequests() override;
     void startTimer(std::chrono::milliseconds delay) override;
     void stopTimer() override;
+    std::chrono::milliseconds steadyNow() const override;
     std::string address() const;
     std::string engineName() const; // "AGW System", "KISS TNC"
     AgwParseResult nextFrame();
@@ -100,6 +106,7 @@ private:
     bool closingOnPurpose_ = false;
     bool delivering_ = false;
     bool peerClosed_ = false; // the engine closed; the loss waits for what it sent before
+    LinkState lastState_ = LinkState::Off; // the status line tells changes of the state alone
 };
 
 } // namespace velmora

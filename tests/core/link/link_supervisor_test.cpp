@@ -1,5 +1,5 @@
-// The link supervisor on a fake clock: losses, refused attempts, silent engines, Setup during a
-// pause and the program ending.
+// The link supervisor on a fake clock: losses, refused attempts, silent engines, a flapping
+// engine, Setup during a pause and the program ending.
 #include "core/link/link_supervisor.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ namespace velmora {
 namespace {
 
 using std::chrono::milliseconds;
+using std::chrono::seconds;
 
 // The socket and timer: records attempts, and fires the timer when the fake clock reaches it.
 class FakeDriver : public LinkDriver {
@@ -37,6 +38,7 @@ public:
     }
     void startTimer(milliseconds delay) override { deadline = now + delay; }
     void stopTimer() override { deadline.reset(); }
+    milliseconds steadyNow() const override { return now; }
 
     void advance(milliseconds by) {
         const milliseconds end = now + by;
@@ -52,11 +54,15 @@ public:
 struct Harness {
     FakeDriver driver;
     std::vector<std::string> notices;
+    std::vector<long> noticeSeconds;
     std::vector<LinkState> states;
-    LinkSupervisor supervisor{
-        driver,
-        {[this](const LinkStatus& s) { states.push_back(s.state); },
-         [this](LinkNotice n) { notices.push_back(n == LinkNotice::Lost ? "lost" : "failed"); }}};
+    LinkSupervisor supervisor{driver,
+                              {[this](const LinkStatus& s) { states.push_back(s.state); },
+                               [this](LinkNotice n) {
+                                   notices.push_back(n == LinkNotice::Lost ? "lost" : "failed");
+                                   noticeSeconds.push_back(
+                                       static_cast<long>(driver.now.count() / 1000));
+                               }}};
     Harness() { driver.supervisor = &supervisor; }
 
     // The engine takes the connection and answers the version request.
@@ -107,9 +113,45 @@ TEST(LinkSupervisor, ALossStartsANewOutageWithItsOwnNoticeAndPauses) {
     h.driver.advance(milliseconds(4000));
     h.engineAnswers();
     EXPECT_EQ(h.driver.requests, 2);
+    h.driver.advance(LinkSupervisor::kNoticePause);
     h.supervisor.connectionLost();
     EXPECT_EQ(h.supervisor.status().retrySeconds, 1); // pauses start again after a success
     EXPECT_EQ(h.notices, (std::vector<std::string>{"lost", "lost"}));
+}
+
+// Up for 4 s and down for the 1 s pause, for ten minutes: a notice at the first loss and the
+// next five minutes later, the reconnections counted meanwhile; then an outage that begins
+// within the pause has its notice at its first retry after it.
+TEST(LinkSupervisor, AFlappingEngineGivesOneNoticeInFiveMinutesAndACount) {
+    const std::string a = "127.0.0.1:8000";
+    Harness h;
+    h.supervisor.start();
+    for (int cycle = 0; cycle < 120; ++cycle) {
+        h.driver.advance(seconds(cycle == 0 ? 0 : 1));
+        h.engineAnswers();
+        h.driver.advance(seconds(4));
+        h.supervisor.connectionLost();
+    }
+    EXPECT_EQ(h.noticeSeconds, (std::vector<long>{4, 304}));
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"lost", "lost"}));
+    EXPECT_EQ(linkIndicator(h.supervisor.status(), "AGW", a),
+              "AGW 127.0.0.1:8000: retrying in 1 s; reconnected 60 times in 5 min");
+
+    h.driver.refuseToStart = true; // retries at 600, 602 and 606 s
+    h.driver.advance(seconds(7));
+    EXPECT_EQ(h.noticeSeconds, (std::vector<long>{4, 304, 606}));
+    EXPECT_EQ(h.notices.back(), "lost");
+
+    h.driver.refuseToStart = false; // back for good at 614 s
+    h.driver.advance(seconds(8));
+    h.engineAnswers();
+    EXPECT_EQ(h.supervisor.status().reconnections, 58);
+    h.driver.advance(LinkSupervisor::kReconnectSpan);
+    EXPECT_EQ(h.states.back(), LinkState::Connected);
+    EXPECT_EQ(linkIndicator(h.supervisor.status(), "AGW", a),
+              "AGW 127.0.0.1:8000: connected, version 1.6");
+    EXPECT_FALSE(h.driver.deadline);
+    EXPECT_EQ(h.notices.size(), 3u);
 }
 
 TEST(LinkSupervisor, AnEngineThatDoesNotAnswerWithinTenSecondsIsAFailedAttempt) {
@@ -187,6 +229,9 @@ TEST(LinkSupervisor, TextsTellTheState) {
          "Connecting to AGW System at 127.0.0.1:8000",
          "AGW 127.0.0.1:8000: connecting"},
         {{LinkState::Off, 0, ""}, "AGW System not connected", "AGW 127.0.0.1:8000: off"},
+        {{LinkState::Connected, 0, "", 1},
+         "Connected to AGW System at 127.0.0.1:8000",
+         "AGW 127.0.0.1:8000: connected; reconnected once in 5 min"},
     };
     for (const auto& [status, line, indicator] : cases) {
         EXPECT_EQ(linkStatusLine(status, "AGW System", a), line);

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -84,11 +87,22 @@ TEST_F(RouteSavingTest, NamesLeavingTheDirectoryAreRefused) {
     EXPECT_EQ(filesIn(directory), 1U);
 }
 
-TEST_F(RouteSavingTest, AFailedWriteIsReported) {
-    prompt.textAnswers = {std::string("trip")};
-    EXPECT_EQ(saveWayPoints(prompt, directory / "gone", route), SaveOutcome::Failed);
-    EXPECT_EQ(prompt.messages,
-              std::vector<std::string>{"There was a problem in saving this waypoint file"});
+// The sentence of old, then the file and the system's reason on a second line.
+TEST_F(RouteSavingTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
+    std::filesystem::create_directories(routes / "trip.WAY");
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {directory / "gone",
+         (directory / "gone" / "trip.WAY").string() + ": No such file or directory"},
+        {routes, (routes / "trip.WAY").string() + ": Is a directory"},
+    };
+    for (const auto& [folder, second] : cases) {
+        prompt.messages.clear();
+        prompt.textAnswers = {std::string("trip")};
+        EXPECT_EQ(saveWayPoints(prompt, folder, route), SaveOutcome::Failed) << second;
+        EXPECT_EQ(prompt.messages,
+                  std::vector<std::string>{"There was a problem in saving this waypoint file\r" +
+                                           second});
+    }
 }
 
 TEST_F(RouteSavingTest, SavedRoutesReadBack) {

@@ -1,9 +1,11 @@
 // The main window: start-up in an empty or prepared home, menus, About box, Exit and closing.
+#include "core/app/application_dir.h"
 #include "core/app/config_file.h"
 #include "core/station/station_context.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/link/engine_link.h"
 #include "main_window_fixture.h"
 
 #include <QElapsedTimer>
@@ -88,6 +90,20 @@ TEST_F(MainWindowTest, ARouteDirectoryThatCannotBeMadeIsNotedAndStartUpGoesOn) {
     EXPECT_THAT(statusLine().toStdString(), HasSubstr("Cannot create the route directory"));
     EXPECT_EQ(window.settings().ownCallsign, "NOCALL-9");
     EXPECT_THAT(endCodes, IsEmpty());
+}
+
+// Root writes even into a read-only directory, so the home here is under a file: one message
+// names it and why, and the program ends without going on to the file it could not make.
+TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedOnceAndTheProgramEnds) {
+    home.write("file", "");
+    const std::filesystem::path unwritable = home.path() / "file" / "velmora";
+    MDIForm1 started(unwritable, kDefaultMaps, prompt, clock);
+    started.setEndProgram([this](int code) { endCodes.push_back(code); });
+    started.MDIForm_Load();
+    EXPECT_THAT(prompt.messages,
+                ElementsAre(homeNotWritableMessage(unwritable, "Not a directory")));
+    EXPECT_THAT(endCodes, ElementsAre(1));
+    EXPECT_EQ(started.link().linkStatus().state, LinkState::Off);
 }
 
 TEST_F(MainWindowTest, AFileWithoutCallsignEndsTheProgramWithTheMessage) {
@@ -244,6 +260,35 @@ TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusTextWaiting(); }));
     EXPECT_EQ(label->text(), QStringLiteral("frame 999"));
+}
+
+// Start-up's notes stay readable while frames pass: each note in its turn, until its time is up
+// or the user clicks it, then the latest frame.
+TEST_F(MainWindowTest, ANoteStaysWhileFramesPassAndTheLatestFrameFollowsIt) {
+    auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
+    window.setStatusNoteMilliseconds(600000); // no note's time ends during the test
+    const QString folder = QStringLiteral("Cannot create the route directory /h/WayPoints: "
+                                          "Read-only file system");
+    const QString picture = QStringLiteral("Map picture could not be loaded: /m/town.png");
+    window.showStatusNote(folder);
+    window.showStatusNote(picture);
+    window.showStatusNote(picture); // the same again waits no second time
+    for (int i = 0; i < 100; ++i) {
+        window.setStatusText(QStringLiteral("frame %1").arg(i));
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(2 * MDIForm1::kStatusRepaintMilliseconds); // time for a repaint to come
+    EXPECT_EQ(label->text(), folder);
+    EXPECT_FALSE(window.statusTextWaiting()) << "frames wait for the note, not for a repaint";
+
+    const std::vector<QString> expected{picture, QStringLiteral("frame 99"),
+                                        QStringLiteral("frame 99")};
+    for (const QString& next : expected) {
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(label->text(), next);
+    }
+    window.setStatusText(QStringLiteral("frame 100"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == QStringLiteral("frame 100"); }));
 }
 
 } // namespace

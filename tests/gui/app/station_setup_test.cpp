@@ -104,6 +104,7 @@ TEST_F(StationSetupTest, MapDirectoryIsTrimmedAndCheckedWhenItLosesTheFocus) {
         {"/", "/", false, false},
         {"", "", false, false},
     };
+    window.setStatusNoteMilliseconds(0); // each case starts from a plain status line
     Form6* form = open();
     for (const Case& c : cases) {
         prompt.messages.clear();

@@ -252,6 +252,21 @@ TEST_F(EngineLinkTest, SendAgwHandsTheUnprotoFrameToTheEngine) {
     EXPECT_TRUE(statusTexts.empty());
 }
 
+// At the program's end a frame just handed over still reaches the engine before the link
+// closes, quietly.
+TEST_F(EngineLinkTest, FinishSendsWhatWaitsThenCloses) {
+    connectToEngine();
+    const std::size_t before = engine.received(0).size();
+    ASSERT_TRUE(link.SendAGW("ABCDEFGHIJKLMNOPQRST"));
+    link.finish(std::chrono::milliseconds(10000));
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.linkStatus().state, LinkState::Off);
+    const std::string bytes = engine.received(before + kAgwHeaderSize + 51);
+    EXPECT_EQ(bytes.substr(before), unprotoFrame(settings, "ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_TRUE(engine.peerClosed());
+    EXPECT_TRUE(prompt.notices.empty());
+}
+
 TEST_F(EngineLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
     EXPECT_FALSE(link.SendAGW("hello"));
     ASSERT_EQ(statusTexts.size(), 1u);
