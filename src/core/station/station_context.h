@@ -38,7 +38,6 @@ public:
     const std::string& wayPointDir() const { return wayPointDir_; }
     void setApplicationDir(std::string dir) { applicationDir_ = std::move(dir); }
     void setWayPointDir(std::string dir) { wayPointDir_ = std::move(dir); }
-    ErrorLog& errorLog() { return errorLog_; }
     const StationTable& stations() const { return stations_; }
     const MessageTable& messages() const { return messages_; }
     ReceptionHandler& reception() { return *reception_; }

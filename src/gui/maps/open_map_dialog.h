@@ -27,7 +27,6 @@ public:
 
     const std::string& whichWindow() const { return whichWindow_; }
     const std::string& pathToFile() const { return pathToFile_; }
-    const MapInfo& previewInfo() const { return preview_; }
 
     // Puts the dialog in the middle of the screen and brings it forward.
     void showCentred();
