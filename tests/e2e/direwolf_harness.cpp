@@ -398,6 +398,13 @@ std::vector<std::string> DirewolfEngine::transmitted() const {
     return decodedPackets(runAndRead("atest -B 1200 '" + wav.string() + "' 2>/dev/null"));
 }
 
+std::string DirewolfEngine::decodeAprs(const std::string& tnc2Packet) const {
+    findProgram("decode_aprs");
+    const fs::path input = state_->workDir / "decode_aprs.txt";
+    std::ofstream(input, std::ios::binary) << tnc2Packet << '\n';
+    return withoutColours(runAndRead("decode_aprs < '" + input.string() + "' 2>&1"));
+}
+
 void DirewolfEngine::stop() {
     state_->cleanUp();
 }

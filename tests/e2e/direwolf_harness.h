@@ -49,6 +49,10 @@ public:
     // reaches the capture file a moment after the engine reports the frame as sent.
     std::vector<std::string> transmitted() const;
 
+    // What decode_aprs makes of one TNC2 packet ("NOCALL-9>APZVLM:$GPGGA,..."): its explanation
+    // without colours, as "N 51 30.0000, W 000 07.5000" for a position.
+    std::string decodeAprs(const std::string& tnc2Packet) const;
+
     // Ends the audio input, which ends the engine; kills it if it lingers. Idempotent.
     void stop();
 

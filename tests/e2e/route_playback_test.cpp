@@ -1,6 +1,8 @@
 // Playback on the air: a three-waypoint route opened from a .WAY file through the Open
 // WayPoints dialog and played with a shortened minute; the engine reports every transmitted
-// frame back, and those hold the waypoints' $GPGGA sentences in order and the status text.
+// frame back, and those hold the waypoints' complete $GPGGA sentences in order and the status
+// text; heard again from the transmitted audio, decode_aprs places each sentence at its waypoint.
+#include "core/route/beacon_texts.h"
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/link/engine_link.h"
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,14 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 constexpr const char* kMinute = "250"; // milliseconds
+
+// A waypoint north and west of Greenwich in degrees and minutes.
+struct WayPointMinutes {
+    int latDegrees;
+    double latMinutes;
+    int lonDegrees;
+    double lonMinutes;
+};
 
 class RoutePlaybackWithDirewolf : public ::testing::Test {
 protected:
@@ -86,8 +98,8 @@ TEST_F(RoutePlaybackWithDirewolf, PlayedRouteGoesOnAirInOrderWithTheStatusText) 
     EXPECT_TRUE(form4->isPlayEnabled()); // stopped at the end of the route
     const std::vector<std::string> sent = transmittedInfos();
     ASSERT_EQ(sent.size(), 4u);
-    const std::string positions[] = {",5130.000,N,00007.50,W", "", ",5136.000,N,00012.00,W",
-                                     ",5142.000,N,00018.00,W"};
+    const std::string positions[] = {"5130.000,N,00007.50,W", "", "5136.000,N,00012.00,W",
+                                     "5142.000,N,00018.00,W"};
     for (std::size_t i = 0; i < sent.size(); ++i) {
         if (i == 1) {
             EXPECT_EQ(sent[i].front(), '>') << sent[i];
@@ -95,10 +107,43 @@ TEST_F(RoutePlaybackWithDirewolf, PlayedRouteGoesOnAirInOrderWithTheStatusText) 
             EXPECT_EQ(sent[i].size(), 7 + std::string(" Tracking Without a GPS").size());
             continue;
         }
-        EXPECT_TRUE(sent[i].starts_with("$GPGGA,")) << sent[i];
-        EXPECT_TRUE(sent[i].ends_with(positions[i])) << sent[i];
-        EXPECT_EQ(sent[i].size(), 13 + positions[i].size()) << sent[i];
+        const std::regex complete(R"(\$GPGGA,[0-2]\d[0-5]\d[0-5]\d,)" + positions[i] +
+                                  R"(,1,08,1\.0,0\.0,M,0\.0,M,,\*([0-9A-F]{2}))");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(sent[i], match, complete)) << sent[i];
+        EXPECT_EQ(match[1].str(), nmeaChecksum(sent[i].substr(1, sent[i].size() - 4))) << sent[i];
     }
+
+    // Heard back from the transmitted audio and placed by decode_aprs at each waypoint, to the
+    // hundredth of a minute.
+    std::vector<std::string> onAir;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            onAir = engine.transmitted();
+            return onAir.size() >= 4;
+        },
+        kWaitMs));
+    ASSERT_EQ(onAir.size(), 4u) << engine.log();
+    const WayPointMinutes expected[] = {
+        {51, 30.0, 0, 7.5}, {51, 36.0, 0, 12.0}, {51, 42.0, 0, 18.0}};
+    std::size_t placed = 0;
+    for (const std::string& packet : onAir) {
+        if (packet.find(":$GPGGA,") == std::string::npos) {
+            continue;
+        }
+        ASSERT_LT(placed, std::size(expected)) << packet;
+        const std::string explained = engine.decodeAprs(packet);
+        std::printf("decode_aprs: %s", explained.c_str());
+        const std::regex position(R"(N (\d+) ([\d.]+), W (\d+) ([\d.]+))");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(explained, match, position)) << explained;
+        const WayPointMinutes& at = expected[placed++];
+        EXPECT_EQ(std::stoi(match[1].str()), at.latDegrees) << explained;
+        EXPECT_NEAR(std::stod(match[2].str()), at.latMinutes, 0.01) << explained;
+        EXPECT_EQ(std::stoi(match[3].str()), at.lonDegrees) << explained;
+        EXPECT_NEAR(std::stod(match[4].str()), at.lonMinutes, 0.01) << explained;
+    }
+    EXPECT_EQ(placed, std::size(expected));
     for (const AgwFrame& frame : frames.ofKind('T')) {
         EXPECT_EQ(frame.callFrom, "NOCALL-9");
     }

@@ -16,7 +16,9 @@ namespace velmora::testing {
 class FakeClock : public Clock {
 public:
     LocalDateTime time{2026, 12, 12, 14, 3, 22};
+    std::optional<LocalDateTime> utc; // unset: UTC reads as the local time
     LocalDateTime now() const override { return time; }
+    LocalDateTime utcNow() const override { return utc.value_or(time); }
 };
 
 class RecordingErrorLog : public ErrorLog {

@@ -20,11 +20,15 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalDateTime now() const = 0;
+    // The same moment in UTC, for texts that carry universal time (the NMEA sentence). A clock
+    // that knows no time zone reads the same as now().
+    virtual LocalDateTime utcNow() const { return now(); }
 };
 
 class SystemClock : public Clock {
 public:
     LocalDateTime now() const override;
+    LocalDateTime utcNow() const override;
 };
 
 // The time of day as "hh:mm:ss" (24-hour clock, as in 14:03:22).

@@ -25,14 +25,24 @@ std::pair<std::string, std::string> splitHemisphere(const std::string& text) {
 
 } // namespace
 
+std::string nmeaChecksum(std::string_view body) {
+    unsigned sum = 0;
+    for (const char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", sum);
+    return text;
+}
+
 std::string convertLatANDLontoGPGGA(const std::string& Lat, const std::string& Lon,
-                                    const LocalDateTime& now) {
+                                    const LocalDateTime& utc) {
     const auto [latDigits, latLetter] = splitHemisphere(Lat);
     const auto [lonDigits, lonLetter] = splitHemisphere(Lon);
-    std::string sentence = "$GPGGA,";
-    sentence += twoDigits(now.hour);
-    sentence += twoDigits(now.minute);
-    sentence += twoDigits(now.day);
+    std::string sentence = "GPGGA,";
+    sentence += twoDigits(utc.hour);
+    sentence += twoDigits(utc.minute);
+    sentence += twoDigits(utc.second);
     sentence += ',';
     sentence += latDigits;
     sentence += "0,";
@@ -41,7 +51,10 @@ std::string convertLatANDLontoGPGGA(const std::string& Lat, const std::string& L
     sentence += lonDigits;
     sentence += ',';
     sentence += lonLetter;
-    return sentence;
+    // Fix quality, satellites in use, HDOP, altitude and geoid separation in metres, then the
+    // empty age and station of differential corrections.
+    sentence += ",1,08,1.0,0.0,M,0.0,M,,";
+    return '$' + sentence + '*' + nmeaChecksum(sentence);
 }
 
 std::string playbackStatusText(const LocalDateTime& now, const std::string& beaconComment) {

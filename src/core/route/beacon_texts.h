@@ -5,14 +5,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
-// "$GPGGA,hhmmdd,<Lat with a third decimal 0>,N,<Lon>,W" from APRS-form texts ("5129.90N",
-// "00007.41W"). The six-digit field holds hour, minute and day of the month, which stations
-// running this program expect; there is no checksum and no line end.
+// A complete GGA sentence from APRS-form texts ("5129.90N", "00007.41W") and the UTC time:
+// "$GPGGA,hhmmss,<Lat with a third decimal 0>,N,<Lon>,W,1,08,1.0,0.0,M,0.0,M,,*hh". The fix
+// quality is 1 (a GPS fix), the one every receiver that reads the field takes as a position;
+// satellites, HDOP, altitude and geoid separation are plain plausible values. No line end.
 std::string convertLatANDLontoGPGGA(const std::string& Lat, const std::string& Lon,
-                                    const LocalDateTime& now);
+                                    const LocalDateTime& utc);
+
+// The two upper-case hex digits of an NMEA checksum: the XOR of the bytes of `body`, which is
+// the sentence between "$" and "*".
+std::string nmeaChecksum(std::string_view body);
 
 // ">ddhhmm comment", as in ">111705 Tracking Without a GPS".
 std::string playbackStatusText(const LocalDateTime& now, const std::string& beaconComment);

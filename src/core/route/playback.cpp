@@ -105,9 +105,9 @@ void Playback::tick() {
     const WayPointRecord& current =
         route_.route().entries[static_cast<std::size_t>(currentWayPoint_)];
     const LocalDateTime now = clock_.now();
-    lastSentence_ =
-        convertLatANDLontoGPGGA(convertDecimaltoLatORLon(current.decimalLat, true, false),
-                                convertDecimaltoLatORLon(current.decimalLon, false, false), now);
+    lastSentence_ = convertLatANDLontoGPGGA(
+        convertDecimaltoLatORLon(current.decimalLat, true, false),
+        convertDecimaltoLatORLon(current.decimalLon, false, false), clock_.utcNow());
     if (beaconCountdown_ < 1 || atEnd) {
         beaconCountdown_ = beaconIntervalMinutes(settings_.beaconInterval);
         sender_.SendAGW(lastSentence_);

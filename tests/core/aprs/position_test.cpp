@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PositionCase{"$GPGGA,101500,5130.1234,N,00007.4567,W,1,05,1.5,20.0,M,47.0,M,,*4A",
                      "5130.12N", "00007.45W", ""},
+        // the sentences this program's route playback sends
+        PositionCase{"$GPGGA,170542,5129.900,N,00007.41,W,1,08,1.0,0.0,M,0.0,M,,*58", "5129.90N",
+                     "00007.41W", ""},
+        PositionCase{"$GPGGA,030405,3352.090,S,15112.56,E,1,08,1.0,0.0,M,0.0,M,,*5F", "3352.09S",
+                     "15112.56E", ""},
         PositionCase{"$GPRMC,101500,A,5130.1234,N,00007.4567,W,0.0,0.0,110101,,*3C", "5130.12N",
                      "00007.45W", ""},
         PositionCase{"$GPRMC,101500,A,3342.7700,S,15112.0500,E,0.0,0.0,110101,,*3C", "3342.77S",

@@ -7,10 +7,11 @@
 namespace velmora {
 namespace {
 
-// At 14:03 on the 12th.
-const std::string kAsh = "$GPGGA,140312,5130.000,N,00007.50,W";
-const std::string kBay = "$GPGGA,140312,5115.000,N,00030.00,E";
-const std::string kCove = "$GPGGA,140312,3330.000,S,15145.00,E";
+// At 14:03:22 local time on the 12th, 13:03:22 UTC: the sentences carry UTC, the status text
+// the local day and time.
+const std::string kAsh = "$GPGGA,130322,5130.000,N,00007.50,W,1,08,1.0,0.0,M,0.0,M,,*5D";
+const std::string kBay = "$GPGGA,130322,5115.000,N,00030.00,E,1,08,1.0,0.0,M,0.0,M,,*49";
+const std::string kCove = "$GPGGA,130322,3330.000,S,15145.00,E,1,08,1.0,0.0,M,0.0,M,,*50";
 const std::string kStatus = ">121403 Tracking Without a GPS";
 
 struct PlaybackLeg {
@@ -32,6 +33,7 @@ protected:
     PlaybackTest() {
         settings.beaconInterval = "2";
         settings.beaconComment = "Tracking Without a GPS";
+        clock.utc = LocalDateTime{2026, 12, 12, 13, 3, 22};
     }
 
     void handOver(std::initializer_list<PlaybackLeg> legs) {

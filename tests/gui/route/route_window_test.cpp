@@ -14,9 +14,12 @@ using testing::waypoint;
 
 class RouteWindow : public testing::RouteWindowsTest {
 protected:
-    static constexpr const char* kAsh = "$GPGGA,140312,5130.000,N,00007.50,W";
-    static constexpr const char* kBay = "$GPGGA,140312,5136.000,N,00012.00,W";
-    static constexpr const char* kCove = "$GPGGA,140312,5142.000,N,00018.00,W";
+    static constexpr const char* kAsh =
+        "$GPGGA,140322,5130.000,N,00007.50,W,1,08,1.0,0.0,M,0.0,M,,*5A";
+    static constexpr const char* kBay =
+        "$GPGGA,140322,5136.000,N,00012.00,W,1,08,1.0,0.0,M,0.0,M,,*5D";
+    static constexpr const char* kCove =
+        "$GPGGA,140322,5142.000,N,00018.00,W,1,08,1.0,0.0,M,0.0,M,,*54";
     static constexpr const char* kStatus = ">121403 Tracking Without a GPS";
 
     // Ash (0), Bay (5), Cove (3), as the Open WayPoints dialog hands a route over.
