@@ -228,6 +228,7 @@ void Form6::checkMapDirectory() {
 // main window has said why, and the dialog stays open with the user's edits.
 bool Form6::saveFields() {
     std::vector<ConfigChange> changes;
+    changes.reserve(std::size(kSetupKeys) + 1);
     for (const SetupKey& setup : kSetupKeys) {
         changes.push_back({setup.key, box(setup.field)->text().toStdString(), setup.upCase});
     }

@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 // What one read takes from the socket: a few hundred frames.
-constexpr qint64 kAgwReadChunk = 64 * 1024;
+constexpr qint64 kAgwReadChunk = qint64{64} * 1024;
 
 } // namespace
 

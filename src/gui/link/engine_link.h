@@ -30,10 +30,10 @@ inline constexpr const char* kKissFailedText =
 
 // Bytes waiting for the engine to read them; past this SendAGW refuses frames until it reads
 // again, so an engine that stops reading cannot make the program grow.
-inline constexpr qint64 kAgwSendBufferLimit = 1024 * 1024;
+inline constexpr qint64 kAgwSendBufferLimit = qint64{1024} * 1024;
 // Received bytes the socket holds before it stops reading, so that a flood waits in the
 // engine's connection instead of in memory.
-inline constexpr qint64 kAgwReadBufferLimit = 1024 * 1024;
+inline constexpr qint64 kAgwReadBufferLimit = qint64{1024} * 1024;
 // Frames are delivered in slices of about this long; between slices the other events run.
 inline constexpr int kAgwSliceMilliseconds = 5;
 
