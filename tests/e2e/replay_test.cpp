@@ -132,7 +132,8 @@ TEST(ReplayEngine, TwoProgramsHearEachOthersBeacons) {
     ASSERT_TRUE(first.frames.waitFor('T', 1) && second.frames.waitFor('T', 1));
 
     EXPECT_EQ(e2e::monitoredInfo(first.frames.ofKind('T')[0].data), "!5130.12N/00007.45W-First");
-    EXPECT_EQ(second.frames.ofKind('U')[0].data.rfind(" 1:Fm NOCALL-7 To CQ Via WIDE2-2 ", 0), 0u);
+    EXPECT_EQ(second.frames.ofKind('U')[0].data.rfind(" 1:Fm NOCALL-7 To APRS Via WIDE2-2 ", 0),
+              0u);
     EXPECT_EQ(stationLine(*second.stations, "NOCALL-7"),
               "NOCALL-7 |5130.12N|00007.45W||Heard Direct|First");
     EXPECT_EQ(stationLine(*first.stations, "NOCALL-9"),

@@ -181,10 +181,12 @@ std::vector<std::string_view> splitConfigLines(std::string_view text) {
 std::string defaultConfigText(const std::string& mapsDir) {
     std::string value = mapsDir;
     prepareConfigValue(value, false);
+    std::string unproto = kDefaultUnprotoAddress;
+    prepareConfigValue(unproto, false);
     const std::array<std::string, 12> lines{
         "CALLSIGN=NOCALL-9",
         "TX_ON_PORT=0",
-        "UNPROTO=CQ|RELAY|WIDE|WIDE",
+        "UNPROTO=" + unproto,
         "AGW_WINSOCK_IP=127.0.0.1",
         "AGW_WINSOCK_PORT=8000",
         "BEACON_INTERVAL=2",
@@ -223,7 +225,7 @@ std::uint16_t parseUnprotoPort(std::string_view value) {
 }
 
 void readConfigText(std::string_view text, Settings& settings) {
-    settings.unprotoAddress = "CQ,RELAY,WIDE";
+    settings.unprotoAddress = kDefaultUnprotoAddress;
     settings.agwWinsockIP = "127.0.0.1";
     settings.agwPort = "8000";
     settings.engineKind = EngineKind::Agw;

@@ -8,13 +8,18 @@ namespace velmora {
 
 inline constexpr const char* kNoMap = "<NONE>";
 
+// The unproto address of a new configuration: the destination, then the digipeater path. The
+// destination APZVLM names this program among experimental software (the APZ block); the path
+// is the one for a station that is not itself a digipeater.
+inline constexpr const char* kDefaultUnprotoAddress = "APZVLM,WIDE1-1,WIDE2-1";
+
 // How the engine at agwWinsockIP:agwPort speaks: the AGW interface, or KISS frames over TCP.
 enum class EngineKind { Agw, Kiss };
 
 struct Settings {
     std::string ownCallsign;
     std::uint16_t unprotoPort = 0;
-    std::string unprotoAddress = "CQ,RELAY,WIDE";
+    std::string unprotoAddress = kDefaultUnprotoAddress;
     std::string agwWinsockIP = "127.0.0.1";
     std::string agwPort = "8000";
     EngineKind engineKind = EngineKind::Agw;

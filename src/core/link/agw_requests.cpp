@@ -27,17 +27,22 @@ std::vector<std::string> connectRequests(unsigned port) {
     return frames;
 }
 
+std::string unprotoDestination(const std::string& unprotoAddress) {
+    std::string destination = unprotoAddress.substr(0, unprotoAddress.find(','));
+    return destination.empty() ? kUnprotoDestination : destination;
+}
+
 std::optional<std::string> unprotoFrame(const Settings& settings, const std::string& strData) {
+    const std::string destination = unprotoDestination(settings.unprotoAddress);
     const std::size_t comma = settings.unprotoAddress.find(',');
     if (comma == std::string::npos) {
-        return writeAgwFrame(settings.unprotoPort, 'M', settings.ownCallsign, kUnprotoDestination,
-                             strData);
+        return writeAgwFrame(settings.unprotoPort, 'M', settings.ownCallsign, destination, strData);
     }
     const auto via = buildViaList(settings.unprotoAddress.substr(comma + 1));
     if (!via) {
         return std::nullopt;
     }
-    return writeAgwFrame(settings.unprotoPort, 'V', settings.ownCallsign, kUnprotoDestination,
+    return writeAgwFrame(settings.unprotoPort, 'V', settings.ownCallsign, destination,
                          *via + strData);
 }
 

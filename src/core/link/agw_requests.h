@@ -13,6 +13,10 @@ namespace velmora {
 
 inline constexpr const char* kUnprotoDestination = "CQ";
 
+// The destination of an unproto address "DEST,DIGI1,DIGI2" (or "DEST" alone): its first call,
+// kUnprotoDestination when that is empty. Both engines send to it.
+std::string unprotoDestination(const std::string& unprotoAddress);
+
 // The engine's TCP port from the text of "AGW_WINSOCK_PORT=": a whole number from 1 to 65535,
 // blanks around it allowed. Nothing for any other text, which then fails like a refused connection.
 std::optional<std::uint16_t> agwTcpPort(const std::string& agwPort);

@@ -83,8 +83,9 @@ std::optional<KissTransmission> kissUnprotoFrame(const Settings& settings,
     if (settings.unprotoPort > kKissMaxPort) {
         return std::nullopt;
     }
-    const auto ax25 = writeAx25UiFrame(settings.ownCallsign, kUnprotoDestination,
-                                       unprotoDigipeaters(settings.unprotoAddress), strData);
+    const auto ax25 =
+        writeAx25UiFrame(settings.ownCallsign, unprotoDestination(settings.unprotoAddress),
+                         unprotoDigipeaters(settings.unprotoAddress), strData);
     if (!ax25) {
         return std::nullopt;
     }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kDefaultText = "CALLSIGN=NOCALL-9\r\n"
                                      "TX_ON_PORT=0\r\n"
-                                     "UNPROTO=CQ|RELAY|WIDE|WIDE\r\n"
+                                     "UNPROTO=APZVLM|WIDE1-1|WIDE2-1\r\n"
                                      "AGW_WINSOCK_IP=127.0.0.1\r\n"
                                      "AGW_WINSOCK_PORT=8000\r\n"
                                      "BEACON_INTERVAL=2\r\n"
@@ -47,7 +47,7 @@ TEST(DefaultConfig, ReadsBackAsTheDefaults) {
     readConfigText(defaultConfigText("/maps,here"), s);
     EXPECT_EQ(s.ownCallsign, "NOCALL-9");
     EXPECT_EQ(s.unprotoPort, 0);
-    EXPECT_EQ(s.unprotoAddress, "CQ,RELAY,WIDE,WIDE");
+    EXPECT_EQ(s.unprotoAddress, "APZVLM,WIDE1-1,WIDE2-1");
     EXPECT_EQ(s.agwWinsockIP, "127.0.0.1");
     EXPECT_EQ(s.agwPort, "8000");
     EXPECT_EQ(s.beaconInterval, "2");
@@ -62,7 +62,7 @@ TEST(ReadConfig, KeysMissingFromTheFileFallBackOrKeepTheirValue) {
     readConfigText("CALLSIGN=AB1CD\r\n", s);
     EXPECT_EQ(s.ownCallsign, "AB1CD");
     // Fixed fallbacks.
-    EXPECT_EQ(s.unprotoAddress, "CQ,RELAY,WIDE");
+    EXPECT_EQ(s.unprotoAddress, "APZVLM,WIDE1-1,WIDE2-1");
     EXPECT_EQ(s.agwWinsockIP, "127.0.0.1");
     EXPECT_EQ(s.agwPort, "8000");
     EXPECT_EQ(s.lastWayPointMap, "<NONE>");
@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"KeysAreCaseSensitive", "callsign=ab1cd", &Settings::ownCallsign, "OLD-1"},
         LineCase{"EmptyValue", "CALLSIGN=", &Settings::ownCallsign, ""},
         LineCase{"LaterLineWins", "UNPROTO=A|B\nUNPROTO=C|D", &Settings::unprotoAddress, "C,D"},
+        // A path written before the APZVLM default is kept as it stands.
+        LineCase{"OlderPathKept", "UNPROTO=CQ|RELAY|WIDE|WIDE", &Settings::unprotoAddress,
+                 "CQ,RELAY,WIDE,WIDE"},
         LineCase{"LinesAreNotTrimmed", "AGW_WINSOCK_PORT=8001 ", &Settings::agwPort, "8001 "},
         LineCase{"LoneCrEndsALine", "BEACON_INTERVAL=5\rMAPS_DIR=/m", &Settings::beaconInterval,
                  "5"},

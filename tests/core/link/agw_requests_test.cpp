@@ -33,12 +33,34 @@ TEST(UnprotoFrame, DefaultSettingsSendVFrameThroughThreeDigipeaters) {
     EXPECT_EQ(unprotoFrame(defaultSettings(), text), expected);
 }
 
-TEST(UnprotoFrame, AddressWithoutCommaSendsMFrameToCq) {
+TEST(UnprotoFrame, AddressWithoutCommaSendsMFrameToThatDestination) {
     Settings settings = defaultSettings();
     settings.unprotoAddress = "APRS";
-    const std::string expected = "\0\0\0\0"s + "M\0\0\0"s + "NOCALL-9\0\0"s +
-                                 "CQ\0\0\0\0\0\0\0\0"s + "\x05\0\0\0"s + "\0\0\0\0"s + "Hello";
+    const std::string expected = "\0\0\0\0"s + "M\0\0\0"s + "NOCALL-9\0\0"s + "APRS\0\0\0\0\0\0"s +
+                                 "\x05\0\0\0"s + "\0\0\0\0"s + "Hello";
     EXPECT_EQ(unprotoFrame(settings, "Hello"), expected);
+}
+
+TEST(UnprotoFrame, NewConfigurationSendsToTheProgramsDestinationThroughWide1Wide2) {
+    Settings settings = defaultSettings();
+    settings.unprotoAddress = kDefaultUnprotoAddress;
+    const std::string expected = "\0\0\0\0"s + "V\0\0\0"s + "NOCALL-9\0\0"s + "APZVLM\0\0\0\0"s +
+                                 "\x17\0\0\0"s + "\0\0\0\0"s + "\x02"s + "WIDE1-1\0\0\0"s +
+                                 "WIDE2-1\0\0\0"s + "Hi";
+    EXPECT_EQ(unprotoFrame(settings, "Hi"), expected);
+}
+
+TEST(UnprotoDestination, IsTheFirstCallOrCqWhenThatIsEmpty) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"APZVLM,WIDE1-1,WIDE2-1", "APZVLM"},
+        {"CQ,RELAY,WIDE,WIDE", "CQ"},
+        {"APRS", "APRS"},
+        {",WIDE2-2", "CQ"},
+        {"", "CQ"},
+    };
+    for (const auto& [address, destination] : cases) {
+        EXPECT_EQ(unprotoDestination(address), destination) << address;
+    }
 }
 
 TEST(UnprotoFrame, TrailingCommaGivesOneEmptyDigipeater) {

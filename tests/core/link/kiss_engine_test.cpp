@@ -1,4 +1,5 @@
 // A KISS engine read as the AGW frames reception expects, and unproto frames written for it.
+#include "core/link/agw_requests.h"
 #include "core/link/ax25_frame.h"
 #include "core/link/kiss_engine.h"
 #include "core/link/raw_pairing.h"
@@ -76,6 +77,46 @@ TEST(KissEngine, ReceptionLearnsTheTrueHeardPath) {
         RawFramePairing pairing;
         pairing.addRaw(frames[0]);
         EXPECT_EQ(pairing.takeHeardPath(frames[1]), heard);
+    }
+}
+
+// An AGW "M" or "V" frame as the engine puts it on air, in TNC2 form.
+std::string agwFrameAsTnc2(const std::string& frame) {
+    const auto field = [&](std::size_t at) {
+        const std::string call = frame.substr(at, 10);
+        return call.substr(0, call.find('\0'));
+    };
+    std::string tnc2 = field(8) + '>' + field(18);
+    std::size_t at = kAgwHeaderSize;
+    if (frame[4] == 'V') {
+        const auto count = static_cast<unsigned char>(frame[at++]);
+        for (unsigned i = 0; i < count; ++i, at += 10) {
+            tnc2 += ',' + field(at);
+        }
+    }
+    return tnc2 + ':' + frame.substr(at);
+}
+
+TEST(KissEngine, BothEnginesSendToTheAddresssDestinationThroughItsPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"APZVLM,WIDE1-1,WIDE2-1", "NOCALL-9>APZVLM,WIDE1-1,WIDE2-1:x"},
+        {"CQ,RELAY,WIDE,WIDE", "NOCALL-9>CQ,RELAY,WIDE,WIDE:x"},
+        {"APRS", "NOCALL-9>APRS:x"},
+        {",WIDE2-2", "NOCALL-9>CQ,WIDE2-2:x"},
+    };
+    testing::FakeClock clock;
+    Settings settings;
+    settings.ownCallsign = "NOCALL-9";
+    for (const auto& [address, onAir] : cases) {
+        settings.unprotoAddress = address;
+        const auto kiss = kissUnprotoFrame(settings, "x", clock);
+        ASSERT_TRUE(kiss) << address;
+        KissStreamReader reader;
+        reader.append(kiss->bytes);
+        EXPECT_EQ(ax25ToTnc2(parseAx25Frame(reader.next()->data).value()), onAir) << address;
+        const auto agw = unprotoFrame(settings, "x");
+        ASSERT_TRUE(agw) << address;
+        EXPECT_EQ(agwFrameAsTnc2(*agw), onAir) << address;
     }
 }
 

@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory
     EXPECT_EQ(window.station().wayPointDir(), home.path().string() + "/WayPoints/");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "NOCALL-9");
-    EXPECT_EQ(s.unprotoAddress, "CQ,RELAY,WIDE,WIDE");
+    EXPECT_EQ(s.unprotoAddress, "APZVLM,WIDE1-1,WIDE2-1");
     EXPECT_EQ(s.agwWinsockIP, "127.0.0.1");
     EXPECT_EQ(s.agwPort, "8000");
     EXPECT_EQ(window.mapDir(), kDefaultMaps);
