@@ -224,6 +224,17 @@ TEST_F(PlaybackTest, FailedSendsDoNotHoldPlayback) {
     EXPECT_EQ(playback.lastSentence(), kCove);
 }
 
+// Texts refused while the link is down are not sent again later: the next beacon comes at its
+// own time, and the status text at its own.
+TEST_F(PlaybackTest, RefusedTextsAreNotResentWhenTheLinkIsBack) {
+    handOverAshBayCove();
+    sender.accept = false;
+    playback.play();
+    EXPECT_EQ(tick(), std::vector<std::string>{}); // Ash and the status text, refused
+    sender.accept = true;
+    expectTicks({{2, "Ash", {}}, {3, "Ash", {kAsh}}, {4, "Ash", {}}, {5, "Bay", {kBay}}});
+}
+
 TEST_F(PlaybackTest, HereOnTheLastWaypointReportsItAndStops) {
     handOverAshBayCove();
     playback.play();

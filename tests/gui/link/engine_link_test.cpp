@@ -284,6 +284,25 @@ TEST_F(EngineLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
     EXPECT_TRUE(link.isOpen());
 }
 
+// A frame refused while the link is down is dropped with its note, never sent once the link is
+// back: the next frame the engine gets is the next one handed over.
+TEST_F(EngineLinkTest, FrameRefusedWhileTheLinkIsDownIsNotSentWhenItIsBack) {
+    connectToEngine();
+    engine.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
+    EXPECT_FALSE(link.SendAGW("while down"));
+    ASSERT_EQ(statusTexts.size(), 1u);
+    EXPECT_EQ(statusTexts[0], "Not sent, AGW System not connected: while down");
+
+    ASSERT_TRUE(engine.waitForNewClient());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }));
+    const std::string requests = engine.received(4 * kAgwHeaderSize);
+    ASSERT_TRUE(link.SendAGW("back up"));
+    const std::string frame = unprotoFrame(settings, "back up").value();
+    EXPECT_EQ(engine.received(4 * kAgwHeaderSize + frame.size()).substr(requests.size()), frame);
+    EXPECT_EQ(requests.size(), 4 * kAgwHeaderSize);
+}
+
 TEST_F(EngineLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     connectToEngine();
     engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 8193));
