@@ -35,6 +35,10 @@ enum class Key {
     MapsDir,
     UseAgwWinsock,
     EngineKind,
+    MyLat,
+    MyLon,
+    MySymbol,
+    PositionBeaconMinutes,
 };
 
 struct KeyText {
@@ -51,7 +55,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 14> kKeys{{
+constexpr std::array<KeyText, 18> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -66,6 +70,10 @@ constexpr std::array<KeyText, 14> kKeys{{
     {Key::MapsDir, setupKey(SetupField::MapDir)},
     {Key::UseAgwWinsock, "USE_AGW_WINSOCK="},
     {Key::EngineKind, kEngineKindKey},
+    {Key::MyLat, kMyLatKey},
+    {Key::MyLon, kMyLonKey},
+    {Key::MySymbol, kMySymbolKey},
+    {Key::PositionBeaconMinutes, kPositionBeaconMinutesKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -108,6 +116,18 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::EngineKind:
         settings.engineKind = parseEngineKind(value);
+        break;
+    case Key::MyLat:
+        settings.myLat = value;
+        break;
+    case Key::MyLon:
+        settings.myLon = value;
+        break;
+    case Key::MySymbol:
+        settings.mySymbol = value;
+        break;
+    case Key::PositionBeaconMinutes:
+        settings.positionBeaconMinutes = parsePositionBeaconMinutes(value);
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -183,7 +203,7 @@ std::string defaultConfigText(const std::string& mapsDir) {
     prepareConfigValue(value, false);
     std::string unproto = kDefaultUnprotoAddress;
     prepareConfigValue(unproto, false);
-    const std::array<std::string, 12> lines{
+    const std::array<std::string, 16> lines{
         "CALLSIGN=NOCALL-9",
         "TX_ON_PORT=0",
         "UNPROTO=" + unproto,
@@ -196,6 +216,10 @@ std::string defaultConfigText(const std::string& mapsDir) {
         "LAST_MONITOR2_MAP=<NONE>",
         "LAST_MONITOR3_MAP=<NONE>",
         "MAPS_DIR=" + value,
+        kMyLatKey,
+        kMyLonKey,
+        std::string(kMySymbolKey) + kDefaultMySymbol,
+        std::string(kPositionBeaconMinutesKey) + "0",
     };
     std::string text;
     for (const std::string& line : lines) {
@@ -220,6 +244,11 @@ Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string
                        defaultConfigText(mapsDir), steps);
 }
 
+std::uint16_t parsePositionBeaconMinutes(std::string_view value) {
+    return static_cast<std::uint16_t>(
+        parseWholeNumber(value, kMaxPositionBeaconMinutes).value_or(0));
+}
+
 std::uint16_t parseUnprotoPort(std::string_view value) {
     return static_cast<std::uint16_t>(parseWholeNumber(value, 255).value_or(0));
 }
@@ -233,6 +262,10 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.lastMonitor1Map = kNoMap;
     settings.lastMonitor2Map = kNoMap;
     settings.lastMonitor3Map = kNoMap;
+    settings.myLat.clear();
+    settings.myLon.clear();
+    settings.mySymbol = kDefaultMySymbol;
+    settings.positionBeaconMinutes = 0;
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

@@ -19,10 +19,17 @@ inline constexpr const char* kDefaultConfigFileName = "VELMORA.INI";
 inline constexpr const char* kConfigTempFileName = "velmora.tmp";
 inline constexpr const char* kNoCallsignMessage = "Error: Callsign not found in ini file";
 
+// The keys of the station's own position beacon.
+inline constexpr const char* kMyLatKey = "MY_LAT=";
+inline constexpr const char* kMyLonKey = "MY_LON=";
+inline constexpr const char* kMySymbolKey = "MY_SYMBOL=";
+inline constexpr const char* kPositionBeaconMinutesKey = "POSITION_BEACON_MINUTES=";
+inline constexpr unsigned kMaxPositionBeaconMinutes = 1440; // a day
+
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
 [[nodiscard]] std::vector<std::string_view> splitConfigLines(std::string_view text);
 
-// The twelve default lines, each ended by CR LF; `mapsDir` is the value of MAPS_DIR=.
+// The sixteen default lines, each ended by CR LF; `mapsDir` is the value of MAPS_DIR=.
 std::string defaultConfigText(const std::string& mapsDir);
 
 // The configuration file of `appDir` under any case of its name, or nullopt when there is none.
@@ -35,6 +42,9 @@ Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string
 // Whole number of TX_ON_PORT=: the engine's frames carry the port in one byte, so anything that
 // is not a number from 0 to 255 gives port 0.
 [[nodiscard]] std::uint16_t parseUnprotoPort(std::string_view value);
+
+// Whole minutes of POSITION_BEACON_MINUTES=, from 0 (off) to a day; anything else gives 0.
+[[nodiscard]] std::uint16_t parsePositionBeaconMinutes(std::string_view value);
 
 // Applies the lines of `text` to `settings`: first the fixed values of the keys that fall back to
 // them, then every line in order. Keys whose value is missing keep the previous value.

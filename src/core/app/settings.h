@@ -8,6 +8,8 @@ namespace velmora {
 
 inline constexpr const char* kNoMap = "<NONE>";
 
+inline constexpr const char* kDefaultMySymbol = "/-"; // a house
+
 // The unproto address of a new configuration: the destination, then the digipeater path. The
 // destination APZVLM names this program among experimental software (the APZ block); the path
 // is the one for a station that is not itself a digipeater.
@@ -30,6 +32,12 @@ struct Settings {
     std::string lastMonitor2Map = kNoMap;
     std::string lastMonitor3Map = kNoMap;
     std::string mapDir;
+    // The station's own position beacon: its place in decimal degrees (north and east positive;
+    // empty when not set), its symbol (table then code) and its interval in minutes (0: off).
+    std::string myLat;
+    std::string myLon;
+    std::string mySymbol = kDefaultMySymbol;
+    std::uint16_t positionBeaconMinutes = 0;
 };
 
 } // namespace velmora

@@ -99,6 +99,24 @@ TEST_F(ChangeConfigFile, CommentRoundTripsWithItsComma) {
     EXPECT_EQ(s.beaconComment, "On the road, slowly");
 }
 
+TEST_F(ChangeConfigFile, PositionBeaconSettingsRoundTrip) {
+    std::vector<ConfigChange> changes{{kMyLatKey, "-33.8568"},
+                                      {kMyLonKey, "151.2153"},
+                                      {kMySymbolKey, "/>"},
+                                      {kPositionBeaconMinutesKey, "30"}};
+    ASSERT_TRUE(changeConfigKeys(dir.path(), changes, kMaps).ok);
+    EXPECT_NE(dir.read("VELMORA.INI")
+                  .find("\r\nMY_LAT=-33.8568\r\nMY_LON=151.2153\r\n"
+                        "MY_SYMBOL=/>\r\nPOSITION_BEACON_MINUTES=30\r\n"),
+              std::string::npos);
+    Settings s;
+    ASSERT_TRUE(readConfig(dir.path(), s).file.ok);
+    EXPECT_EQ(s.myLat, "-33.8568");
+    EXPECT_EQ(s.myLon, "151.2153");
+    EXPECT_EQ(s.mySymbol, "/>");
+    EXPECT_EQ(s.positionBeaconMinutes, 30);
+}
+
 TEST(ChangeConfigMissingFile, StartsFromTheDefaults) {
     testing::TempDir dir;
     std::string value = "AB1CD";

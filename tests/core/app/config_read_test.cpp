@@ -18,7 +18,11 @@ constexpr const char* kDefaultText = "CALLSIGN=NOCALL-9\r\n"
                                      "LAST_MONITOR1_MAP=<NONE>\r\n"
                                      "LAST_MONITOR2_MAP=<NONE>\r\n"
                                      "LAST_MONITOR3_MAP=<NONE>\r\n"
-                                     "MAPS_DIR=/usr/share/velmora/maps\r\n";
+                                     "MAPS_DIR=/usr/share/velmora/maps\r\n"
+                                     "MY_LAT=\r\n"
+                                     "MY_LON=\r\n"
+                                     "MY_SYMBOL=/-\r\n"
+                                     "POSITION_BEACON_MINUTES=0\r\n";
 
 // Settings as a second start-up finds them: every value set by an earlier reading.
 Settings previousSettings() {
@@ -35,10 +39,14 @@ Settings previousSettings() {
     s.lastMonitor2Map = "/old/m2.bmp";
     s.lastMonitor3Map = "/old/m3.bmp";
     s.mapDir = "/old/maps";
+    s.myLat = "1.5";
+    s.myLon = "2.5";
+    s.mySymbol = "\\>";
+    s.positionBeaconMinutes = 9;
     return s;
 }
 
-TEST(DefaultConfig, HasTheTwelveLinesInOrder) {
+TEST(DefaultConfig, HasTheSixteenLinesInOrder) {
     EXPECT_EQ(defaultConfigText("/usr/share/velmora/maps"), kDefaultText);
 }
 
@@ -55,6 +63,10 @@ TEST(DefaultConfig, ReadsBackAsTheDefaults) {
     EXPECT_EQ(s.lastWayPointMap, "<NONE>");
     EXPECT_EQ(s.lastMonitor3Map, "<NONE>");
     EXPECT_EQ(s.mapDir, "/maps,here"); // a comma in the path survives the bar encoding
+    EXPECT_EQ(s.myLat, "");
+    EXPECT_EQ(s.myLon, "");
+    EXPECT_EQ(s.mySymbol, "/-");
+    EXPECT_EQ(s.positionBeaconMinutes, 0);
 }
 
 TEST(ReadConfig, KeysMissingFromTheFileFallBackOrKeepTheirValue) {
@@ -69,6 +81,10 @@ TEST(ReadConfig, KeysMissingFromTheFileFallBackOrKeepTheirValue) {
     EXPECT_EQ(s.lastMonitor1Map, "<NONE>");
     EXPECT_EQ(s.lastMonitor2Map, "<NONE>");
     EXPECT_EQ(s.lastMonitor3Map, "<NONE>");
+    EXPECT_EQ(s.myLat, "");
+    EXPECT_EQ(s.myLon, "");
+    EXPECT_EQ(s.mySymbol, "/-");
+    EXPECT_EQ(s.positionBeaconMinutes, 0);
     // Previous values.
     EXPECT_EQ(s.unprotoPort, 4);
     EXPECT_EQ(s.beaconInterval, "7");
@@ -109,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"KeyInsideLine", "xxCALLSIGN=AB", &Settings::ownCallsign, "N=AB"},
         LineCase{"KeysAreCaseSensitive", "callsign=ab1cd", &Settings::ownCallsign, "OLD-1"},
         LineCase{"EmptyValue", "CALLSIGN=", &Settings::ownCallsign, ""},
+        LineCase{"MyLat", "MY_LAT=51.4967", &Settings::myLat, "51.4967"},
+        LineCase{"MyLon", "MY_LON=-0.1246", &Settings::myLon, "-0.1246"},
+        LineCase{"MySymbol", "MY_SYMBOL=/>", &Settings::mySymbol, "/>"},
         LineCase{"LaterLineWins", "UNPROTO=A|B\nUNPROTO=C|D", &Settings::unprotoAddress, "C,D"},
         // A path written before the APZVLM default is kept as it stands.
         LineCase{"OlderPathKept", "UNPROTO=CQ|RELAY|WIDE|WIDE", &Settings::unprotoAddress,
@@ -123,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OldSwitchHasNoEffect", "USE_AGW_WINSOCK=1", &Settings::agwWinsockIP,
                  "127.0.0.1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadConfig, PositionBeaconMinutesFromZeroToADayElseOff) {
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"30", 30}, {" 10 ", 10}, {"1440", 1440}, {"1441", 0},
+        {"", 0},  {"-5", 0},  {"2.5", 0},   {"x", 0},
+    };
+    for (const auto& [text, minutes] : cases) {
+        Settings s = previousSettings();
+        readConfigText(std::string("POSITION_BEACON_MINUTES=") + text, s);
+        EXPECT_EQ(s.positionBeaconMinutes, minutes) << text;
+    }
+}
 
 TEST(ReadConfig, UnprotoPortIsAByteOrZero) {
     const std::vector<std::pair<std::string, int>> cases{
