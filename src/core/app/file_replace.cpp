@@ -17,6 +17,27 @@ Result failure(const std::string& what, const std::filesystem::path& path, int e
     return Result::failure(what + " " + path.string() + ": " + std::strerror(error));
 }
 
+} // namespace
+
+int writeWhole(int fd, std::string_view text) {
+    const char* next = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : ENOSPC;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+namespace {
+
 class SystemFileSteps final : public FileSteps {
 public:
     Result writeNew(const std::filesystem::path& path, std::string_view text,
@@ -31,20 +52,9 @@ public:
             ::close(fd);
             return failure("Cannot create", path, error);
         }
-        const char* next = text.data();
-        std::size_t left = text.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd, next, left);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                const int error = written < 0 ? errno : ENOSPC;
-                ::close(fd);
-                return failure("Cannot write", path, error);
-            }
-            next += written;
-            left -= static_cast<std::size_t>(written);
+        if (const int error = writeWhole(fd, text); error != 0) {
+            ::close(fd);
+            return failure("Cannot write", path, error);
         }
         if (::fsync(fd) != 0) {
             const int error = errno;

@@ -23,6 +23,10 @@ public:
     virtual Result syncDirectory(const std::filesystem::path& dir) = 0;
 };
 
+// Writes all of `text` to the open file `fd`, again after an interrupted call: 0, or the
+// system's error number (ENOSPC when nothing more would go).
+int writeWhole(int fd, std::string_view text);
+
 // The real file system.
 FileSteps& systemFileSteps();
 

@@ -2,6 +2,7 @@
 #include "core/route/route_saving.h"
 
 #include "core/app/file_names.h"
+#include "core/app/file_replace.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,21 +36,9 @@ Result writeWayFile(const std::filesystem::path& path, const Route& route, WayLi
     if (fd < 0) {
         return failure(errno);
     }
-    const std::string text = formatWayFile(route, layout);
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return failure(error);
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
+    if (const int error = writeWhole(fd, formatWayFile(route, layout)); error != 0) {
+        ::close(fd);
+        return failure(error);
     }
     if (::close(fd) != 0) {
         return failure(errno);
