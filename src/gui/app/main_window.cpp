@@ -76,9 +76,11 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     buildMessageWindows();
     buildMenus();
     buildStatusLine();
+    buildPositionBeacon();
 }
 
 MDIForm1::~MDIForm1() {
+    disconnect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
     station_->reception().setAnswerListener(nullptr);
 }
 
@@ -186,6 +188,9 @@ void MDIForm1::buildMenus() {
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Traffic"), QStringLiteral("menuTraffic")),
             &QAction::triggered, this, [this] { trafficWindows_->menuTraffic_Click(); });
+    action->addSeparator();
+    connect(namedAction(action, QStringLiteral("&Beacon Now"), QStringLiteral("menuBeaconNow")),
+            &QAction::triggered, this, &MDIForm1::menuBeaconNow_Click);
 
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
     setup->setObjectName(QStringLiteral("menuSetup"));
@@ -228,6 +233,60 @@ void MDIForm1::buildStatusLine() {
             });
     setStatusText(
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
+}
+
+// The clock is read only when the schedule needs the time, so an idle station leaves it alone.
+void MDIForm1::buildPositionBeacon() {
+    beaconTimer_ = new QTimer(this);
+    connect(beaconTimer_, &QTimer::timeout, this, &MDIForm1::beaconCheck);
+    beaconTimer_->start(kBeaconCheckMilliseconds);
+    connect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
+}
+
+bool MDIForm1::routePlays() const {
+    const Form4* route = routeWindows_->routeWindow();
+    return route != nullptr && route->timerInterval() > 0;
+}
+
+void MDIForm1::beaconCheck() {
+    const auto now = [this] { return secondsSinceEpoch(clock_.now()); };
+    const bool up = linkIsUp();
+    if (up != beaconLinkUp_) {
+        beaconLinkUp_ = up;
+        if (up) {
+            beaconSchedule_.linkUp(now());
+        } else {
+            beaconSchedule_.linkDown();
+        }
+    }
+    const bool playing = routePlays();
+    if (playing != beaconPlaying_) {
+        beaconPlaying_ = playing;
+        if (playing) {
+            beaconSchedule_.playbackStarted();
+        } else {
+            beaconSchedule_.playbackStopped(now());
+        }
+    }
+    const unsigned minutes = settings().positionBeaconMinutes;
+    if (beaconLinkUp_ && !beaconPlaying_ && minutes != 0 && beaconSchedule_.due(now(), minutes)) {
+        sendPositionBeacon();
+    }
+}
+
+bool MDIForm1::sendPositionBeacon() {
+    const auto text = positionBeaconText(settings());
+    if (!text) {
+        return false;
+    }
+    Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
+    return true;
+}
+
+void MDIForm1::menuBeaconNow_Click() {
+    if (!sendPositionBeacon()) {
+        showStatusNote(QString::fromLatin1(kNoPositionNote));
+    }
 }
 
 void MDIForm1::setStatusText(const QString& text) {

@@ -6,6 +6,7 @@
 #include "core/app/result.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
+#include "core/route/position_beacon.h"
 #include "gui/app/station_setup_dialog.h"
 
 #include <QElapsedTimer>
@@ -109,6 +110,16 @@ public:
     void menuExit_Click();
     static constexpr int kEndSendMilliseconds = 2000;
 
+    // The station's own position beacon (PositionBeaconSchedule): every
+    // kBeaconCheckMilliseconds the window follows the link and the route window's playback and
+    // sends the beacon when it is due. beaconCheck() is that step, on the clock's time.
+    void beaconCheck();
+    static constexpr int kBeaconCheckMilliseconds = 1000;
+    // Action > Beacon Now: one beacon at once, or a note when no position is set.
+    void menuBeaconNow_Click();
+    static constexpr const char* kNoPositionNote =
+        "Beacon Now: no position set (MY_LAT and MY_LON in Station Setup)";
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +142,9 @@ private:
     void ensureWayPointDir();
     bool loadSettings();
     void openWayPointWindowAtStartup();
+    void buildPositionBeacon();
+    bool routePlays() const;
+    bool sendPositionBeacon();
 
     std::filesystem::path home_;
     std::string defaultMapsDir_;
@@ -164,6 +178,10 @@ private:
     std::unique_ptr<RouteWindows> routeWindows_;
     std::unique_ptr<MessageWindows> messageWindows_;
     QPointer<frmSplash> aboutBox_;
+    PositionBeaconSchedule beaconSchedule_;
+    QTimer* beaconTimer_ = nullptr;
+    bool beaconLinkUp_ = false;  // as the schedule was last told
+    bool beaconPlaying_ = false; // as the schedule was last told
 };
 
 } // namespace velmora

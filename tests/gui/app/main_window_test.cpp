@@ -139,10 +139,10 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
         captions(window.findChild<QMenu*>("menuAction")->actions()),
         (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-", "&Station List",
                      "-", "&Messages Received", "-", QStringLiteral("Se&nd Message\u2026"),
-                     "Messages S&ent", "-", "&Traffic"}));
+                     "Messages S&ent", "-", "&Traffic", "-", "&Beacon Now"}));
     for (const char* name : {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3",
                              "menuStationList", "menuMessagesReceived", "menuSendMessage",
-                             "menuMessagesSent", "menuSetup", "menuAbout"}) {
+                             "menuMessagesSent", "menuBeaconNow", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);
