@@ -16,7 +16,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kLinkWaitMs = 15000;
 
 std::string escaped(const std::string& bytes) {
     std::string out;
@@ -56,7 +56,7 @@ protected:
     testing::ScriptedPrompt prompt;
     SystemClock clock;
     EngineLink link{settings, clock, prompt};
-    e2e::FrameRecorder frames{kWaitMs};
+    e2e::FrameRecorder frames{kLinkWaitMs};
 };
 
 TEST_F(EngineLinkWithDirewolf, AnswersVersionAndPortRequests) {
@@ -84,7 +84,7 @@ TEST_F(EngineLinkWithDirewolf, UnprotoFrameGoesOnAirThroughDigipeatersAndIsRepor
 
     const std::string onAir = "NOCALL-9>CQ,RELAY,WIDE,WIDE:" + text;
     const std::vector<std::string> transmitted =
-        e2e::waitForSome([&] { return engine.transmitted(); }, kWaitMs);
+        e2e::waitForSome([&] { return engine.transmitted(); }, kLinkWaitMs);
     EXPECT_EQ(transmitted, std::vector<std::string>{onAir});
 }
 
@@ -115,7 +115,7 @@ TEST_F(EngineLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
 TEST_F(EngineLinkWithDirewolf, EngineEndingIsNoticedAsALostConnection) {
     connectAndWaitForEngine();
     engine.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }, kLinkWaitMs));
     EXPECT_EQ(prompt.notices, std::vector<std::string>{"Warning: Connection to AGW System losted"});
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(link.isOpen());
@@ -124,10 +124,10 @@ TEST_F(EngineLinkWithDirewolf, EngineEndingIsNoticedAsALostConnection) {
 // A restarted engine is found again by the link's own retries, and heard traffic flows again.
 TEST_F(EngineLinkWithDirewolf, RestartedEngineIsReconnectedWithinFiveSecondsWithoutAClick) {
     connectAndWaitForEngine();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; },
+                                kLinkWaitMs));
     engine.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.isOpen(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.isOpen(); }, kLinkWaitMs));
     engine.restart();
     QElapsedTimer sinceAccepting;
     sinceAccepting.start();

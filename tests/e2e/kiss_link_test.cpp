@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using e2e::StationUnderTest;
-constexpr int kWaitMs = StationUnderTest::kWaitMs;
+constexpr int kKissWaitMs = StationUnderTest::kWaitMs;
 
 TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
     e2e::DirewolfEngine engine;
@@ -22,7 +22,7 @@ TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
     kiss.link.connectAgw();
     ASSERT_TRUE(agw.frames.waitFor('R', 1)) << engine.log();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kWaitMs));
+        [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kKissWaitMs));
     EXPECT_EQ(kiss.link.indicatorText().toStdString(),
               "KISS 127.0.0.1:" + std::to_string(engine.kissPort()) + ": connected");
     QTest::qWait(500); // the AGW port's raw-frame request is read after the version request
@@ -61,7 +61,7 @@ TEST(KissLinkWithDirewolf, AcksAMessageOnAirAndReportsWhatItSent) {
     StationUnderTest kiss("NOCALL-9", engine.kissPort(), EngineKind::Kiss);
     kiss.link.connectAgw();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kWaitMs));
+        [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kKissWaitMs));
 
     engine.play({"AB1CD-9>APRS,WIDE2-1::NOCALL-9 :Hello{12"});
     ASSERT_TRUE(kiss.frames.waitFor('T', 1)) << engine.log();
@@ -70,7 +70,7 @@ TEST(KissLinkWithDirewolf, AcksAMessageOnAirAndReportsWhatItSent) {
     EXPECT_EQ(e2e::monitoredInfo(sent.data), ":AB1CD-9  :ack12");
 
     const std::vector<std::string> transmitted =
-        e2e::waitForSome([&] { return engine.transmitted(); }, kWaitMs);
+        e2e::waitForSome([&] { return engine.transmitted(); }, kKissWaitMs);
     EXPECT_EQ(transmitted,
               std::vector<std::string>{"NOCALL-9>CQ,RELAY,WIDE,WIDE::AB1CD-9  :ack12"});
     EXPECT_EQ(testing::messageLines(*kiss.messages).size(), 1u);

@@ -19,7 +19,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kPlottingWaitMs = 20000;
 const std::string kMapsDir = VELMORA_SOURCE_MAPS_DIR;
 
 std::string labelsOf(const MapPicture& map) {
@@ -52,7 +52,7 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     QObject::connect(&window.link(), &EngineLink::frameReceived,
                      [&](const AgwFrame& frame) { portsAnswered |= frame.kind == 'G'; });
     window.MDIForm_Load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portsAnswered; }, kWaitMs)) << engine.log();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portsAnswered; }, kPlottingWaitMs)) << engine.log();
     QTest::qWait(500);
     window.findChild<QAction*>(QStringLiteral("menuMonitor1"))->trigger();
     auto* monitor = qobject_cast<MonitorWindow*>(window.mapWindows().window(kMonitor1Window));
@@ -64,7 +64,7 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     engine.play({"MM3LSO>APRS,WIDE1-1,WIDE2-1:!5552.10N/00205.40W-Eyemouth",
                  "G4ABC-9>APRS,WIDE2-2:=5130.00N/00010.00W>London",
                  "W1XYZ>APRS,WIDE1-1:!4221.00N/07103.00W-Boston"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.getBeaconCount() == 3; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.getBeaconCount() == 3; }, kPlottingWaitMs))
         << window.getBeaconCount()
         << " heard; boxes: " << (prompt.messages.empty() ? "" : prompt.messages.back()) << "\n"
         << engine.log();

@@ -23,7 +23,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kSendingWaitMs = 20000;
 // Resends after 4, 8, 16 and 32 seconds instead of 30, 60, 120 and 240.
 constexpr const char* kFirstRetrySeconds = "4";
 
@@ -60,7 +60,7 @@ protected:
 TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     window->MDIForm_Load();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window->link().linkStatus().state == LinkState::Connected; }, kWaitMs))
+        [&] { return window->link().linkStatus().state == LinkState::Connected; }, kSendingWaitMs))
         << engine.log();
 
     window->findChild<QAction*>("menuSendMessage")->trigger();
@@ -71,7 +71,7 @@ TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     ASSERT_EQ(message().state, SendState::Sent);
 
     // The first send and the first resend, word for word the same.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sentOnAir("1").size() >= 2; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentOnAir("1").size() >= 2; }, kSendingWaitMs))
         << engine.log();
     const std::vector<std::string> sent = sentOnAir("1");
     EXPECT_EQ(sent[0].rfind("NOCALL-9>CQ::AB1CD-9  :Meet at the bridge ", 0), 0u) << sent[0];
@@ -79,7 +79,7 @@ TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
 
     engine.play({"AB1CD-9>APRS,WIDE1-1::NOCALL-9 :ack1"});
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return message().state == SendState::Acknowledged; }, kWaitMs))
+        QTest::qWaitFor([&] { return message().state == SendState::Acknowledged; }, kSendingWaitMs))
         << engine.log();
     const int tries = message().tries;
 

@@ -14,7 +14,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kReplayWaitMs = 10000;
 constexpr int kReplayPort = 8000;
 
 using e2e::stationLine;
@@ -34,7 +34,7 @@ public:
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QStringLiteral(VELMORA_REPLAY_PROGRAM), args);
         listening_ = QTest::qWaitFor(
-            [&] { return log().find("listening on") != std::string::npos; }, kWaitMs);
+            [&] { return log().find("listening on") != std::string::npos; }, kReplayWaitMs);
     }
     ~ReplayProcess() {
         process_.terminate();
@@ -149,13 +149,13 @@ TEST(ReplayEngine, GarbageFromOneClientLeavesTheOthersServed) {
 
     QTcpSocket garbage;
     garbage.connectToHost(QStringLiteral("127.0.0.1"), kReplayPort);
-    ASSERT_TRUE(garbage.waitForConnected(kWaitMs));
+    ASSERT_TRUE(garbage.waitForConnected(kReplayWaitMs));
     const char junk[] = "\x01\x02 nonsense that is no frame at all \xff\xfe";
     QByteArray bytes(junk, sizeof junk - 1);
     bytes += QByteArray(64, '\xff'); // a header announcing far more than a frame may hold
     garbage.write(bytes);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return garbage.state() == QAbstractSocket::UnconnectedState; }, kWaitMs))
+        [&] { return garbage.state() == QAbstractSocket::UnconnectedState; }, kReplayWaitMs))
         << replay.log();
     EXPECT_NE(replay.log().find("dropped: it sent a frame longer than allowed"), std::string::npos)
         << replay.log();

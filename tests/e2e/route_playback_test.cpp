@@ -26,7 +26,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr int kPlaybackWaitMs = 30000;
 constexpr const char* kMinute = "250"; // milliseconds
 
 // A waypoint north and west of Greenwich in degrees and minutes.
@@ -67,7 +67,7 @@ protected:
     testing::TempDir wayPointDir;
     SystemClock clock;
     EngineLink link{settings, clock, prompt};
-    e2e::FrameRecorder frames{kWaitMs};
+    e2e::FrameRecorder frames{kPlaybackWaitMs};
     QWidget owner;
     QMdiArea* area = new QMdiArea(&owner);
 };
@@ -122,7 +122,7 @@ TEST_F(RoutePlaybackWithDirewolf, PlayedRouteGoesOnAirInOrderWithTheStatusText) 
             onAir = engine.transmitted();
             return onAir.size() >= 4;
         },
-        kWaitMs));
+        kPlaybackWaitMs));
     ASSERT_EQ(onAir.size(), 4u) << engine.log();
     const WayPointMinutes expected[] = {
         {51, 30.0, 0, 7.5}, {51, 36.0, 0, 12.0}, {51, 42.0, 0, 18.0}};

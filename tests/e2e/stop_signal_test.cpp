@@ -13,7 +13,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr int kStopWaitMs = 30000;
 
 class StopSignalTest : public ::testing::TestWithParam<int> {};
 
@@ -30,7 +30,7 @@ TEST_P(StopSignalTest, EndsTheProgramCleanlyDuringAFloodOfFrames) {
                 replayLog += replay.readAll().toStdString();
                 return replayLog.find(text) != std::string::npos;
             },
-            kWaitMs);
+            kStopWaitMs);
     };
     ASSERT_TRUE(replaySaid("listening on")) << replayLog;
 
@@ -45,7 +45,7 @@ TEST_P(StopSignalTest, EndsTheProgramCleanlyDuringAFloodOfFrames) {
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
 
     ::kill(static_cast<pid_t>(program.processId()), GetParam());
-    ASSERT_TRUE(program.waitForFinished(kWaitMs));
+    ASSERT_TRUE(program.waitForFinished(kStopWaitMs));
     const std::string output = program.readAll().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(program.exitCode(), 0) << output;
@@ -54,7 +54,7 @@ TEST_P(StopSignalTest, EndsTheProgramCleanlyDuringAFloodOfFrames) {
     EXPECT_TRUE(replaySaid("client 1 disconnected")) << replayLog;
 
     replay.terminate();
-    replay.waitForFinished(kWaitMs);
+    replay.waitForFinished(kStopWaitMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
