@@ -46,6 +46,24 @@ bool isPositionType(char type) {
     return type == '!' || type == '=' || isTimeStamped(type);
 }
 
+// "DDHHMM" and "z" (zulu), "/" (local) or "h" ("HHMMSS"): a report whose 7 characters after the
+// type are something else carries no time stamp and so no position of the time-stamped layout.
+bool hasTimeStampOrNone(std::string_view text) {
+    if (!isTimeStamped(text[0])) {
+        return true;
+    }
+    if (text.size() < kTimeStampedPrefix) {
+        return false;
+    }
+    for (std::size_t i = 1; i < kTimeStampedPrefix - 1; ++i) {
+        if (!isDigitAscii(text[i])) {
+            return false;
+        }
+    }
+    const char zone = text[kTimeStampedPrefix - 1];
+    return zone == 'z' || zone == '/' || zone == 'h';
+}
+
 std::string_view withoutPrefix(std::string_view text) {
     if (!isTimeStamped(text[0])) {
         return text.substr(1);
@@ -161,12 +179,13 @@ void positionStage(DecodeContext& ctx) {
         ctx.Lon.clear();
         return;
     }
+    const bool stampedAsTheLayoutSays = hasTimeStampOrNone(text);
     text = withoutPrefix(text);
     readUncompressed(ctx, text);
     if (isAccepted(ctx.Lat, ctx.Lon)) {
         return;
     }
-    if (!ctx.isRewritten && isCompressedPosition(text)) {
+    if (!ctx.isRewritten && stampedAsTheLayoutSays && isCompressedPosition(text)) {
         readCompressed(ctx, text);
     } else {
         acceptLowerCaseHemispheres(ctx, text);

@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         nowhere("N0CALL-9>APRS:$GPRMC,145526,A,9049.0D78,N,18406.2617,W,180,27.9,121207"),
         nowhere("N0CALL-9>APRS:$GPGGA,222814.000,484768272,N,00829.8212,E,2,09,1.0"),
         nowhere("N0CALL-9>S34RWW:`\xc8(!l\"v>/"),
+        // a time-stamped layout without a time stamp: random text, no compressed position
+        nowhere("N0CALL-9>APRS:/XTKvY/GTDh7vNodZOyaoBbr63xFoyJR3t/za+PR"),
+        nowhere("N0CALL-9>APRS:@092345x/5L!!<*e7>7P["),
         // a position text that reads as no number
         nowhere("N0CALL-9>APRS:;K8ETN  C *111111z    .  N\\     .  Ea")));
 
@@ -64,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"N0CALL-9>APRS:>IO91wm/- Portable", "5131.25N", "00007.50W"},
         PlacementCase{"N0CALL-9>APRS:>RR99XX/-", "8958.75N", "17957.50E"},
         PlacementCase{"N0CALL-9>APRS:!/5L!!<*e7>7P[", "4930.00N", "07245.00W"},
+        PlacementCase{"N0CALL-9>APRS:@092345z/5L!!<*e7>7P[", "4930.00N", "07245.00W"},
+        PlacementCase{"N0CALL-9>APRS:/092345h/5L!!<*e7>7P[", "4930.00N", "07245.00W"},
         PlacementCase{"N0CALL-9>APRS:$GPGGA,163347,5130.1234,N,00007.4567,W,1,05,1.5,20.0,M",
                       "5130.12N", "00007.45W"},
         PlacementCase{"N0CALL-9>APRS:$GPRMC,163347,A,3342.7700,S,15112.0500,E,0.0,0.0,110101",
