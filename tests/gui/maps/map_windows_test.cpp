@@ -10,6 +10,7 @@
 #include "gui/maps/monitor_window.h"
 #include "gui/maps/open_map_dialog.h"
 #include "map_test_support.h"
+#include "support/monitor_texts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -216,12 +217,8 @@ TEST_F(MapWindowsTest, ScrollRangesFollowResizesExceptWhileMinimised) {
 TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
-    AgwFrame frame;
-    frame.kind = 'U';
-    frame.data = " 1:Fm G4ABC-9 To APRS Via N0DIG-3*,WIDE2-1 <UI pid=F0 Len=24 PF=0 >[20:51:59]\r"
-                 "!5130.00N/00015.00W-Test\r";
-    frame.data.push_back('\0');
-    emit window.link().frameReceived(frame);
+    emit window.link().frameReceived(
+        monitorFrame("G4ABC-9", "N0DIG-3*,WIDE2-1", "!5130.00N/00015.00W-Test"));
     auto* monitor = mapWindow(kMonitor1Window);
     ASSERT_NE(monitor, nullptr);
     static_cast<MonitorWindow*>(monitor)->plotStations();
@@ -239,11 +236,7 @@ TEST_F(MapWindowsTest, ANewMapTakesTheOldLabelsWithItAndPlotsTheStationsAnew) {
     writeTestMap(maps, "wide", &wide);
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
-    AgwFrame frame;
-    frame.kind = 'U';
-    frame.data = " 1:Fm G4ABC-9 To APRS <UI pid=F0 Len=24 PF=0 >[20:51:59]\r"
-                 "!5130.00N/00015.00W-Test\r";
-    emit window.link().frameReceived(frame);
+    emit window.link().frameReceived(monitorFrame("G4ABC-9", "", "!5130.00N/00015.00W-Test"));
     auto* monitor = static_cast<MonitorWindow*>(mapWindow(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
     monitor->plotStations();
@@ -266,11 +259,8 @@ TEST_F(MapWindowsTest, ANewcomerInAFullTableReplacesOneLabelAndOneListLine) {
     auto* monitor = static_cast<MonitorWindow*>(mapWindow(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
     const auto hear = [this](const std::string& from) {
-        AgwFrame frame;
-        frame.kind = 'U';
-        frame.data = " 1:Fm " + from + " To APRS Via N0DIG-3* <UI pid=F0 Len=24 PF=0 >" +
-                     "[20:51:59]\r!5130.00N/00015.00W-Test\r";
-        emit window.link().frameReceived(frame);
+        emit window.link().frameReceived(
+            monitorFrame(from, "N0DIG-3*", "!5130.00N/00015.00W-Test"));
     };
     for (std::size_t i = 0; i < kStationSlots; ++i) {
         hear("S" + std::to_string(i));
