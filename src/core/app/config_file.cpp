@@ -39,6 +39,10 @@ enum class Key {
     MyLon,
     MySymbol,
     PositionBeaconMinutes,
+    WayPointView,
+    Monitor1View,
+    Monitor2View,
+    Monitor3View,
 };
 
 struct KeyText {
@@ -55,7 +59,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 18> kKeys{{
+constexpr std::array<KeyText, 22> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -74,6 +78,10 @@ constexpr std::array<KeyText, 18> kKeys{{
     {Key::MyLon, kMyLonKey},
     {Key::MySymbol, kMySymbolKey},
     {Key::PositionBeaconMinutes, kPositionBeaconMinutesKey},
+    {Key::WayPointView, "WAYPOINT_VIEW="},
+    {Key::Monitor1View, "MONITOR1_VIEW="},
+    {Key::Monitor2View, "MONITOR2_VIEW="},
+    {Key::Monitor3View, "MONITOR3_VIEW="},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -128,6 +136,18 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::PositionBeaconMinutes:
         settings.positionBeaconMinutes = parsePositionBeaconMinutes(value);
+        break;
+    case Key::WayPointView:
+        settings.wayPointView = value;
+        break;
+    case Key::Monitor1View:
+        settings.monitor1View = value;
+        break;
+    case Key::Monitor2View:
+        settings.monitor2View = value;
+        break;
+    case Key::Monitor3View:
+        settings.monitor3View = value;
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -266,6 +286,10 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.myLon.clear();
     settings.mySymbol = kDefaultMySymbol;
     settings.positionBeaconMinutes = 0;
+    settings.wayPointView.clear();
+    settings.monitor1View.clear();
+    settings.monitor2View.clear();
+    settings.monitor3View.clear();
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

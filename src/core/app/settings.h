@@ -38,6 +38,11 @@ struct Settings {
     std::string myLon;
     std::string mySymbol = kDefaultMySymbol;
     std::uint16_t positionBeaconMinutes = 0;
+    // The view each map window last showed of its map (mapViewText); empty: none remembered.
+    std::string wayPointView;
+    std::string monitor1View;
+    std::string monitor2View;
+    std::string monitor3View;
 };
 
 } // namespace velmora
