@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,6 +84,24 @@ inline std::string padr(const std::string& parseString, std::uint16_t length) {
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Decimal degrees from -`limit` to `limit`: an optional minus sign, digits and one point, no
+// exponent; blanks and tabs around them allowed. nullopt for anything else.
+[[nodiscard]] inline std::optional<double> parseDecimalDegrees(std::string_view text,
+                                                               double limit) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || std::fabs(value) > limit) {
         return std::nullopt;
     }
     return value;

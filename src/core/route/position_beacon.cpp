@@ -1,38 +1,16 @@
 // The station's own position beacon: its text from the settings, and when it goes out.
 #include "core/route/position_beacon.h"
 
+#include "core/app/ascii_text.h"
 #include "core/geo/coordinates.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace velmora {
 
-namespace {
-
-// Decimal degrees from `-limit` to `limit`, blanks around them allowed.
-std::optional<double> readDegrees(const std::string& text, double limit) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const auto last = text.find_last_not_of(" \t") + 1;
-    double value = 0;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last;
-    const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::fixed);
-    if (error != std::errc() || stop != end || !std::isfinite(value) || std::fabs(value) > limit) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-} // namespace
-
 std::optional<std::string> positionBeaconText(const Settings& settings) {
-    const auto lat = readDegrees(settings.myLat, 90);
-    const auto lon = readDegrees(settings.myLon, 180);
+    const auto lat = parseDecimalDegrees(settings.myLat, 90);
+    const auto lon = parseDecimalDegrees(settings.myLon, 180);
     if (!lat || !lon) {
         return std::nullopt;
     }

@@ -65,6 +65,21 @@ TEST(AsciiText, ReadsWholeNumbersUpToALimit) {
     }
 }
 
+TEST(AsciiText, ReadsDecimalDegreesUpToALimit) {
+    const std::vector<std::pair<std::string_view, std::optional<double>>> cases{
+        {"51.5", 51.5},    {"-0.125", -0.125}, {" \t-.125\t ", -0.125},
+        {"90", 90.0},      {"-90", -90.0},     {"7.", 7.0},
+        {"90.000001", {}}, {"-91", {}},        {"", {}},
+        {"  ", {}},        {"+1", {}},         {"1e1", {}},
+        {"51,5", {}},      {"51.5N", {}},      {"5 1", {}},
+        {"nan", {}},       {"inf", {}},        {"-", {}},
+        {".", {}},         {"\n51", {}},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(parseDecimalDegrees(text, 90), value) << "'" << text << "'";
+    }
+}
+
 struct PadCase {
     std::string text;
     std::uint16_t length;
