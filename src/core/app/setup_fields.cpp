@@ -16,6 +16,16 @@ std::size_t characterCount(std::string_view text) {
     }));
 }
 
+// The characters a symbol's table and code are drawn from: visible ASCII, no blank.
+bool isPrintableSymbolCharacter(char c) {
+    return c > ' ' && c <= '~';
+}
+
+// Nothing typed but blanks and tabs: a field left empty.
+bool holdsNothing(std::string_view typed) {
+    return typed.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 } // namespace
 
 const char* engineKindText(EngineKind kind) {
@@ -51,6 +61,44 @@ std::optional<std::string> setupRefusal(std::string_view callsign, std::string_v
         return "Beacon Interval must be a whole number of minutes";
     }
     return std::nullopt;
+}
+
+bool isOwnPositionSet(std::string_view lat, std::string_view lon) {
+    return parseDecimalDegrees(lat, 90) && parseDecimalDegrees(lon, 180);
+}
+
+std::optional<std::string> ownPositionRefusal(const OwnPositionTexts& typed) {
+    const bool noLat = holdsNothing(typed.lat);
+    const bool noLon = holdsNothing(typed.lon);
+    if (!noLat && !parseDecimalDegrees(typed.lat, 90)) {
+        return "Latitude must be decimal degrees from -90 to 90 (south negative), or empty";
+    }
+    if (!noLon && !parseDecimalDegrees(typed.lon, 180)) {
+        return "Longitude must be decimal degrees from -180 to 180 (west negative), or empty";
+    }
+    if (noLat != noLon) {
+        return "Latitude and Longitude must both be set, or both be empty";
+    }
+    if (typed.symbol.size() != 2 ||
+        !std::all_of(typed.symbol.begin(), typed.symbol.end(), isPrintableSymbolCharacter)) {
+        return "Symbol must be two printable characters, the table and the code (/- for a house)";
+    }
+    if (!parseWholeNumber(typed.minutes, kMaxPositionBeaconMinutes)) {
+        return "Position beacon must be a whole number of minutes from 0 (off) to " +
+               std::to_string(kMaxPositionBeaconMinutes);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ownPositionWarning(const OwnPositionTexts& typed) {
+    const unsigned minutes = parseWholeNumber(typed.minutes, kMaxPositionBeaconMinutes).value_or(0);
+    if (minutes == 0 || minutes >= kFixedStationBeaconMinutes ||
+        !isOwnPositionSet(typed.lat, typed.lon)) {
+        return std::nullopt;
+    }
+    return "A position beacon every " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + " is too often for a fixed station (" +
+           std::to_string(kFixedStationBeaconMinutes) + " minutes or more). Save it anyway?";
 }
 
 } // namespace velmora

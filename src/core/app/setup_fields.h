@@ -1,6 +1,7 @@
 // What Station Setup edits: the keys it writes on OK and its rule for the map directory.
 #pragma once
 
+#include "core/app/config_file.h"
 #include "core/app/settings.h"
 
 #include <array>
@@ -20,6 +21,10 @@ enum class SetupField {
     BeaconInterval,
     BeaconComment,
     MapDir,
+    MyLat,
+    MyLon,
+    MySymbol,
+    PositionBeaconMinutes,
 };
 
 struct SetupKey {
@@ -29,7 +34,7 @@ struct SetupKey {
 };
 
 // In the order OK writes them; writing stops at the first key that fails.
-inline constexpr std::array<SetupKey, 8> kSetupKeys{{
+inline constexpr std::array<SetupKey, 12> kSetupKeys{{
     {SetupField::Callsign, "CALLSIGN=", true},
     {SetupField::UnprotoPort, "TX_ON_PORT=", false},
     {SetupField::UnprotoAddress, "UNPROTO=", true},
@@ -38,6 +43,10 @@ inline constexpr std::array<SetupKey, 8> kSetupKeys{{
     {SetupField::BeaconInterval, "BEACON_INTERVAL=", false},
     {SetupField::BeaconComment, "BEACON_COMMENT=", false},
     {SetupField::MapDir, "MAPS_DIR=", false},
+    {SetupField::MyLat, kMyLatKey, false},
+    {SetupField::MyLon, kMyLonKey, false},
+    {SetupField::MySymbol, kMySymbolKey, false},
+    {SetupField::PositionBeaconMinutes, kPositionBeaconMinutesKey, false},
 }};
 
 // The engine's kind is chosen from a list, not typed; files without the key keep the AGW engine.
@@ -58,8 +67,33 @@ inline constexpr const char* kNoMapsMessage = "No Maps Found In The Specified Ma
 
 // Why OK must not save what Station Setup holds, or nullopt when it may: a start-up without a
 // callsign ends the program, and the engine's port and the beacon interval are whole numbers.
-std::optional<std::string> setupRefusal(std::string_view callsign, std::string_view agwPort,
-                                        std::string_view beaconInterval);
+[[nodiscard]] std::optional<std::string>
+setupRefusal(std::string_view callsign, std::string_view agwPort, std::string_view beaconInterval);
+
+// The station's own position beacon as Station Setup holds it, as typed.
+struct OwnPositionTexts {
+    std::string_view lat;
+    std::string_view lon;
+    std::string_view symbol;
+    std::string_view minutes;
+};
+
+// A position typed in where none was set before turns a beacon that is off on at this interval.
+inline constexpr unsigned kNewPositionBeaconMinutes = 30;
+// A station that does not move has nothing new to say more often than this.
+inline constexpr unsigned kFixedStationBeaconMinutes = 10;
+
+// Whether latitude and longitude both hold decimal degrees in range.
+[[nodiscard]] bool isOwnPositionSet(std::string_view lat, std::string_view lon);
+
+// Why OK must not save the own position, or nullopt when it may: latitude -90..90 and longitude
+// -180..180, both set or both empty; a symbol of two printable characters; whole minutes from 0
+// (off) to kMaxPositionBeaconMinutes. The text names the field and what it takes.
+[[nodiscard]] std::optional<std::string> ownPositionRefusal(const OwnPositionTexts& typed);
+
+// What OK asks the user to confirm before it saves an accepted own position: a beacon more often
+// than kFixedStationBeaconMinutes; nullopt when there is nothing to ask.
+[[nodiscard]] std::optional<std::string> ownPositionWarning(const OwnPositionTexts& typed);
 
 // The map directory as typed (UTF-8) once its field loses the focus: nullopt for fewer than two
 // characters, which are left alone and not checked; otherwise the text less one trailing "/" or

@@ -513,6 +513,9 @@ void MDIForm1::openStationSetup() {
     form6_->setBeaconInterval(current.beaconInterval);
     form6_->setMapDir(current.mapDir);
     form6_->setEngineKind(current.engineKind);
+    form6_->setOwnPosition(current.myLat, current.myLon);
+    form6_->setMySymbol(current.mySymbol);
+    form6_->setPositionBeaconMinutes(std::to_string(current.positionBeaconMinutes));
 }
 
 // Child windows close first and may refuse; then the dialogs and the About box go with the main

@@ -1,9 +1,12 @@
 // Form6: the Station Setup dialog.
 #include "gui/app/station_setup_dialog.h"
 
+#include "core/app/ascii_text.h"
 #include "core/app/file_names.h"
 #include "core/app/prompt.h"
 #include "core/app/setup_fields.h"
+#include "core/geo/decimal_text.h"
+#include "core/geo/locator.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -33,6 +36,11 @@ bool isFocusLost(const QEvent* event) {
     }
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// Degrees as the position fields show them: to a millionth, which places a station to 0.1 m.
+QString degreesText(double degrees) {
+    return QString::fromStdString(shortestDecimal(roundHalfEven(degrees, 6)));
 }
 
 } // namespace
@@ -92,6 +100,7 @@ void Form6::buildContent() {
     Text7 = addField(QStringLiteral("AGW WinSock IP"), QStringLiteral("Text7"), 3, 0);
     Text8 = addField(QStringLiteral("AGW Port"), QStringLiteral("Text8"), 3, 1);
     addEngineKind(4, 0);
+    addOwnPositionFields(5);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -101,7 +110,7 @@ void Form6::buildContent() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
-    grid->addLayout(buttons, 4, 1, Qt::AlignBottom | Qt::AlignRight);
+    grid->addLayout(buttons, 7, 1, Qt::AlignBottom | Qt::AlignRight);
 
     connect(Command1, &QPushButton::clicked, this, &Form6::saveAndRestart);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
@@ -116,6 +125,68 @@ void Form6::addEngineKind(int row, int column) {
     engineKind_->setAccessibleName(QStringLiteral("Engine"));
     addLabelled(QStringLiteral("&Engine"), QStringLiteral("EngineKind"), engineKind_, row, column);
     connect(engineKind_, &QComboBox::currentIndexChanged, this, &Form6::engineKindChanged);
+}
+
+// Three rows from `row` on; the locator is not saved, it only fills in the degrees.
+void Form6::addOwnPositionFields(int row) {
+    const auto field = [this](const QString& label, const QString& name, int at, int column) {
+        QLineEdit* box = addField(label, name, at, column);
+        box->setAccessibleName(QString(label).remove(QLatin1Char('&')));
+        return box;
+    };
+    myLat_ = field(QStringLiteral("&Latitude (degrees, south negative)"), QStringLiteral("MyLat"),
+                   row, 0);
+    myLon_ = field(QStringLiteral("L&ongitude (degrees, west negative)"), QStringLiteral("MyLon"),
+                   row, 1);
+    locator_ = field(QStringLiteral("&Maidenhead locator"), QStringLiteral("Locator"), row + 1, 0);
+    locator_->setPlaceholderText(QStringLiteral("IO91wm fills in the degrees"));
+    mySymbol_ =
+        field(QStringLiteral("S&ymbol (table and code)"), QStringLiteral("MySymbol"), row + 1, 1);
+    mySymbol_->setMaxLength(2);
+    positionBeaconMinutes_ = field(QStringLiteral("&Position beacon (minutes, 0 = off)"),
+                                   QStringLiteral("PositionBeaconMinutes"), row + 2, 0);
+    connect(locator_, &QLineEdit::textChanged, this, &Form6::locatorChanged);
+    for (QLineEdit* degrees : {myLat_, myLon_}) {
+        connect(degrees, &QLineEdit::textChanged, this, &Form6::positionChanged);
+        connect(degrees, &QLineEdit::textEdited, locator_, &QLineEdit::clear);
+    }
+}
+
+void Form6::locatorChanged() {
+    if (const auto centre = locatorPosition(locator_->text().toStdString())) {
+        myLat_->setText(degreesText(centre->lat));
+        myLon_->setText(degreesText(centre->lon));
+    }
+}
+
+// Once per opening, so that a beacon the user then turns off again stays off.
+void Form6::positionChanged() {
+    if (positionWasSet_ ||
+        !isOwnPositionSet(myLat_->text().toStdString(), myLon_->text().toStdString())) {
+        return;
+    }
+    positionWasSet_ = true;
+    const std::string minutes = positionBeaconMinutes_->text().toStdString();
+    if (parseWholeNumber(minutes, kMaxPositionBeaconMinutes) == 0U) {
+        positionBeaconMinutes_->setText(QString::number(kNewPositionBeaconMinutes));
+    }
+}
+
+void Form6::setOwnPosition(const std::string& lat, const std::string& lon) {
+    positionWasSet_ = true; // filling in is not typing in
+
+    myLat_->setText(fromText(lat));
+    myLon_->setText(fromText(lon));
+    locator_->clear();
+    positionWasSet_ = isOwnPositionSet(lat, lon);
+}
+
+void Form6::setMySymbol(const std::string& symbol) {
+    mySymbol_->setText(fromText(symbol));
+}
+
+void Form6::setPositionBeaconMinutes(const std::string& minutes) {
+    positionBeaconMinutes_->setText(fromText(minutes));
 }
 
 EngineKind Form6::engineKind() const {
@@ -186,6 +257,14 @@ QLineEdit* Form6::box(SetupField field) const {
         return Text7;
     case SetupField::AgwPort:
         return Text8;
+    case SetupField::MyLat:
+        return myLat_;
+    case SetupField::MyLon:
+        return myLon_;
+    case SetupField::MySymbol:
+        return mySymbol_;
+    case SetupField::PositionBeaconMinutes:
+        return positionBeaconMinutes_;
     }
     return Text1;
 }
@@ -236,15 +315,44 @@ bool Form6::saveFields() {
     return mainWindow_.changeConfigKeys(changes);
 }
 
+std::optional<std::string> Form6::refusal() const {
+    const auto text = [this](SetupField field) { return box(field)->text().toStdString(); };
+    if (auto refused = setupRefusal(text(SetupField::Callsign), text(SetupField::AgwPort),
+                                    text(SetupField::BeaconInterval))) {
+        return refused;
+    }
+    return ownPositionRefusal({text(SetupField::MyLat), text(SetupField::MyLon),
+                               text(SetupField::MySymbol),
+                               text(SetupField::PositionBeaconMinutes)});
+}
+
+// A beacon too often for a fixed station is saved only when the user says so; otherwise the
+// minutes are there to change.
+bool Form6::confirmOwnPosition() {
+    const std::string lat = myLat_->text().toStdString();
+    const std::string lon = myLon_->text().toStdString();
+    const std::string symbol = mySymbol_->text().toStdString();
+    const std::string minutes = positionBeaconMinutes_->text().toStdString();
+    const auto warning = ownPositionWarning({lat, lon, symbol, minutes});
+    if (!warning) {
+        return true;
+    }
+    QPointer<Form6> self(this);
+    const bool confirmed = mainWindow_.prompt().askYesNo(*warning, "Station Setup");
+    if (self && !confirmed) {
+        positionBeaconMinutes_->setFocus(Qt::OtherFocusReason);
+        positionBeaconMinutes_->selectAll();
+    }
+    return self && confirmed;
+}
+
 // A refused value is said and the dialog stays open with every edit; nothing is saved.
 void Form6::saveAndRestart() {
-    const auto text = [this](SetupField field) { return box(field)->text().toStdString(); };
-    if (const auto refusal = setupRefusal(text(SetupField::Callsign), text(SetupField::AgwPort),
-                                          text(SetupField::BeaconInterval))) {
-        mainWindow_.prompt().showMessage(*refusal);
+    if (const auto refused = refusal()) {
+        mainWindow_.prompt().showMessage(*refused);
         return;
     }
-    if (!saveFields()) {
+    if (!confirmOwnPosition() || !saveFields()) {
         return;
     }
     QPointer<Form6> self(this);

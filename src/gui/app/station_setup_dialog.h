@@ -5,6 +5,7 @@
 #include "core/app/setup_fields.h"
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     void setBeaconInterval(const std::string& interval);
     void setMapDir(const std::string& mapDir);
     void setEngineKind(EngineKind kind);
+    // The own position as the settings hold it; a position typed in later where none was set
+    // turns a beacon that is off on (kNewPositionBeaconMinutes).
+    void setOwnPosition(const std::string& lat, const std::string& lon);
+    void setMySymbol(const std::string& symbol);
+    void setPositionBeaconMinutes(const std::string& minutes);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +61,11 @@ private:
                      int column);
     QLineEdit* addField(const QString& label, const QString& name, int row, int column);
     void addEngineKind(int row, int column);
+    void addOwnPositionFields(int row);
+    void locatorChanged();
+    void positionChanged();
+    std::optional<std::string> refusal() const;
+    bool confirmOwnPosition();
     EngineKind engineKind() const;
     void engineKindChanged();
     void callsignLostFocus();
@@ -74,6 +85,12 @@ private:
     QLineEdit* Text7;
     QLineEdit* Text8;
     QComboBox* engineKind_;
+    QLineEdit* myLat_;
+    QLineEdit* myLon_;
+    QLineEdit* locator_;
+    QLineEdit* mySymbol_;
+    QLineEdit* positionBeaconMinutes_;
+    bool positionWasSet_ = false;
     QPushButton* Command1;
     QPushButton* Command2;
 };

@@ -66,7 +66,52 @@ TEST_F(StationSetupTest, OpensFilledFromTheSettingsWithTheFieldsInScreenOrder) {
                 ElementsAre(std::pair{"Text1", "AB1CD-9"}, std::pair{"Text5", "5"},
                             std::pair{"Text2", "2"}, std::pair{"Text3", "APRS,WIDE1-1"},
                             std::pair{"Text4", "Rolling, slowly"}, std::pair{"Text6", "/srv/maps"},
-                            std::pair{"Text7", "127.0.0.1"}, std::pair{"Text8", "1"}));
+                            std::pair{"Text7", "127.0.0.1"}, std::pair{"Text8", "1"},
+                            std::pair{"MyLat", ""}, std::pair{"MyLon", ""},
+                            std::pair{"Locator", ""}, std::pair{"MySymbol", "/-"},
+                            std::pair{"PositionBeaconMinutes", "0"}));
+}
+
+// The own position's fields are named by their captions, the interval's with its unit.
+TEST_F(StationSetupTest, OwnPositionFieldsAreNamedByTheirCaptions) {
+    Form6* form = open();
+    const std::pair<const char*, const char*> names[] = {
+        {"MyLat", "Latitude (degrees, south negative)"},
+        {"MyLon", "Longitude (degrees, west negative)"},
+        {"Locator", "Maidenhead locator"},
+        {"MySymbol", "Symbol (table and code)"},
+        {"PositionBeaconMinutes", "Position beacon (minutes, 0 = off)"},
+    };
+    for (const auto& [field, caption] : names) {
+        auto* label = form->findChild<QLabel*>(QString::fromLatin1(field) + "Label");
+        ASSERT_NE(label, nullptr) << field;
+        EXPECT_EQ(label->buddy(), box(form, field)) << field;
+        EXPECT_EQ(QString(label->text()).remove('&'), caption);
+        EXPECT_EQ(box(form, field)->accessibleName(), caption);
+    }
+}
+
+TEST_F(StationSetupTest, ALocatorFillsInTheCentreOfItsSquareAndEditingTheDegreesClearsIt) {
+    const struct {
+        const char* typed;
+        const char* lat;
+        const char* lon;
+    } cases[] = {
+        {"IO91", "51.5", "-1"},
+        {"io91wm", "51.520833", "-0.125"},
+        {"QF56OD", "-33.854167", "151.208333"},
+        {"QF56o", "-33.5", "151"}, // the square until the sub-square is whole
+        {"IO9", "-33.5", "151"},   // not a locator: the degrees stay
+    };
+    Form6* form = open();
+    for (const auto& c : cases) {
+        box(form, "Locator")->clear();
+        QTest::keyClicks(box(form, "Locator"), c.typed);
+        EXPECT_EQ(box(form, "MyLat")->text(), c.lat) << c.typed;
+        EXPECT_EQ(box(form, "MyLon")->text(), c.lon) << c.typed;
+    }
+    QTest::keyClicks(box(form, "MyLat"), "1");
+    EXPECT_EQ(box(form, "Locator")->text(), "");
 }
 
 TEST_F(StationSetupTest, OpeningAgainRefillsTheSameDialogAndDropsEdits) {
@@ -133,6 +178,10 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
     box(form, "Text6")->setText("/data/maps");
     box(form, "Text7")->setText("localhost");
     box(form, "Text8")->setText("2");
+    box(form, "MyLat")->setText("51.5208");
+    box(form, "MyLon")->setText("-0.125");
+    box(form, "MySymbol")->setText("/>");
+    box(form, "PositionBeaconMinutes")->setText("45");
     const int readingsBefore = clock.readings;
 
     form->findChild<QPushButton*>("Command1")->click();
@@ -146,12 +195,20 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
                                         "BEACON_INTERVAL=10\r\n"
                                         "BEACON_COMMENT=On the road| slowly\r\n"
                                         "MAPS_DIR=/data/maps\r\n"
+                                        "MY_LAT=51.5208\r\n"
+                                        "MY_LON=-0.125\r\n"
+                                        "MY_SYMBOL=/>\r\n"
+                                        "POSITION_BEACON_MINUTES=45\r\n"
                                         "ENGINE_KIND=AGW\r\n");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "N0CALL-3");
     EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
     EXPECT_EQ(s.unprotoPort, 1);
     EXPECT_EQ(s.beaconComment, "On the road, slowly");
+    EXPECT_EQ(s.myLat, "51.5208");
+    EXPECT_EQ(s.myLon, "-0.125");
+    EXPECT_EQ(s.mySymbol, "/>");
+    EXPECT_EQ(s.positionBeaconMinutes, 45);
     EXPECT_GT(clock.readings, readingsBefore); // the splash came up again
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(window.mdiArea()->subWindowList().contains(other)); // other windows stay
@@ -257,9 +314,15 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         const char* typed;
         const char* said;
     } cases[] = {
-        {"Text1", "   ", "Please enter a callsign"}, {"Text8", "abc", "AGW Port must be"},
-        {"Text8", "0", "AGW Port must be"},          {"Text8", "65536", "AGW Port must be"},
+        {"Text1", "   ", "Please enter a callsign"},
+        {"Text8", "abc", "AGW Port must be"},
+        {"Text8", "0", "AGW Port must be"},
+        {"Text8", "65536", "AGW Port must be"},
         {"Text5", "xyz", "Beacon Interval must be"},
+        {"MyLat", "91", "Latitude must be decimal degrees from -90 to 90"},
+        {"MyLon", "west", "Longitude must be decimal degrees from -180 to 180"},
+        {"MySymbol", "/", "Symbol must be two printable characters"},
+        {"PositionBeaconMinutes", "1441", "whole number of minutes from 0 (off) to 1440"},
     };
     for (const auto& c : cases) {
         Form6* form = open();
@@ -274,6 +337,62 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         EXPECT_EQ(home.read("velmora.ini"), kConfig) << "nothing saved";
         EXPECT_TRUE(endCodes.empty());
     }
+}
+
+// A position typed in where none was set turns a beacon that is off on; one already set, or an
+// interval already chosen, is left alone.
+TEST_F(StationSetupTest, ANewlySetPositionTurnsABeaconThatIsOffOnEveryThirtyMinutes) {
+    const struct {
+        const char* position; // lines of the file before
+        const char* minutes;  // as the field holds it when the position is typed
+        const char* saved;
+    } cases[] = {
+        {"", "0", "30"},
+        {"", "15", "15"},
+        {"MY_LAT=50\r\nMY_LON=1\r\n", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        writeConfig(kConfig + c.position);
+        window.MDIForm_Load();
+        Form6* form = open();
+        box(form, "PositionBeaconMinutes")->setText(c.minutes);
+        box(form, "MyLat")->clear();
+        box(form, "MyLon")->clear();
+        QTest::keyClicks(box(form, "Locator"), "IO91wm");
+        EXPECT_EQ(box(form, "PositionBeaconMinutes")->text(), c.saved) << "shown before OK";
+        form->findChild<QPushButton*>("Command1")->click();
+        EXPECT_THAT(home.read("velmora.ini"),
+                    HasSubstr(std::string("MY_LAT=51.520833\r\nMY_LON=-0.125\r\nMY_SYMBOL=/-\r\n"
+                                          "POSITION_BEACON_MINUTES=") +
+                              c.saved + "\r\n"))
+            << c.position << c.minutes;
+        EXPECT_EQ(window.settings().positionBeaconMinutes, std::stoi(c.saved));
+    }
+}
+
+// Under ten minutes is asked about: No keeps the dialog open on the minutes, Yes saves them.
+TEST_F(StationSetupTest, ABeaconUnderTenMinutesIsSavedOnlyOnceConfirmed) {
+    writeConfig(kConfig + "MY_LAT=51.5\r\nMY_LON=-0.1\r\nPOSITION_BEACON_MINUTES=30\r\n");
+    window.MDIForm_Load();
+    const std::string before = home.read("velmora.ini");
+    Form6* form = open();
+    box(form, "PositionBeaconMinutes")->setText("5");
+    prompt.yesNoAnswers = {false, true};
+
+    form->findChild<QPushButton*>("Command1")->click();
+    ASSERT_EQ(prompt.questions.size(), 1U);
+    EXPECT_EQ(prompt.questions[0], "A position beacon every 5 minutes is too often for a fixed "
+                                   "station (10 minutes or more). Save it anyway?");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(home.read("velmora.ini"), before);
+    EXPECT_EQ(box(form, "PositionBeaconMinutes")->selectedText(), "5");
+
+    form->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(prompt.questions.size(), 2U);
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("POSITION_BEACON_MINUTES=5\r\n"));
+    EXPECT_EQ(window.settings().positionBeaconMinutes, 5);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_THAT(prompt.messages, IsEmpty());
 }
 
 } // namespace
