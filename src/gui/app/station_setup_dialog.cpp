@@ -174,7 +174,6 @@ void Form6::positionChanged() {
 
 void Form6::setOwnPosition(const std::string& lat, const std::string& lon) {
     positionWasSet_ = true; // filling in is not typing in
-
     myLat_->setText(fromText(lat));
     myLon_->setText(fromText(lon));
     locator_->clear();
