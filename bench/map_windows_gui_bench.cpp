@@ -22,7 +22,8 @@ namespace {
 
 const MapInfo kWorld{"90.00.00N", "180.00.00W", "90.00.00S", "180.00.00E", "World"};
 
-// The bundled world map enlarged to 4000 x 2000 pixels and saved as a JPEG with its calibration.
+// The bundled world map at 4000 x 2000 pixels (its own size, kept should that change) and saved as
+// a JPEG with its calibration.
 const QString& largeMap() {
     static QTemporaryDir dir;
     static const QString path = [] {
@@ -58,15 +59,7 @@ public:
     std::uint16_t getBeaconCount() const override {
         return static_cast<std::uint16_t>(stations_.size());
     }
-    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                       std::string& status, std::string& path, std::uint16_t index) const override {
-        const StationCopyEntry& s = stations_[index];
-        Lat = s.Lat;
-        Lon = s.Lon;
-        callsign = s.callsign;
-        status = s.status;
-        path = s.path;
-    }
+    MapStation mapStation(std::uint16_t index) const override { return stations_[index]; }
 
 private:
     std::vector<StationCopyEntry> stations_;

@@ -37,8 +37,7 @@ void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& s
     const std::size_t count = std::min<std::size_t>(stations.getBeaconCount(), kStationCopySlots);
     for (std::size_t i = 0; i < count; ++i) {
         StationCopyEntry& entry = stationCopy[i];
-        stations.getBeaconItem(entry.Lat, entry.Lon, entry.callsign, entry.status, entry.path,
-                               static_cast<std::uint16_t>(i));
+        entry = stations.mapStation(static_cast<std::uint16_t>(i));
         if (const auto label = plotStation(entry, scale)) {
             draw(*label);
         }

@@ -14,23 +14,31 @@
 
 namespace velmora {
 
+// A heard station as the maps read it from the station table.
+struct MapStation {
+    std::string callsign;
+    std::string Lat; // APRS form, empty when the station has no position
+    std::string Lon;
+    std::string status;
+    std::string path; // how it was heard: "Heard Direct", the digipeaters, or through TCPIP
+    std::string comment{};
+    long long heardAt = 0; // when last heard, in seconds of the local clock; 0: not known
+    // What the decoder does not report yet: the symbol (table and code), course and speed.
+    std::string symbol{};
+    std::optional<double> courseDegrees{};
+    std::optional<double> speedKnots{};
+};
+
+// One slot of a monitor window's copy of the station table.
+using StationCopyEntry = MapStation;
+
 // The heard stations as the plotting reads them, entry by entry.
 class BeaconSource {
 public:
     virtual ~BeaconSource() = default;
     virtual std::uint16_t getBeaconCount() const = 0;
-    virtual void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                               std::string& status, std::string& path,
-                               std::uint16_t index) const = 0;
-};
-
-// One slot of a monitor window's copy of the station table.
-struct StationCopyEntry {
-    std::string callsign;
-    std::string Lat; // APRS form, empty when the station has no position
-    std::string Lon;
-    std::string status;
-    std::string path;
+    // The station in slot `index`; an empty record for an index outside the table.
+    virtual MapStation mapStation(std::uint16_t index) const = 0;
 };
 
 inline constexpr std::size_t kStationCopySlots = 1001;

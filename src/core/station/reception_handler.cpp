@@ -199,6 +199,9 @@ void ReceptionHandler::recordInTables(const std::string& data) {
     } else if (station) {
         stations_.markHeard(index);
     }
+    if (station) {
+        stations_.setHeardAt(index, secondsSinceEpoch(services_.clock.now()));
+    }
 }
 
 // The station's record; a new station in a full table takes the slot of the station heard

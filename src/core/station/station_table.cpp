@@ -112,3 +112,33 @@ void updateHeardPath(std::string& path, const std::string& digi) {
 }
 
 } // namespace velmora
+
+namespace velmora {
+
+MapStation StationTable::mapStation(std::uint16_t index) const {
+    if (index >= stationCount_) {
+        return {};
+    }
+    const StationRecord& record = stationTable_[index];
+    MapStation station;
+    station.callsign = record.callsign;
+    station.Lat = record.Lat;
+    station.Lon = record.Lon;
+    station.status = record.status;
+    station.path = record.path;
+    station.comment = record.comment;
+    station.heardAt = heardAt_[index];
+    return station;
+}
+
+void StationTable::setHeardAt(std::size_t index, long long seconds) {
+    if (index < heardAt_.size()) {
+        heardAt_[index] = seconds;
+    }
+}
+
+long long StationTable::heardAt(std::size_t index) const {
+    return index < heardAt_.size() ? heardAt_[index] : 0;
+}
+
+} // namespace velmora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app/ascii_text.h"
+#include "core/geo/station_plotting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +36,11 @@ struct StationSlot {
     bool operator==(const StationSlot&) const = default;
 };
 
-class StationTable {
+class StationTable : public BeaconSource {
 public:
     StationTable()
         : stationTable_(kStationSlots), keyOfSlot_(kStationSlots), earlier_(kStationSlots, kNoSlot),
-          later_(kStationSlots, kNoSlot) {}
+          later_(kStationSlots, kNoSlot), heardAt_(kStationSlots, 0) {}
 
     std::uint16_t stationCount() const { return stationCount_; }
     bool isFull() const { return stationCount_ >= kStationSlots; }
@@ -68,7 +69,12 @@ public:
     // The five fields the map windows plot, left unchanged for an index outside the table.
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
                        std::string& status, std::string& path, std::uint16_t index) const;
-    std::uint16_t getBeaconCount() const { return stationCount_; }
+    std::uint16_t getBeaconCount() const override { return stationCount_; }
+    MapStation mapStation(std::uint16_t index) const override;
+
+    // When the station in slot `index` was last heard, in seconds of the local clock.
+    void setHeardAt(std::size_t index, long long seconds);
+    long long heardAt(std::size_t index) const;
 
 private:
     struct KeyHash {
@@ -90,6 +96,7 @@ private:
     std::vector<std::uint16_t> later_;
     std::uint16_t leastRecent_ = kNoSlot;
     std::uint16_t mostRecent_ = kNoSlot;
+    std::vector<long long> heardAt_;
     void unlink(std::uint16_t index);
 };
 

@@ -5,11 +5,13 @@
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
 #include "core/app/second_wait.h"
+#include "core/lists/station_details.h"
 #include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/common/air_text.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
@@ -125,9 +127,12 @@ void MDIForm1::buildMapWindows() {
     mapWindows_ = std::make_unique<MapWindows>(
         *mdiArea_, *this,
         MapWindowServices{
-            station_->settings(), *this,
+            station_->settings(), station_->stations(),
             [this](const std::string& key, std::string value) { changeConfig(key, value, false); },
+            [this](const std::string& key, std::string value) { rememberQuietly(key, value); },
             [this](const QString& text) { showStatusNote(text); }});
+    connect(mapWindows_.get(), &MapWindows::stationDetailsRequested, this,
+            &MDIForm1::showMapStationDetails);
     routeWindows_ = std::make_unique<RouteWindows>(
         *mdiArea_, *this,
         RouteWindowServices{
@@ -137,15 +142,6 @@ void MDIForm1::buildMapWindows() {
             localeDateTime, playbackMinuteMilliseconds()});
     connect(mapWindows_.get(), &MapWindows::openWayPointsRequested, routeWindows_.get(),
             &RouteWindows::openWayPoints);
-}
-
-std::uint16_t MDIForm1::getBeaconCount() const {
-    return station_->stations().getBeaconCount();
-}
-
-void MDIForm1::getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                             std::string& status, std::string& path, std::uint16_t index) const {
-    station_->stations().getBeaconItem(Lat, Lon, callsign, status, path, index);
 }
 
 void MDIForm1::setPlayRemote(bool play, PlaybackControl* playback) {
@@ -191,6 +187,10 @@ void MDIForm1::buildMenus() {
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Beacon Now"), QStringLiteral("menuBeaconNow")),
             &QAction::triggered, this, &MDIForm1::menuBeaconNow_Click);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    maps->fillViewMenu(*view);
 
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
     setup->setObjectName(QStringLiteral("menuSetup"));
@@ -476,6 +476,26 @@ bool MDIForm1::changeConfig(const std::string& Key, std::string& Value, bool upC
         prompt_.showMessage("Error: Setting " + Key + " not saved\r" + result.error);
     }
     return result.ok;
+}
+
+// What the windows remember of themselves is not worth a box when it cannot be written.
+void MDIForm1::rememberQuietly(const std::string& Key, std::string& Value) {
+    const Result result = velmora::changeConfig(home_, Key, Value, false, defaultMapsDir_);
+    if (!result.ok) {
+        showStatusNote(QString::fromStdString("Setting " + Key + " not saved: " + result.error));
+    }
+}
+
+void MDIForm1::showMapStationDetails(const std::string& callsign) {
+    const StationTable& stations = station_->stations();
+    const StationSlot found = stations.findStation(callsign);
+    if (!found.found) {
+        return;
+    }
+    const std::string details =
+        mapStationDetailsText(stations[found.index], stations.heardAt(found.index),
+                              secondsSinceEpoch(clock_.now()), station_->settings());
+    prompt_.showAlignedDetails(latin1(details).toStdString());
 }
 
 bool MDIForm1::changeConfigKeys(std::vector<ConfigChange>& changes) {

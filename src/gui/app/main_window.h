@@ -40,7 +40,7 @@ class StationContext;
 class StationTable;
 class frmSplash;
 
-class MDIForm1 : public QMainWindow, public StationSetupHost, public BeaconSource {
+class MDIForm1 : public QMainWindow, public StationSetupHost {
     Q_OBJECT
 public:
     // `home` is where the program keeps its files (applicationDir); `defaultMapsDir` goes into a
@@ -62,6 +62,9 @@ public:
     // was.
     bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
     bool changeConfigKeys(std::vector<ConfigChange>& changes) override;
+    void rememberQuietly(const std::string& Key, std::string& Value);
+    // The details of a station clicked on a map.
+    void showMapStationDetails(const std::string& callsign);
 
     // Label1, the status line, for the texts that pass: each frame heard, the link's outcomes.
     // Every text passes through it in order, but it is painted at most every
@@ -88,10 +91,6 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     EngineLink& link() { return *Winsock1_; }
 
-    // The station and message tables, filled by the reception handler from the link's frames.
-    std::uint16_t getBeaconCount() const override;
-    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                       std::string& status, std::string& path, std::uint16_t index) const override;
     // The route window opening (true, with its playback) and closing (false). A route window may
     // instead keep station().reception().registerPlayRemote's registration, which ends when it
     // goes.

@@ -1,189 +1,114 @@
-// Picture1 of a map window: painting the picture and its labels, and the pointer in map units.
+// Picture1 of a map window: painting the picture and its overlays, and the pointer over it.
 #include "gui/maps/map_picture.h"
 
-#include <QFontMetrics>
+#include "gui/maps/ring_overlay.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
-#include <cstdlib>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 
 namespace velmora {
 
 namespace {
 
-// The box is outlined with a pen 4 pixels wide, centred on its edge.
-constexpr int kLabelPenHalf = 2;
-
-QColor colourOf(std::uint32_t value) {
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
-
-// The largest bold font, at most 11 pixels (the box is 13 high), in which a typical callsign
-// fits its box of 100 map units a character.
-QFont labelFont(QFont font) {
-    font.setBold(true);
-    const QString typical = QStringLiteral("MM3ABC-15");
-    const int boxWidth = 100 * static_cast<int>(typical.size()) / kTwipsPerPixel;
-    for (int size = 11; size >= 8; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(typical) <= boxWidth) {
-            break;
-        }
-    }
-    return font;
-}
-
-int toPixels(std::int32_t mapUnits) {
-    return mapUnits / kTwipsPerPixel;
-}
-
-int toMapUnits(double pixels) {
-    return static_cast<int>(pixels * kTwipsPerPixel);
-}
-
-constexpr int kLineWidth = 4;
-// Beyond the pen's half width: the round caps and the rasteriser's rounding.
-constexpr int kLineMargin = kLineWidth / 2 + 2;
-// A long slanted line is repainted as strips of this length, not as its bounding box.
-constexpr int kLineStrip = 32;
-
-QLine inPixels(const QLine& line) {
-    return QLine(toPixels(line.x1()), toPixels(line.y1()), toPixels(line.x2()),
-                 toPixels(line.y2()));
-}
-
-QRegion lineArea(const QLine& mapLine) {
-    const QLine line = inPixels(mapLine);
-    const int length = std::max(std::abs(line.dx()), std::abs(line.dy()));
-    const int strips = std::max(1, (length + kLineStrip - 1) / kLineStrip);
-    QRegion area;
-    QPoint from = line.p1();
-    for (int i = 1; i <= strips; ++i) {
-        const QPoint to(line.x1() + line.dx() * i / strips, line.y1() + line.dy() * i / strips);
-        area += QRect(from, to).normalized().adjusted(-kLineMargin, -kLineMargin, kLineMargin,
-                                                      kLineMargin);
-        from = to;
-    }
-    return area;
-}
+constexpr int kRingMilliseconds = 3000;
+// One notch of a common mouse wheel.
+constexpr double kWheelNotch = 120;
 
 } // namespace
 
-MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
+MapPicture::MapPicture(QWidget* parent)
+    : QWidget(parent), stations_(font()), ring_(std::make_unique<RingOverlay>()) {
     setObjectName(QStringLiteral("Picture1"));
     setAccessibleName(QStringLiteral("Map"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    labelFont_ = labelFont(font());
+    overlays_ = {&stations_, &lines_, ring_.get()};
+    ringTimer_ = new QTimer(this);
+    ringTimer_->setSingleShot(true);
+    ringTimer_->setInterval(kRingMilliseconds);
+    connect(ringTimer_, &QTimer::timeout, this, [this] { update(ring_->hide(transform())); });
     resize(0, 0);
 }
 
+MapPicture::~MapPicture() = default;
+
 void MapPicture::setPicture(QImage picture) {
-    picture_ = std::move(picture);
-    picture_.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen
-    drawings_.clear(); // labels and lines drawn on the map before belong to no place here
-    lines_.clear();
-    rubberBand_.reset();
-    resize(picture_.size());
+    picture.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen at 1:1
+    picture_.setImage(std::move(picture));
+    stations_.clear(); // labels and lines drawn on the map before belong to no place here
+    lines_.forgetAll();
+    ring_->hide(transform());
+    setZoom(zoom_);
+}
+
+void MapPicture::setZoom(double zoom) {
+    zoom_ = MapTransform::clampedZoom(zoom);
+    const MapTransform now = transform();
+    resize(now.zoomedLength(picture().width()), now.zoomedLength(picture().height()));
+    stations_.layOut(now, size());
     update();
-}
-
-QRect MapPicture::labelArea(const StationLabel& label) const {
-    return QRect(toPixels(label.x), toPixels(label.y), toPixels(label.width()),
-                 toPixels(StationLabel::height()))
-        .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
-}
-
-// The callsign may run past its box in a wide font: allow for twice the box's width.
-QRect MapPicture::paintedArea(const StationLabel& label) const {
-    const QRect box = labelArea(label);
-    return box.adjusted(0, 0, box.width(), 0);
 }
 
 void MapPicture::drawLabel(const StationLabel& label) {
-    drawings_.draw(label);
-    update(paintedArea(label));
+    drawLabels(std::span(&label, 1));
+}
+
+void MapPicture::drawLabels(std::span<const StationLabel> labels) {
+    update(stations_.draw(labels, transform(), size()));
 }
 
 void MapPicture::clearDrawings() {
-    drawings_.clear();
+    stations_.clear();
     update();
 }
 
+std::optional<StationLabel> MapPicture::stationAt(QPointF point) const {
+    return stations_.labelAt(point);
+}
+
 void MapPicture::addLine(QLine line) {
-    lines_.push_back(line);
-    update(lineArea(line));
+    update(lines_.addLine(line, transform()));
 }
 
 void MapPicture::clearLines() {
-    for (const QLine& line : lines_) {
-        update(lineArea(line));
-    }
-    lines_.clear();
+    update(lines_.clearLines(transform()));
 }
 
 QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
-    if (line == rubberBand_) {
-        return {};
-    }
-    QRegion changed;
-    if (rubberBand_) {
-        changed += lineArea(*rubberBand_);
-    }
-    if (line) {
-        changed += lineArea(*line);
-    }
-    rubberBand_ = line;
+    const QRegion changed = lines_.setRubberBand(line, transform());
     update(changed);
     return changed;
 }
 
-void MapPicture::paintLines(QPainter& painter, const QRect& area) const {
-    if (lines_.empty() && !rubberBand_) {
-        return;
-    }
-    painter.save();
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, kLineWidth, Qt::SolidLine, Qt::RoundCap));
-    const auto paint = [&](const QLine& line) {
-        const QLine drawn = inPixels(line);
-        if (QRect(drawn.p1(), drawn.p2())
-                .normalized()
-                .adjusted(-kLineMargin, -kLineMargin, kLineMargin, kLineMargin)
-                .intersects(area)) {
-            painter.drawLine(drawn);
-        }
-    };
-    std::for_each(lines_.begin(), lines_.end(), paint);
-    if (rubberBand_) {
-        paint(*rubberBand_);
-    }
-    painter.restore();
+void MapPicture::showRing(MapPoint point) {
+    update(ring_->show(point, transform()));
+    ringTimer_->start();
+}
+
+bool MapPicture::ringShown() const {
+    return ring_->shown();
 }
 
 void MapPicture::paintLayer(QPainter& painter, const QRect& area) const {
-    painter.drawImage(area, picture_, area);
-    painter.setFont(labelFont_);
-    for (const StationLabel& label : drawings_.labels()) {
-        if (!paintedArea(label).intersects(area)) {
-            continue;
-        }
-        painter.fillRect(labelArea(label), Qt::black);
-        painter.setPen(colourOf(label.colour));
-        painter.drawText(QRect(toPixels(label.x), toPixels(label.y), width(), height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         QString::fromLatin1(label.callsign.data(),
-                                             static_cast<qsizetype>(label.callsign.size())));
+    picture_.paint(painter, area, zoom_);
+    const MapTransform now = transform();
+    for (const MapOverlay* overlay : overlays_) {
+        overlay->paint(painter, now, area);
     }
-    paintLines(painter, area);
 }
 
 void MapPicture::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    if (picture_.isNull()) {
+    if (!hasPicture()) {
         painter.fillRect(area, palette().window());
         return;
     }
@@ -195,23 +120,115 @@ void MapPicture::paintEvent(QPaintEvent* event) {
 }
 
 QImage MapPicture::renderLayer() const {
-    QImage layer(picture_.size(), QImage::Format_RGB32);
+    QImage layer(size(), QImage::Format_RGB32);
     layer.fill(Qt::black);
-    if (!picture_.isNull()) {
+    if (hasPicture()) {
         QPainter painter(&layer);
         paintLayer(painter, layer.rect());
     }
     return layer;
 }
 
+bool MapPicture::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        showToolTip(static_cast<QHelpEvent&>(*event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MapPicture::showToolTip(const QHelpEvent& event) {
+    const auto station = stationAt(event.pos());
+    if (!station || !describe_) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event.globalPos(), describe_(*station), this);
+}
+
+bool MapPicture::startsPan(const QMouseEvent& event) const {
+    return event.button() == Qt::MiddleButton ||
+           (event.button() == Qt::LeftButton && (leftButtonPans_ || spaceHeld_) &&
+            !event.modifiers().testFlag(Qt::ControlModifier));
+}
+
 void MapPicture::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    emit pointerMoved(toMapUnits(at.x()), toMapUnits(at.y()));
+    if (panFrom_) {
+        const QPoint delta = (at - *panFrom_).toPoint();
+        if (panMoved_ || delta.manhattanLength() >= QApplication::startDragDistance()) {
+            panMoved_ = true;
+            // The widget moves under the pointer: where it was grabbed stays the same point.
+            emit dragged(delta);
+            return;
+        }
+    }
+    const MapTransform now = transform();
+    emit pointerMoved(now.fromPicture(at.x()), now.fromPicture(at.y()));
 }
 
 void MapPicture::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    emit mouseButtonPressed(event->button(), toMapUnits(at.x()), toMapUnits(at.y()));
+    if (startsPan(*event)) {
+        panFrom_ = at;
+        panMoved_ = false;
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (const auto station = stationAt(at)) {
+            emit stationClicked(*station);
+        }
+        return;
+    }
+    const MapTransform now = transform();
+    emit mouseButtonPressed(event->button(), now.fromPicture(at.x()), now.fromPicture(at.y()));
+}
+
+// A left press that pans and was released without moving is a click on what is under it.
+void MapPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (!panFrom_) {
+        return;
+    }
+    const bool clicked = !panMoved_ && event->button() == Qt::LeftButton && leftButtonPans_;
+    panFrom_.reset();
+    unsetCursor();
+    if (clicked) {
+        if (const auto station = stationAt(event->position())) {
+            emit stationClicked(*station);
+        }
+    }
+}
+
+void MapPicture::wheelEvent(QWheelEvent* event) {
+    wheelSteps_ += event->angleDelta().y() / kWheelNotch;
+    // Touchpads send small deltas: zoom by whole steps once they add up to one.
+    const double whole = wheelSteps_ >= 1 || wheelSteps_ <= -1 ? std::trunc(wheelSteps_) : 0;
+    if (whole != 0) {
+        wheelSteps_ -= whole;
+        emit wheelTurned(whole, event->position());
+    }
+    event->accept();
+}
+
+void MapPicture::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        spaceHeld_ = true;
+        setCursor(Qt::OpenHandCursor);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MapPicture::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        spaceHeld_ = false;
+        if (!panFrom_) {
+            unsetCursor();
+        }
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 } // namespace velmora

@@ -7,12 +7,14 @@
 #include "gui/maps/map_picture_file.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
+#include <cmath>
 
 namespace velmora {
 
@@ -97,6 +99,12 @@ MapWindow::MapWindow(const MapWindowKind& kind, MapScale& scale, QWidget* parent
     connect(VScroll1, &QScrollBar::valueChanged, this, &MapWindow::scrolled);
     connect(Picture1, &MapPicture::pointerMoved, this,
             [this](int x, int y) { pointerMoved(x, y); });
+    connect(Picture1, &MapPicture::dragged, this, &MapWindow::panBy);
+    connect(Picture1, &MapPicture::wheelTurned, this, [this](double steps, QPointF at) {
+        zoomAbout(zoom() * std::pow(kZoomStep, steps), Picture1->mapTo(view_, at));
+    });
+    connect(Picture1, &MapPicture::stationClicked, this,
+            [this](const StationLabel& label) { emit stationClicked(label.callsign); });
     setMinimumSize(320, 200);
 }
 
@@ -177,8 +185,117 @@ void MapWindow::centreHorizontally() {
     }
 }
 
+QSize MapWindow::viewSize() const {
+    return view_->size();
+}
+
+// Zoomed out, a picture smaller than the view sits in its middle; at 1:1 it keeps to the
+// top-left corner, as it always has.
 void MapWindow::scrolled() {
-    Picture1->move(-HScroll1->value() / kTwipsPerPixel, -VScroll1->value() / kTwipsPerPixel);
+    const QSize view = viewSize();
+    const QSize picture = Picture1->size();
+    const bool centred = Picture1->zoom() != 1;
+    const int x = centred && picture.width() < view.width() ? (view.width() - picture.width()) / 2
+                                                            : -HScroll1->value() / kTwipsPerPixel;
+    const int y = centred && picture.height() < view.height()
+                      ? (view.height() - picture.height()) / 2
+                      : -VScroll1->value() / kTwipsPerPixel;
+    Picture1->move(x, y);
+}
+
+double MapWindow::zoom() const {
+    return Picture1->zoom();
+}
+
+MapTransform MapWindow::viewTransform() const {
+    return MapTransform(zoom(),
+                        {-static_cast<double>(Picture1->x()), -static_cast<double>(Picture1->y())});
+}
+
+void MapWindow::scrollTo(ViewPoint offset) {
+    const QSignalBlocker blockH(HScroll1);
+    const QSignalBlocker blockV(VScroll1);
+    HScroll1->setValue(static_cast<int>(std::lround(offset.x * kTwipsPerPixel)));
+    VScroll1->setValue(static_cast<int>(std::lround(offset.y * kTwipsPerPixel)));
+    scrolled();
+    emit viewChanged();
+}
+
+void MapWindow::zoomAbout(double newZoom, QPointF viewPoint) {
+    const MapTransform from = viewTransform();
+    const ViewPoint offset = offsetKeeping({viewPoint.x(), viewPoint.y()}, from, newZoom);
+    Picture1->setZoom(newZoom);
+    setScrollRanges();
+    scrollTo(offset);
+}
+
+void MapWindow::zoomIn() {
+    zoomAbout(zoomedIn(zoom()), QRectF(QPointF(), viewSize()).center());
+}
+
+void MapWindow::zoomOut() {
+    zoomAbout(zoomedOut(zoom()), QRectF(QPointF(), viewSize()).center());
+}
+
+void MapWindow::zoomToActualSize() {
+    zoomAbout(1, QRectF(QPointF(), viewSize()).center());
+}
+
+void MapWindow::zoomToFit() {
+    const QImage& picture = Picture1->picture();
+    const QSize view = viewSize();
+    Picture1->setZoom(fittingZoom(picture.width(), picture.height(), view.width(), view.height()));
+    setScrollRanges();
+    scrollTo({0, 0});
+}
+
+void MapWindow::panBy(QPoint delta) {
+    const ViewPoint offset = viewTransform().offset();
+    scrollTo({offset.x - delta.x(), offset.y - delta.y()});
+}
+
+MapPoint MapWindow::viewCentre() const {
+    const QSize view = viewSize();
+    return viewTransform().fromView({view.width() / 2.0, view.height() / 2.0});
+}
+
+void MapWindow::centreOn(MapPoint point, double newZoom) {
+    Picture1->setZoom(newZoom);
+    setScrollRanges();
+    const MapTransform transform = Picture1->transform();
+    const QSize view = viewSize();
+    scrollTo({transform.toPicture(point.x) - view.width() / 2.0,
+              transform.toPicture(point.y) - view.height() / 2.0});
+}
+
+// Arrows move an eighth of the view, Page Up and Page Down most of its height.
+void MapWindow::keyPressEvent(QKeyEvent* event) {
+    const QSize view = viewSize();
+    const int across = std::max(1, view.width() / 8);
+    const int down = std::max(1, view.height() / 8);
+    const int page = std::max(1, view.height() * 7 / 8);
+    switch (event->key()) {
+    case Qt::Key_Left:
+        panBy({across, 0});
+        break;
+    case Qt::Key_Right:
+        panBy({-across, 0});
+        break;
+    case Qt::Key_Up:
+        panBy({0, down});
+        break;
+    case Qt::Key_Down:
+        panBy({0, -down});
+        break;
+    case Qt::Key_PageUp:
+        panBy({0, page});
+        break;
+    case Qt::Key_PageDown:
+        panBy({0, -page});
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 MapWindow::PictureLoad MapWindow::loadPicture(const QString& path) {
@@ -212,8 +329,8 @@ void MapWindow::Form_Activate() {
 }
 
 void MapWindow::readMapSize() {
-    scale_.mapWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
-    scale_.mapHeight = static_cast<float>(Picture1->height() * kTwipsPerPixel);
+    scale_.mapWidth = static_cast<float>(Picture1->picture().width() * kTwipsPerPixel);
+    scale_.mapHeight = static_cast<float>(Picture1->picture().height() * kTwipsPerPixel);
 }
 
 void MapWindow::pointerMoved(int x, int y) {

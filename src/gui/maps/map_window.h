@@ -4,6 +4,7 @@
 
 #include "core/geo/map_info.h"
 #include "core/geo/map_scale.h"
+#include "core/geo/map_transform.h"
 #include "core/geo/map_window_kind.h"
 
 #include <QWidget>
@@ -47,11 +48,30 @@ public:
     // After a map is loaded: the horizontal middle, when there is room to scroll.
     void centreHorizontally();
 
+    // The view: zoom about the middle of the window or about a point of the view, fit the whole
+    // picture, back to 1:1, and pan by view pixels.
+    double zoom() const;
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    void zoomToActualSize();
+    void zoomAbout(double zoom, QPointF viewPoint);
+    void panBy(QPoint delta);
+    // The picture point (map units) at the middle of the view, and showing one there.
+    MapPoint viewCentre() const;
+    void centreOn(MapPoint point, double zoom);
+    // The view as map units and back: the transform of the window's visible part.
+    MapTransform viewTransform() const;
+
     // The window became the active one.
     void Form_Activate();
 
 signals:
     void openMapRequested(); // Command1
+    // The zoom or the part of the map in view changed.
+    void viewChanged();
+    // A click asks for the details of a station.
+    void stationClicked(const std::string& callsign);
 
 protected:
     // Hooks of the kinds of window, after the shared part of each event.
@@ -62,6 +82,7 @@ protected:
     PointerReadout showReadout(int x, int y);
     QHBoxLayout* buttonRow() const { return buttonRow_; }
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildPanel();
@@ -71,6 +92,8 @@ private:
     bool isMinimisedNow() const;
     int innerWidthUnits() const;
     int innerHeightUnits() const;
+    QSize viewSize() const;
+    void scrollTo(ViewPoint offset);
 
     MapWindowKind kind_;
     MapScale& scale_;

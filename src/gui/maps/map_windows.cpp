@@ -1,19 +1,29 @@
 // Opening the map windows and the Open Map dialog, and loading maps into the windows.
 #include "gui/maps/map_windows.h"
 
+#include "core/geo/map_view.h"
+#include "gui/common/air_text.h"
+#include "gui/maps/find_station_dialog.h"
+#include "gui/maps/map_legend.h"
+#include "gui/maps/map_picture.h"
 #include "gui/maps/map_window.h"
 #include "gui/maps/monitor_window.h"
 #include "gui/maps/open_map_dialog.h"
 #include "gui/maps/waypoint_window.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
 
 namespace velmora {
 
 namespace {
 
 constexpr std::size_t kWayPointSlot = 0;
+// A view is written once it has stayed the same this long, not at every step of a drag.
+constexpr int kViewWriteMilliseconds = 2000;
 
 QString pathText(const std::string& path) {
     return QString::fromStdString(path);
@@ -24,9 +34,15 @@ QString pathText(const std::string& path) {
 MapWindows::MapWindows(QMdiArea& area, QWidget& dialogOwner, MapWindowServices services)
     : area_(area), dialogOwner_(dialogOwner), services_(std::move(services)) {
     connect(&area_, &QMdiArea::subWindowActivated, this, &MapWindows::windowActivated);
+    viewWriter_ = new QTimer(this);
+    viewWriter_->setSingleShot(true);
+    viewWriter_->setInterval(kViewWriteMilliseconds);
+    connect(viewWriter_, &QTimer::timeout, this, &MapWindows::rememberViews);
 }
 
-MapWindows::~MapWindows() = default;
+MapWindows::~MapWindows() {
+    rememberViews();
+}
 
 Form3* MapWindows::openMapDialogWindow() const {
     return form3_;
@@ -74,6 +90,8 @@ MapWindow* MapWindows::openWindow(std::size_t slot) {
     MapWindow* form = createWindow(slot);
     const std::string id(kMapWindowKinds[slot].id);
     connect(form, &MapWindow::openMapRequested, this, [this, id] { openMapDialog(id); });
+    connect(form, &MapWindow::viewChanged, this, [this, slot] { viewChanged(slot); });
+    connect(form, &MapWindow::stationClicked, this, &MapWindows::stationDetailsRequested);
     QMdiSubWindow* frame = area_.addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(dialogOwner_.windowIcon());
@@ -87,6 +105,7 @@ MapWindow* MapWindows::openWindow(std::size_t slot) {
 }
 
 void MapWindows::closeWindow(std::size_t slot) {
+    rememberViews();
     if (MapWindow* form = windows_[slot]) {
         windows_[slot] = nullptr; // the frame deletes it later
         form->parentWidget()->close();
@@ -150,6 +169,7 @@ void MapWindows::showRememberedMap(std::size_t slot) {
         }
         if (load.loaded) {
             loadMapCalibration(remembered, kind.id);
+            showView(slot, remembered);
             return;
         }
     }
@@ -162,14 +182,172 @@ void MapWindows::loadMapCalibration(const std::string& picturePath, std::string_
     if (!info || form == nullptr) {
         return;
     }
-    putMapInWindow(*form, *info);
+    putMapInWindow(slotOf(windowId), *info);
 }
 
-void MapWindows::putMapInWindow(MapWindow& form, const MapInfo& info) {
+void MapWindows::putMapInWindow(std::size_t slot, const MapInfo& info) {
+    MapWindow& form = *windows_[slot];
     form.setCalibrationTexts(info);
     form.setMapTitle(info.title);
     form.setScrollRanges();
     form.centreHorizontally();
+}
+
+// The view remembered for this picture, or the whole picture.
+void MapWindows::showView(std::size_t slot, const std::string& picturePath) {
+    MapWindow* form = windows_[slot];
+    if (form == nullptr) {
+        return;
+    }
+    pictures_[slot] = picturePath;
+    const std::string& written = writtenViews_[slot];
+    const auto view = parseMapView(
+        written.empty() ? services_.settings.*kMapWindowKinds[slot].rememberedView : written);
+    if (view && view->picture == picturePath) {
+        form->centreOn(view->centre, view->zoom);
+    } else {
+        form->zoomToFit();
+    }
+}
+
+void MapWindows::viewChanged(std::size_t slot) {
+    if (!pictures_[slot].empty()) {
+        viewUnwritten_[slot] = true;
+        viewWriter_->start();
+    }
+}
+
+void MapWindows::rememberViews() {
+    for (std::size_t slot = 0; slot < windows_.size(); ++slot) {
+        MapWindow* form = windows_[slot];
+        if (!viewUnwritten_[slot] || form == nullptr || !services_.rememberView) {
+            continue;
+        }
+        viewUnwritten_[slot] = false;
+        writtenViews_[slot] = mapViewText({form->zoom(), form->viewCentre(), pictures_[slot]});
+        services_.rememberView(std::string(kMapWindowKinds[slot].viewKey), writtenViews_[slot]);
+    }
+}
+
+MapWindow* MapWindows::activeMapWindow() const {
+    QMdiSubWindow* frame = area_.activeSubWindow();
+    return frame == nullptr ? nullptr : qobject_cast<MapWindow*>(frame->widget());
+}
+
+void MapWindows::fillViewMenu(QMenu& menu) {
+    const auto add = [&](const QString& text, const char* name, QList<QKeySequence> keys,
+                         void (MapWindow::*step)()) {
+        QAction* action = menu.addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, step] {
+            if (MapWindow* form = activeMapWindow()) {
+                (form->*step)();
+            }
+        });
+    };
+    add(QStringLiteral("&Fit Map"), "menuFitMap", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+        &MapWindow::zoomToFit);
+    add(QStringLiteral("Zoom &In"), "menuZoomIn",
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        &MapWindow::zoomIn);
+    add(QStringLiteral("Zoom &Out"), "menuZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        &MapWindow::zoomOut);
+    add(QStringLiteral("&Actual Size"), "menuActualSize", {QKeySequence(Qt::CTRL | Qt::Key_1)},
+        &MapWindow::zoomToActualSize);
+    menu.addSeparator();
+    QAction* find = menu.addAction(QStringLiteral("Find &Station\u2026"));
+    find->setObjectName(QStringLiteral("menuFindStation"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, &MapWindows::showFindStation);
+    QAction* legend = menu.addAction(QStringLiteral("&Legend"));
+    legend->setObjectName(QStringLiteral("menuLegend"));
+    connect(legend, &QAction::triggered, this, &MapWindows::showLegend);
+}
+
+FindStationDialog* MapWindows::findStationDialog() const {
+    return findStation_;
+}
+
+void MapWindows::showLegend() {
+    if (!legend_) {
+        legend_ = new MapLegend(&dialogOwner_);
+    }
+    legend_->show();
+    legend_->raise();
+    legend_->activateWindow();
+}
+
+void MapWindows::showFindStation() {
+    findIn_ = activeMapWindow();
+    if (!findStation_) {
+        findStation_ = new FindStationDialog(&dialogOwner_);
+        connect(findStation_, &FindStationDialog::findRequested, this, &MapWindows::findStation);
+    }
+    QStringList callsigns;
+    for (std::uint16_t i = 0; i < services_.stations.getBeaconCount(); ++i) {
+        callsigns << latin1(services_.stations.mapStation(i).callsign).trimmed();
+    }
+    callsigns.sort(Qt::CaseInsensitive);
+    findStation_->start(callsigns);
+    findStation_->show();
+    findStation_->raise();
+    findStation_->activateWindow();
+}
+
+std::optional<MapStation> MapWindows::stationNamed(const std::string& callsign) const {
+    for (std::uint16_t i = 0; i < services_.stations.getBeaconCount(); ++i) {
+        MapStation station = services_.stations.mapStation(i);
+        if (latin1(station.callsign).trimmed().compare(latin1(callsign), Qt::CaseInsensitive) ==
+            0) {
+            return station;
+        }
+    }
+    return std::nullopt;
+}
+
+// The captions of the open map windows whose maps hold the station.
+QString MapWindows::windowsHolding(const MapStation& station) const {
+    QStringList holding;
+    for (std::size_t slot = 0; slot < windows_.size(); ++slot) {
+        const MapWindow* form = windows_[slot];
+        if (form != nullptr && form->picture()->hasPicture() &&
+            plotStation(station, scales_[slot])) {
+            holding << form->windowTitle();
+        }
+    }
+    return holding.join(QStringLiteral(", "));
+}
+
+void MapWindows::findStation(const QString& callsign) {
+    if (findStation_ == nullptr) {
+        return;
+    }
+    const auto station = stationNamed(latin1Bytes(callsign));
+    if (!station) {
+        findStation_->setNote(QStringLiteral("%1 has not been heard.").arg(callsign));
+        return;
+    }
+    if (station->Lat.empty()) {
+        findStation_->setNote(QStringLiteral("%1 has sent no position.").arg(callsign));
+        return;
+    }
+    MapWindow* form = findIn_ ? findIn_.data() : activeMapWindow();
+    const std::size_t slot = form == nullptr ? windows_.size() : slotOf(form->kind().id);
+    const auto label = slot < windows_.size() && form->picture()->hasPicture()
+                           ? plotStation(*station, scales_[slot])
+                           : std::nullopt;
+    if (!label) {
+        const QString holding = windowsHolding(*station);
+        findStation_->setNote(
+            holding.isEmpty()
+                ? QStringLiteral("%1 is on none of the open maps.").arg(callsign)
+                : QStringLiteral("%1 is not on this map. It is on: %2").arg(callsign, holding));
+        return;
+    }
+    findStation_->setNote({});
+    form->centreOn({label->x, label->y}, std::max(form->zoom(), 1.0));
+    form->picture()->showRing({label->x, label->y});
 }
 
 void MapWindows::openMapDialog(std::string_view windowId) {
@@ -200,7 +378,8 @@ void MapWindows::mapChosen(const std::string& windowId, const std::string& pictu
         return;
     }
     services_.changeConfig(std::string(kMapWindowKinds[slot].configKey), picturePath);
-    putMapInWindow(*form, info);
+    putMapInWindow(slot, info);
+    showView(slot, picturePath);
     if (form3_) {
         form3_->close();
     }

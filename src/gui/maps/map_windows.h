@@ -16,11 +16,15 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QTimer;
 
 namespace velmora {
 
+class FindStationDialog;
 class Form2;
 class Form3;
+class MapLegend;
 class MapWindow;
 
 struct MapWindowServices {
@@ -28,6 +32,8 @@ struct MapWindowServices {
     const BeaconSource& stations;
     // Remembers a map in the configuration file (key, picture path).
     std::function<void(const std::string&, std::string)> changeConfig;
+    // Remembers a window's view (key, value) without a word when it cannot.
+    std::function<void(const std::string&, std::string)> rememberView;
     std::function<void(const QString&)> setStatusText;
 };
 
@@ -58,10 +64,24 @@ public:
     MapWindow* window(std::string_view windowId) const;
     Form2* wayPointWindow() const;
     Form3* openMapDialogWindow() const;
+    // The map window that is active in the area, or null.
+    MapWindow* activeMapWindow() const;
+
+    // The View menu's entries, with their keys, acting on the active map window.
+    void fillViewMenu(QMenu& menu);
+    // Find Station: the box, and a search for a callsign in the map window it was opened over.
+    void showFindStation();
+    void findStation(const QString& callsign);
+    FindStationDialog* findStationDialog() const;
+    void showLegend();
+    // Writes the views that changed since they were last written.
+    void rememberViews();
 
 signals:
     // The WayPoint window's "Open a WayPoints File" button.
     void openWayPointsRequested();
+    // A station was clicked on a map.
+    void stationDetailsRequested(const std::string& callsign);
 
 private:
     std::size_t slotOf(std::string_view windowId) const;
@@ -70,7 +90,11 @@ private:
     void closeWindow(std::size_t slot);
     void reopenMapWindow(std::string_view windowId);
     void showRememberedMap(std::size_t slot);
-    void putMapInWindow(MapWindow& window, const MapInfo& info);
+    void putMapInWindow(std::size_t slot, const MapInfo& info);
+    void showView(std::size_t slot, const std::string& picturePath);
+    void viewChanged(std::size_t slot);
+    std::optional<MapStation> stationNamed(const std::string& callsign) const;
+    QString windowsHolding(const MapStation& station) const;
     void mapChosen(const std::string& windowId, const std::string& picturePath,
                    const MapInfo& info);
     void windowActivated(QMdiSubWindow* frame);
@@ -81,6 +105,14 @@ private:
     std::array<MapScale, 4> scales_{};
     std::array<QPointer<MapWindow>, 4> windows_{};
     QPointer<Form3> form3_;
+    // The picture each window shows, and whether its view is still to be written.
+    std::array<std::string, 4> pictures_{};
+    std::array<bool, 4> viewUnwritten_{};
+    std::array<std::string, 4> writtenViews_{}; // newer than the settings as last read
+    QTimer* viewWriter_;
+    QPointer<FindStationDialog> findStation_;
+    QPointer<MapWindow> findIn_;
+    QPointer<MapLegend> legend_;
 };
 
 } // namespace velmora

@@ -1,6 +1,9 @@
 // The monitor windows: their two timers and the plotting passes.
 #include "gui/maps/monitor_window.h"
 
+#include "core/app/clock.h"
+#include "core/geo/station_summary.h"
+#include "gui/common/air_text.h"
 #include "gui/maps/map_picture.h"
 
 #include <QTimer>
@@ -27,12 +30,30 @@ MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
     Timer2_ = startedTimer(this, "Timer2", 60000);
     connect(Timer1_, &QTimer::timeout, this, &MonitorWindow::plotStations);
     connect(Timer2_, &QTimer::timeout, this, &MonitorWindow::minutePassed);
+    picture()->setLeftButtonPans(true);
+    picture()->setStationDescriber([this](const StationLabel& label) {
+        const StationCopyEntry* copied = copiedStation(label.callsign);
+        MapStation station = copied != nullptr ? *copied : MapStation{};
+        station.callsign = label.callsign;
+        return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now())));
+    });
 }
 
+// The labels of one pass are laid out together, once.
 void MonitorWindow::plotStations() {
-    MapPicture* map = picture();
+    std::vector<StationLabel> labels;
     velmora::plotStations(stations_, stationCopy_, scale(),
-                          [map](const StationLabel& label) { map->drawLabel(label); });
+                          [&labels](const StationLabel& label) { labels.push_back(label); });
+    picture()->drawLabels(labels);
+}
+
+const StationCopyEntry* MonitorWindow::copiedStation(const std::string& callsign) const {
+    for (const StationCopyEntry& entry : stationCopy_) {
+        if (entry.callsign == callsign) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 void MonitorWindow::minutePassed() {

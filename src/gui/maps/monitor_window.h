@@ -24,6 +24,8 @@ public:
 
     int minuteCount() const { return minuteCount_; }
     const std::vector<StationCopyEntry>& stationCopy() const { return stationCopy_; }
+    // The station of that callsign as the last pass copied it, or null.
+    const StationCopyEntry* copiedStation(const std::string& callsign) const;
     QTimer* Timer1() const { return Timer1_; }
     QTimer* Timer2() const { return Timer2_; }
 

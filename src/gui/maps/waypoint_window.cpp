@@ -19,15 +19,13 @@ Form2::Form2(MapScale& scale, QWidget* parent)
 }
 
 void Form2::activated() {
-    routeUnderConstruction.count = 0;
+    emit windowActivated();
 }
 
 void Form2::pointerMoved(int x, int y) {
     scale().updateScale();
-    emit pointerMovedOnMap(x, y);
     const PointerReadout readout = showReadout(x, y);
-    pointerWaypoint.decimalLat = readout.latitude;
-    pointerWaypoint.decimalLon = readout.longitude;
+    emit pointerMovedOnMap(x, y, readout.latitude, readout.longitude);
 }
 
 } // namespace velmora

@@ -1,7 +1,6 @@
 // Form2: the WayPoint window, the map on which routes are clicked.
 #pragma once
 
-#include "core/route/waypoint.h"
 #include "gui/maps/map_window.h"
 
 namespace velmora {
@@ -11,19 +10,14 @@ class Form2 : public MapWindow {
 public:
     explicit Form2(MapScale& scale, QWidget* parent = nullptr);
 
-    // Route building: the route clicked so far, the last accepted click (-1 when no route is
-    // under way), and the position under the pointer.
-    Route routeUnderConstruction;
-    int lastPointX = -1;
-    int lastPointY = -1;
-    WayPointRecord pointerWaypoint;
-
 signals:
     void openWayPointsRequested(); // Command2
     // A mouse button pressed on the map, at (x, y) in map units.
     void mapClicked(Qt::MouseButton button, int x, int y);
-    // The pointer moved to (x, y) with the units brought up to date, before the read-out.
-    void pointerMovedOnMap(int x, int y);
+    // The pointer moved to (x, y), where the read-out gives that latitude and longitude.
+    void pointerMovedOnMap(int x, int y, double latitude, double longitude);
+    // The window became the active one: a route clicked so far starts again.
+    void windowActivated();
 
 protected:
     void activated() override;

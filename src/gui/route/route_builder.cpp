@@ -14,10 +14,11 @@ RouteBuilder::RouteBuilder(Form2& window, Prompt& prompt, RouteWindows& routeWin
     setObjectName(QStringLiteral("routeBuilder"));
     connect(&window_, &Form2::mapClicked, this, &RouteBuilder::mouseDown);
     connect(&window_, &Form2::pointerMovedOnMap, this, &RouteBuilder::pointerMoved);
+    connect(&window_, &Form2::windowActivated, this, [this] { routeUnderConstruction.count = 0; });
 }
 
 bool RouteBuilder::isRouteUnderWay() const {
-    return window_.lastPointX != -1;
+    return lastPointX != -1;
 }
 
 void RouteBuilder::mouseDown(Qt::MouseButton button, int x, int y) {
@@ -28,16 +29,18 @@ void RouteBuilder::mouseDown(Qt::MouseButton button, int x, int y) {
     }
 }
 
-void RouteBuilder::pointerMoved(int x, int y) {
+void RouteBuilder::pointerMoved(int x, int y, double latitude, double longitude) {
+    pointerWaypoint.decimalLat = latitude;
+    pointerWaypoint.decimalLon = longitude;
     if (isRouteUnderWay()) {
-        picture_.setRubberBand(QLine(window_.lastPointX, window_.lastPointY, x, y));
+        picture_.setRubberBand(QLine(lastPointX, lastPointY, x, y));
     }
 }
 
 // A route under way whose count went back to 0 (the window was activated meanwhile) has no
 // point to travel from: the click starts a new route.
 void RouteBuilder::leftButtonDown(int x, int y) {
-    Route& route = window_.routeUnderConstruction;
+    Route& route = routeUnderConstruction;
     if (isRouteUnderWay() && route.count >= kRouteCapacity) {
         prompt_.showMessage(kRouteFull);
         return;
@@ -51,10 +54,10 @@ void RouteBuilder::leftButtonDown(int x, int y) {
 bool RouteBuilder::startRoute() {
     picture_.clearLines();
     picture_.setRubberBand(std::nullopt);
-    window_.lastPointX = -1;
-    window_.lastPointY = -1;
+    lastPointX = -1;
+    lastPointY = -1;
     routeWindows_.closeRouteWindow();
-    Route& route = window_.routeUnderConstruction;
+    Route& route = routeUnderConstruction;
     route.count = 0;
     const auto name = prompt_.askText(kStartingPointPrompt, "", kWayPointNameDefault);
     if (!name || name->empty()) {
@@ -64,13 +67,13 @@ bool RouteBuilder::startRoute() {
     first = WayPointRecord{};
     first.timeFromLast = 0;
     first.destinationName = *name;
-    first.decimalLat = window_.pointerWaypoint.decimalLat;
-    first.decimalLon = window_.pointerWaypoint.decimalLon;
+    first.decimalLat = pointerWaypoint.decimalLat;
+    first.decimalLon = pointerWaypoint.decimalLon;
     return true;
 }
 
 bool RouteBuilder::addDestination() {
-    Route& route = window_.routeUnderConstruction;
+    Route& route = routeUnderConstruction;
     const auto n = static_cast<std::size_t>(route.count);
     const auto name = prompt_.askText(kDestinationPrompt, "", kWayPointNameDefault);
     if (!name || name->empty()) {
@@ -79,8 +82,8 @@ bool RouteBuilder::addDestination() {
     WayPointRecord& entry = route.entries[n];
     entry = WayPointRecord{};
     entry.destinationName = *name;
-    entry.decimalLat = window_.pointerWaypoint.decimalLat;
-    entry.decimalLon = window_.pointerWaypoint.decimalLon;
+    entry.decimalLat = pointerWaypoint.decimalLat;
+    entry.decimalLon = pointerWaypoint.decimalLon;
     const auto minutes =
         askTravellingTime(prompt_, route.entries[n - 1].destinationName, entry.destinationName);
     if (!minutes) {
@@ -92,26 +95,26 @@ bool RouteBuilder::addDestination() {
 
 // The leg to the new point stays on the map; the rubber band starts again from the point.
 void RouteBuilder::pointAccepted(int x, int y) {
-    Route& route = window_.routeUnderConstruction;
+    Route& route = routeUnderConstruction;
     if (route.count > 0 && isRouteUnderWay()) {
-        picture_.addLine(QLine(window_.lastPointX, window_.lastPointY, x, y));
+        picture_.addLine(QLine(lastPointX, lastPointY, x, y));
     }
     ++route.count;
     picture_.setRubberBand(std::nullopt);
-    window_.lastPointX = x;
-    window_.lastPointY = y;
+    lastPointX = x;
+    lastPointY = y;
 }
 
 // A route whose count went back to 0 has nothing to hand over.
 void RouteBuilder::rightButtonDown() {
     if (isRouteUnderWay()) {
         picture_.setRubberBand(std::nullopt);
-        if (window_.routeUnderConstruction.count > 0) {
-            routeWindows_.sendRouteToForm4(window_.routeUnderConstruction,
+        if (routeUnderConstruction.count > 0) {
+            routeWindows_.sendRouteToForm4(routeUnderConstruction,
                                            RouteWindows::Hide::playbackButtons);
         }
     }
-    window_.lastPointX = window_.lastPointY = -1;
+    lastPointX = lastPointY = -1;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app/prompt.h"
+#include "core/route/waypoint.h"
 
 #include <QObject>
 
@@ -20,8 +21,16 @@ public:
 
     // Mouse down on the map at (x, y) in map units.
     void mouseDown(Qt::MouseButton button, int x, int y);
-    // The pointer moved to (x, y): the rubber band from the last point follows it.
-    void pointerMoved(int x, int y);
+    // The pointer moved to (x, y), at that position: the rubber band from the last point
+    // follows it.
+    void pointerMoved(int x, int y, double latitude, double longitude);
+
+    // The route clicked so far, the last accepted click in map units (-1 when no route is
+    // under way), and the position under the pointer.
+    Route routeUnderConstruction;
+    int lastPointX = -1;
+    int lastPointY = -1;
+    WayPointRecord pointerWaypoint;
 
 private:
     void leftButtonDown(int x, int y);

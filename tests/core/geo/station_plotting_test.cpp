@@ -16,14 +16,8 @@ public:
     std::vector<StationCopyEntry> entries;
     std::uint16_t count = 0;
     std::uint16_t getBeaconCount() const override { return count; }
-    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                       std::string& status, std::string& path, std::uint16_t index) const override {
-        const StationCopyEntry& entry = entries.at(index % entries.size());
-        Lat = entry.Lat;
-        Lon = entry.Lon;
-        callsign = entry.callsign;
-        status = entry.status;
-        path = entry.path;
+    MapStation mapStation(std::uint16_t index) const override {
+        return entries.at(index % entries.size());
     }
 };
 

@@ -224,12 +224,12 @@ TEST_F(StationSetupTest, StationsAndMessagesHeardSurviveOk) {
     emit window.link().frameReceived(frame);
     frame.data = header + ":BLN1     :Club meeting\r" + std::string(1, '\0');
     emit window.link().frameReceived(frame);
-    ASSERT_EQ(window.getBeaconCount(), 1);
+    ASSERT_EQ(window.station().stations().getBeaconCount(), 1);
     ASSERT_EQ(window.station().messages().messageCount(), 1);
 
     open()->findChild<QPushButton*>("Command1")->click();
 
-    EXPECT_EQ(window.getBeaconCount(), 1);
+    EXPECT_EQ(window.station().stations().getBeaconCount(), 1);
     EXPECT_EQ(window.station().messages().messageCount(), 1);
     EXPECT_THAT(endCodes, IsEmpty());
 }

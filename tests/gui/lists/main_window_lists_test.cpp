@@ -43,9 +43,9 @@ TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
         QString::fromLatin1(bulletin.data.data(), static_cast<qsizetype>(bulletin.data.size()));
     shown.replace(QLatin1Char('\r'), QChar(0x21B5)).replace(QChar(0), QLatin1Char(' '));
     EXPECT_EQ(statusLine(), shown);
-    ASSERT_EQ(window.getBeaconCount(), 2);
+    ASSERT_EQ(window.station().stations().getBeaconCount(), 2);
     std::string lat, lon, call, status, path;
-    window.getBeaconItem(lat, lon, call, status, path, 0);
+    window.station().stations().getBeaconItem(lat, lon, call, status, path, 0);
     EXPECT_EQ(call + lat + lon + path, "AB1CD-9 5130.12N00007.45WWIDE1-1*");
     EXPECT_EQ(window.station().messages().messageCount(), 1);
     EXPECT_EQ(window.settings().beaconComment, "On the road");

@@ -106,13 +106,42 @@ TEST_F(MapWindowsTest, ChoosingAMapLoadsItRemembersItAndClosesTheDialog) {
     MapWindow* wayPoint = mapWindow(kWayPointWindow);
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(wayPoint->windowTitle(), "WayPoint - London test");
-    EXPECT_EQ(wayPoint->picture()->size(), QSize(2000, 1000));
+    EXPECT_EQ(wayPoint->picture()->picture().size(), QSize(2000, 1000));
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("LAST_WAYPOINT_MAP=" + london + "\r\n"));
     EXPECT_EQ(window.settings().lastWayPointMap, kNoMap) << "used from the next reading on";
-    // Scrolled to the horizontal middle of the picture.
-    QScrollBar* across = scrollBar(wayPoint, "HScroll1");
-    EXPECT_GT(across->maximum(), 1);
-    EXPECT_EQ(across->value(), (across->maximum() + 1) / 2);
+    // Opened fitted: the whole picture in view, nothing to scroll.
+    EXPECT_LT(wayPoint->zoom(), 1);
+    EXPECT_EQ(scrollBar(wayPoint, "HScroll1")->maximum(), 0);
+    EXPECT_EQ(scrollBar(wayPoint, "VScroll1")->maximum(), 0);
+    EXPECT_TRUE(wayPoint->rect().contains(
+        QRect(wayPoint->picture()->mapTo(wayPoint, QPoint()), wayPoint->picture()->size())));
+    // At 1:1 the picture takes its own size again.
+    wayPoint->zoomToActualSize();
+    EXPECT_EQ(wayPoint->picture()->size(), QSize(2000, 1000));
+    EXPECT_GT(scrollBar(wayPoint, "HScroll1")->maximum(), 1);
+}
+
+// Zoom and centre stay with the map file, written to the configuration file for the next start;
+// another map opens fitted.
+TEST_F(MapWindowsTest, EachWindowReopensItsMapAtTheViewItLastShowed) {
+    std::string paris = writeTestMap(maps, "paris", &kLondonInfo, {2000, 1000});
+    start(london);
+    MapWindow* wayPoint = mapWindow(kWayPointWindow);
+    wayPoint->centreOn({6000, 4500}, 2);
+    mapWindows().rememberViews();
+    EXPECT_THAT(home.read("velmora.ini"),
+                ::testing::ContainsRegex("WAYPOINT_VIEW=2 [56][0-9]{3} 4[45][0-9]{2} " + london));
+
+    action("menuWay")->trigger();
+    deleteClosedWindows();
+    wayPoint = mapWindow(kWayPointWindow);
+    EXPECT_DOUBLE_EQ(wayPoint->zoom(), 2);
+    EXPECT_NEAR(wayPoint->viewCentre().x, 6000, 15);
+    EXPECT_NEAR(wayPoint->viewCentre().y, 4500, 15);
+
+    mapWindows().openMapDialog(kWayPointWindow);
+    chooseInDialog("paris.png");
+    EXPECT_LT(mapWindow(kWayPointWindow)->zoom(), 1) << "fitted";
 }
 
 TEST_F(MapWindowsTest, TheActionMenuReopensWithTheMapRememberedAtTheLastReading) {
@@ -178,6 +207,7 @@ TEST_F(MapWindowsTest, TheDialogListsPicturesInAnyCaseSortedWithoutRegardToCase)
 TEST_F(MapWindowsTest, TheReadoutShowsTheCornersWhereverTheMapIsScrolled) {
     start(london);
     MapWindow* wayPoint = mapWindow(kWayPointWindow);
+    wayPoint->zoomToActualSize();
     movePointer(wayPoint, {0, 0});
     EXPECT_EQ(text(wayPoint, "Text1"), "Latitude 51.40.00N Longitude 000.45.00W");
     EXPECT_EQ(text(wayPoint, "Text2"), "Decimal Latitude 51.6667 Longitude -0.75");
@@ -197,6 +227,7 @@ TEST_F(MapWindowsTest, ScrollRangesFollowResizesExceptWhileMinimised) {
     start(london);
     QMdiSubWindow* frame = window.mdiArea()->activeSubWindow();
     MapWindow* wayPoint = mapWindow(kWayPointWindow);
+    wayPoint->zoomToActualSize();
     frame->showNormal();
     frame->resize(800, 600);
     QScrollBar* across = scrollBar(wayPoint, "HScroll1");
@@ -371,7 +402,7 @@ TEST_F(MapWindowsTest, APictureTooLargeForAMapWindowIsRefusedWithItsSize) {
 
     chooseInDialog("london.png");
     EXPECT_FALSE(dialogShown());
-    EXPECT_EQ(wayPoint->picture()->size(), QSize(2000, 1000));
+    EXPECT_EQ(wayPoint->picture()->picture().size(), QSize(2000, 1000));
 }
 
 // Over the 128 MB Qt's readers take by themselves, as they count it (four bytes a pixel), though
@@ -389,7 +420,7 @@ TEST_F(MapWindowsTest, APictureOverQtsOwnLimitPreviewsAndLoads) {
 
     chooseInDialog("large.png");
     EXPECT_FALSE(dialogShown());
-    EXPECT_EQ(mapWindow(kWayPointWindow)->picture()->size(), QSize(6000, 6000));
+    EXPECT_EQ(mapWindow(kWayPointWindow)->picture()->picture().size(), QSize(6000, 6000));
     EXPECT_THAT(statusLine().toStdString(), Not(HasSubstr("Map picture")));
 }
 
@@ -423,7 +454,7 @@ TEST_P(PictureFileTest, AFileCutShortLoadsAndTheStatusLineSaysItIsIncomplete) {
     const std::string path = (maps.path() / file.name).string();
     start(path);
 
-    EXPECT_EQ(mapWindow(kWayPointWindow)->picture()->size(), QSize(400, 200));
+    EXPECT_EQ(mapWindow(kWayPointWindow)->picture()->picture().size(), QSize(400, 200));
     EXPECT_EQ(mapWindow(kWayPointWindow)->windowTitle(), "WayPoint - London test");
     const std::string incomplete = "Map picture incomplete, its file ends early: " + path;
     if (file.cut) {

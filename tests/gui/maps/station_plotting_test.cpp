@@ -17,15 +17,7 @@ public:
     std::uint16_t getBeaconCount() const override {
         return static_cast<std::uint16_t>(stations.size());
     }
-    void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
-                       std::string& status, std::string& path, std::uint16_t index) const override {
-        const StationCopyEntry& s = stations.at(index);
-        Lat = s.Lat;
-        Lon = s.Lon;
-        callsign = s.callsign;
-        status = s.status;
-        path = s.path;
-    }
+    MapStation mapStation(std::uint16_t index) const override { return stations.at(index); }
 };
 
 // The box of a label at map units (x, y) for a callsign of `length` characters, in pixels.

@@ -32,7 +32,7 @@ TEST_F(RouteBuilding, ThreeClickedPointsAreHandedToTheRouteWindowAndSaved) {
                                         "Normal travelling time from Ash to Bay\rin minutes",
                                         "Name of this destination",
                                         "Normal travelling time from Bay to Cove\rin minutes"}));
-    const Route& built = form2->routeUnderConstruction;
+    const Route& built = builder().routeUnderConstruction;
     ASSERT_EQ(built.count, 3);
     EXPECT_EQ(built.entries[1].timeFromLast, 2);
     EXPECT_EQ(built.entries[2].timeFromLast, 4);
@@ -42,7 +42,7 @@ TEST_F(RouteBuilding, ThreeClickedPointsAreHandedToTheRouteWindowAndSaved) {
 
     click(Qt::RightButton, 180, 10);
     ASSERT_NE(form4(), nullptr);
-    EXPECT_EQ(form2->lastPointX, -1);
+    EXPECT_EQ(builder().lastPointX, -1);
     EXPECT_EQ(form4()->windowTitle(), "Destination Information - Ash to Cove");
     for (const char* name : {"Command3", "Command4", "Command5", "Command6"}) {
         EXPECT_TRUE(control(form4(), name)->isHidden()) << name;
@@ -129,7 +129,7 @@ TEST_F(RouteBuilding, RightClickWithNoRouteChangesNothing) {
     EXPECT_EQ(form4(), nullptr);
     EXPECT_TRUE(prompt.questions.empty());
     EXPECT_EQ(picture()->renderLayer(), bare);
-    EXPECT_EQ(form2->lastPointX, -1);
+    EXPECT_EQ(builder().lastPointX, -1);
 }
 
 TEST_F(RouteBuilding, CancelledAnswersKeepTheRouteAsItWas) {
@@ -146,14 +146,15 @@ TEST_F(RouteBuilding, CancelledAnswersKeepTheRouteAsItWas) {
         {"travelling time cancelled when asked again", {"Ash", "Bay", "-1", ""}, 1, 20},
     };
     for (const auto& c : cases) {
-        form2->lastPointX = -1;
+        builder().lastPointX = -1;
         prompt.textAnswers.assign(c.answers.begin(), c.answers.end());
         click(Qt::LeftButton, 20, 20);
         if (c.answers.size() > 1) {
             click(Qt::LeftButton, 60, 60);
         }
-        EXPECT_EQ(form2->routeUnderConstruction.count, c.count) << c.what;
-        EXPECT_EQ(form2->lastPointX, c.lastPointPixelX < 0 ? -1 : c.lastPointPixelX * 15) << c.what;
+        EXPECT_EQ(builder().routeUnderConstruction.count, c.count) << c.what;
+        EXPECT_EQ(builder().lastPointX, c.lastPointPixelX < 0 ? -1 : c.lastPointPixelX * 15)
+            << c.what;
         EXPECT_TRUE(picture()->lines().empty()) << c.what;
     }
     // After a cancelled destination the next click asks for a destination again.
@@ -161,20 +162,20 @@ TEST_F(RouteBuilding, CancelledAnswersKeepTheRouteAsItWas) {
     prompt.textAnswers = {"Bay", "7"};
     click(Qt::LeftButton, 60, 60);
     EXPECT_EQ(prompt.questions.front(), "Name of this destination");
-    EXPECT_EQ(form2->routeUnderConstruction.count, 2);
+    EXPECT_EQ(builder().routeUnderConstruction.count, 2);
     EXPECT_EQ(picture()->lines().size(), 1u);
 }
 
 TEST_F(RouteBuilding, AFullRouteRefusesThe102ndPoint) {
     prompt.textAnswers = {"Ash"};
     click(Qt::LeftButton, 20, 20);
-    form2->routeUnderConstruction.count = kRouteCapacity;
+    builder().routeUnderConstruction.count = kRouteCapacity;
     prompt.questions.clear();
     click(Qt::LeftButton, 60, 60);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{kRouteFull});
     EXPECT_TRUE(prompt.questions.empty());
-    EXPECT_EQ(form2->routeUnderConstruction.count, kRouteCapacity);
-    EXPECT_EQ(form2->lastPointX, 20 * 15);
+    EXPECT_EQ(builder().routeUnderConstruction.count, kRouteCapacity);
+    EXPECT_EQ(builder().lastPointX, 20 * 15);
 }
 
 TEST_F(RouteBuilding, ActivationInTheMiddleOfARouteMakesTheNextClickAStart) {
@@ -183,21 +184,21 @@ TEST_F(RouteBuilding, ActivationInTheMiddleOfARouteMakesTheNextClickAStart) {
     click(Qt::LeftButton, 60, 60);
     ASSERT_EQ(picture()->lines().size(), 1u);
     form2->Form_Activate();
-    EXPECT_EQ(form2->routeUnderConstruction.count, 0);
+    EXPECT_EQ(builder().routeUnderConstruction.count, 0);
 
     prompt.questions.clear();
     prompt.textAnswers = {"Dock"};
     click(Qt::LeftButton, 100, 30);
     EXPECT_EQ(prompt.questions, std::vector<std::string>{"Name of this starting point"});
-    EXPECT_EQ(form2->routeUnderConstruction.count, 1);
-    EXPECT_EQ(form2->routeUnderConstruction.entries[0].destinationName, "Dock");
+    EXPECT_EQ(builder().routeUnderConstruction.count, 1);
+    EXPECT_EQ(builder().routeUnderConstruction.entries[0].destinationName, "Dock");
     EXPECT_TRUE(picture()->lines().empty());
 
     // Activated again before the right click: there is nothing to hand over.
     form2->Form_Activate();
     click(Qt::RightButton, 100, 30);
     EXPECT_EQ(form4(), nullptr);
-    EXPECT_EQ(form2->lastPointX, -1);
+    EXPECT_EQ(builder().lastPointX, -1);
 }
 
 TEST_F(RouteBuilding, StartingANewRouteClosesAPlayingRouteWindow) {

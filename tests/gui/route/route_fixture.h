@@ -7,6 +7,7 @@
 #include "core/route/way_file.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/waypoint_window.h"
+#include "gui/route/route_builder.h"
 #include "gui/route/route_windows.h"
 #include "support/fakes.h"
 #include "support/route_fixtures.h"
@@ -80,6 +81,7 @@ protected:
     }
 
     MapPicture* picture() const { return form2->picture(); }
+    RouteBuilder& builder() const { return *form2->findChild<RouteBuilder*>(); }
 
     // The pointer to a pixel of the map, as the mouse moves it there.
     void moveTo(int px, int py) {

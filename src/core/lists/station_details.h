@@ -1,0 +1,17 @@
+// The details a map shows of a station clicked on it: those of Stations Heard, when it was last
+// heard, and its distance and bearing from the own position.
+#pragma once
+
+#include "core/app/settings.h"
+#include "core/station/station_table.h"
+
+#include <string>
+
+namespace velmora {
+
+// Stations Heard's details, then "Last heard:" and, when the own position is set and the
+// station has one, "Distance:" in kilometres with the bearing from the own position.
+[[nodiscard]] std::string mapStationDetailsText(const StationRecord& station, long long heardAt,
+                                                long long now, const Settings& settings);
+
+} // namespace velmora

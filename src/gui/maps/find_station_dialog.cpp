@@ -1,0 +1,66 @@
+// The Find Station box.
+#include "gui/maps/find_station_dialog.h"
+
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+FindStationDialog::FindStationDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("findStation"));
+    setWindowTitle(QStringLiteral("Find Station"));
+    callsign_ = new QLineEdit(this);
+    callsign_->setObjectName(QStringLiteral("callsign"));
+    callsign_->setAccessibleName(QStringLiteral("Callsign"));
+    callsigns_ = new QStringListModel(this);
+    auto* completer = new QCompleter(callsigns_, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    callsign_->setCompleter(completer);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setWordWrap(true);
+    note_->hide();
+
+    auto* form = new QFormLayout;
+    auto* label = new QLabel(QStringLiteral("&Callsign:"), this);
+    label->setBuddy(callsign_);
+    form->addRow(label, callsign_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* find = buttons->addButton(QStringLiteral("&Find"), QDialogButtonBox::AcceptRole);
+    find->setObjectName(QStringLiteral("find"));
+    find->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Finding leaves the box open: the note says when the station is not on this map.
+    connect(find, &QPushButton::clicked, this,
+            [this] { emit findRequested(callsign_->text().trimmed()); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note_);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+}
+
+void FindStationDialog::start(const QStringList& callsigns) {
+    callsigns_->setStringList(callsigns);
+    setNote({});
+    callsign_->selectAll();
+    callsign_->setFocus();
+}
+
+void FindStationDialog::setNote(const QString& note) {
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+}
+
+QString FindStationDialog::note() const {
+    return note_->text();
+}
+
+} // namespace velmora

@@ -1,0 +1,253 @@
+// Station markers and labels over a monitor map.
+#include "gui/maps/station_overlay.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+#include <unordered_map>
+
+namespace velmora {
+
+namespace {
+
+// The box is outlined with a pen 4 pixels wide, centred on its edge.
+constexpr int kLabelPenHalf = 2;
+constexpr double kMarkerRadius = 4;
+// How near its marker a click or hover finds a station.
+constexpr double kMarkerReach = 6;
+
+QColor colourOf(std::uint32_t value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+// The largest bold font, at most 11 pixels (the box is 13 high), in which a typical callsign
+// fits its box of 100 map units a character.
+QFont labelFont(QFont font) {
+    font.setBold(true);
+    const QString typical = QStringLiteral("MM3ABC-15");
+    const int boxWidth = 100 * static_cast<int>(typical.size()) / kTwipsPerPixel;
+    for (int size = 11; size >= 8; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(typical) <= boxWidth) {
+            break;
+        }
+    }
+    return font;
+}
+
+QString callsignText(const std::string& callsign) {
+    return QString::fromLatin1(callsign.data(), static_cast<qsizetype>(callsign.size()));
+}
+
+QRect markerArea(QPointF marker) {
+    const int reach = static_cast<int>(kMarkerRadius) + 2;
+    return QRect(static_cast<int>(marker.x()) - reach, static_cast<int>(marker.y()) - reach,
+                 2 * reach + 1, 2 * reach + 1);
+}
+
+} // namespace
+
+StationOverlay::StationOverlay(const QFont& widgetFont) : font_(labelFont(widgetFont)) {}
+
+QPointF StationOverlay::markerOf(const StationLabel& label, const MapTransform& transform) {
+    return {std::floor(transform.toPicture(label.x)), std::floor(transform.toPicture(label.y))};
+}
+
+// A label's box at its default place starts at its marker, as wide as its callsign's 100 map
+// units a character and 200 high, with the pen's half width round it.
+StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSize size) const {
+    Laid laid;
+    for (const StationLabel& label : layer_.labels()) {
+        const QPointF marker = markerOf(label, transform);
+        laid.labels.push_back(&label);
+        laid.requests.push_back(
+            {marker.x() - kLabelPenHalf, marker.y() - kLabelPenHalf,
+             static_cast<double>(label.width() / kTwipsPerPixel + 2 * kLabelPenHalf),
+             static_cast<double>(StationLabel::height() / kTwipsPerPixel + 2 * kLabelPenHalf)});
+    }
+    LabelLayoutOptions options;
+    options.viewWidth = size.width();
+    options.viewHeight = size.height();
+    laid.layout = layOutLabels(laid.requests, options);
+    return laid;
+}
+
+QRect StationOverlay::boxOf(const LabelPlacement& placement, const LabelRequest& request) const {
+    return QRect(static_cast<int>(std::floor(placement.x)),
+                 static_cast<int>(std::floor(placement.y)), static_cast<int>(request.width),
+                 static_cast<int>(request.height));
+}
+
+// The callsign may run past its box in a wide font: allow for twice the box's width.
+QRegion StationOverlay::areaOf(const Laid& laid) const {
+    QRegion area;
+    for (std::size_t i = 0; i < laid.labels.size(); ++i) {
+        const LabelRequest& request = laid.requests[i];
+        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
+        area += markerArea(marker);
+        const LabelPlacement& placement = laid.layout.placements[i];
+        if (placement.shown) {
+            const QRect box = boxOf(placement, request);
+            area += box.adjusted(0, 0, box.width(), 0);
+            if (placement.moved) {
+                area += QRect(marker.toPoint(), box.center()).normalized().adjusted(-2, -2, 2, 2);
+            }
+        }
+    }
+    for (const CountBadge& badge : laid.layout.badges) {
+        area += QRectF(badge.x, badge.y, badge.width, badge.height)
+                    .toAlignedRect()
+                    .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
+    }
+    return area;
+}
+
+// What moved is repainted: the old and the new place of each label whose place changed, and
+// every badge. A label drawn again where it was changes nothing.
+QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTransform& transform,
+                             QSize size) {
+    std::unordered_map<const StationLabel*, std::size_t> before;
+    for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
+        before.emplace(laid_.labels[i], i);
+    }
+    const Laid old = std::move(laid_);
+    for (const StationLabel& label : labels) {
+        layer_.draw(label);
+    }
+    laid_ = laidOut(transform, size);
+
+    QRegion changed;
+    const auto areaOfOne = [](const Laid& laid, std::size_t i) {
+        Laid one;
+        one.labels = {laid.labels[i]};
+        one.requests = {laid.requests[i]};
+        one.layout.placements = {laid.layout.placements[i]};
+        return one;
+    };
+    for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
+        const auto found = before.find(laid_.labels[i]);
+        const LabelPlacement& now = laid_.layout.placements[i];
+        if (found != before.end()) {
+            const LabelPlacement& was = old.layout.placements[found->second];
+            if (was.shown == now.shown && was.x == now.x && was.y == now.y) {
+                continue;
+            }
+            changed += areaOf(areaOfOne(old, found->second));
+        }
+        changed += areaOf(areaOfOne(laid_, i));
+    }
+    Laid badges;
+    badges.layout.badges = old.layout.badges;
+    changed += areaOf(badges);
+    badges.layout.badges = laid_.layout.badges;
+    changed += areaOf(badges);
+    return changed;
+}
+
+QRegion StationOverlay::clear() {
+    const QRegion area = areaOf(laid_);
+    layer_.clear();
+    laid_ = Laid{};
+    return area;
+}
+
+void StationOverlay::layOut(const MapTransform& transform, QSize size) {
+    laid_ = laidOut(transform, size);
+}
+
+std::optional<StationLabel> StationOverlay::labelAt(QPointF point) const {
+    for (std::size_t i = laid_.labels.size(); i-- > 0;) {
+        const LabelRequest& request = laid_.requests[i];
+        const LabelPlacement& placement = laid_.layout.placements[i];
+        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
+        const bool onMarker = std::abs(point.x() - marker.x()) <= kMarkerReach &&
+                              std::abs(point.y() - marker.y()) <= kMarkerReach;
+        if (onMarker || (placement.shown && QRectF(boxOf(placement, request)).contains(point))) {
+            return *laid_.labels[i];
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<QRectF> StationOverlay::shownBoxes() const {
+    std::vector<QRectF> boxes;
+    for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
+        const LabelPlacement& placement = laid_.layout.placements[i];
+        if (placement.shown) {
+            boxes.emplace_back(placement.x, placement.y, laid_.requests[i].width,
+                               laid_.requests[i].height);
+        }
+    }
+    for (const CountBadge& badge : laid_.layout.badges) {
+        boxes.emplace_back(badge.x, badge.y, badge.width, badge.height);
+    }
+    return boxes;
+}
+
+void StationOverlay::paintLabel(QPainter& painter, std::size_t index) const {
+    const LabelPlacement& placement = laid_.layout.placements[index];
+    const LabelRequest& request = laid_.requests[index];
+    const StationLabel& label = *laid_.labels[index];
+    const QRect box = boxOf(placement, request);
+    const QColor colour = colourOf(label.colour);
+    if (placement.moved) {
+        painter.setPen(QPen(colour, 1));
+        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
+        const QPointF nearest(std::clamp(marker.x(), double(box.left()), double(box.right())),
+                              std::clamp(marker.y(), double(box.top()), double(box.bottom())));
+        painter.drawLine(marker, nearest);
+    }
+    painter.fillRect(box, Qt::black);
+    painter.setPen(colour);
+    const QPoint text = box.topLeft() + QPoint(kLabelPenHalf, kLabelPenHalf);
+    painter.drawText(QRect(text, QSize(box.width() * 2, box.height())),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     callsignText(label.callsign));
+}
+
+void StationOverlay::paintBadge(QPainter& painter, const CountBadge& badge) const {
+    const QRect box = QRectF(badge.x, badge.y, badge.width, badge.height).toAlignedRect();
+    painter.fillRect(box.adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf),
+                     Qt::black);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                     QStringLiteral("+%1").arg(badge.count()));
+}
+
+void StationOverlay::paint(QPainter& painter, const MapTransform& /*transform*/,
+                           const QRect& area) const {
+    if (laid_.labels.empty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
+        const LabelRequest& request = laid_.requests[i];
+        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
+        if (markerArea(marker).intersects(area)) {
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(colourOf(laid_.labels[i]->colour));
+            painter.drawEllipse(marker, kMarkerRadius, kMarkerRadius);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font_);
+    for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
+        const LabelPlacement& placement = laid_.layout.placements[i];
+        if (!placement.shown) {
+            continue;
+        }
+        const QRect box = boxOf(placement, laid_.requests[i]);
+        if (box.adjusted(-box.width(), -box.height(), box.width(), box.height()).intersects(area) ||
+            placement.moved) {
+            paintLabel(painter, i);
+        }
+    }
+    for (const CountBadge& badge : laid_.layout.badges) {
+        paintBadge(painter, badge);
+    }
+    painter.restore();
+}
+
+} // namespace velmora

@@ -1,0 +1,57 @@
+// The heard stations over a monitor map: a marker at each station's place and its callsign
+// label beside it, in the colour of how it was heard, on black. Labels that would cover others
+// are moved aside with a leader line, or counted in a "+N" badge where they crowd.
+#pragma once
+
+#include "core/geo/label_layout.h"
+#include "core/geo/station_plotting.h"
+#include "gui/maps/map_overlay.h"
+
+#include <QFont>
+#include <QRegion>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace velmora {
+
+class StationOverlay : public MapOverlay {
+public:
+    explicit StationOverlay(const QFont& widgetFont);
+
+    // The labels drawn since the last clearing; each returns the area to repaint, in the
+    // picture's pixels of `transform` over a picture of `size` zoomed pixels.
+    QRegion draw(std::span<const StationLabel> labels, const MapTransform& transform, QSize size);
+    QRegion clear();
+    const LabelLayer& labels() const { return layer_; }
+
+    // After a zoom: every place is laid out anew, and all of the picture is repainted anyway.
+    void layOut(const MapTransform& transform, QSize size);
+
+    // The label whose box or marker is at `point` (zoomed pixels), the topmost of several.
+    std::optional<StationLabel> labelAt(QPointF point) const;
+    // Where the labels and the "+N" badges are shown, in zoomed pixels.
+    std::vector<QRectF> shownBoxes() const;
+    // The marker's place of a label, in zoomed pixels.
+    static QPointF markerOf(const StationLabel& label, const MapTransform& transform);
+
+    void paint(QPainter& painter, const MapTransform& transform, const QRect& area) const override;
+
+private:
+    struct Laid {
+        std::vector<const StationLabel*> labels; // in drawing order
+        std::vector<LabelRequest> requests;
+        LabelLayout layout;
+    };
+    Laid laidOut(const MapTransform& transform, QSize size) const;
+    QRegion areaOf(const Laid& laid) const;
+    QRect boxOf(const LabelPlacement& placement, const LabelRequest& request) const;
+    void paintLabel(QPainter& painter, std::size_t index) const;
+    void paintBadge(QPainter& painter, const CountBadge& badge) const;
+
+    LabelLayer layer_;
+    Laid laid_;
+    QFont font_;
+};
+
+} // namespace velmora
