@@ -26,23 +26,31 @@ template <typename Number> std::optional<Number> numberOf(std::string_view word)
     return value;
 }
 
+constexpr std::string_view kFitted = "fit";
+
 } // namespace
 
 std::string mapViewText(const MapView& view) {
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "%.6g %d %d ", view.zoom, view.centre.x, view.centre.y);
-    return numbers + view.picture;
+    std::string text = numbers;
+    if (view.fitted) {
+        text.replace(0, text.find(' '), kFitted);
+    }
+    return text + view.picture;
 }
 
 std::optional<MapView> parseMapView(std::string_view text) {
-    const auto zoom = numberOf<double>(nextWord(text));
+    const std::string_view zoomWord = nextWord(text);
+    const bool fitted = zoomWord == kFitted;
+    const auto zoom = fitted ? std::optional<double>(1) : numberOf<double>(zoomWord);
     const auto x = numberOf<std::int32_t>(nextWord(text));
     const auto y = numberOf<std::int32_t>(nextWord(text));
     if (!zoom || !x || !y || text.empty() || !std::isfinite(*zoom) || *zoom < kMinZoom - 1e-9 ||
         *zoom > kMaxZoom + 1e-9) {
         return std::nullopt;
     }
-    return MapView{*zoom, {*x, *y}, std::string(text)};
+    return MapView{fitted, *zoom, {*x, *y}, std::string(text)};
 }
 
 } // namespace velmora

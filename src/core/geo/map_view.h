@@ -1,5 +1,6 @@
 // The view a map window remembers of its map: the zoom, the map point at the middle of the
-// window and the picture it belongs to, as one settings value ("0.5 12000 7500 /maps/a.jpg").
+// window and the picture it belongs to, as one settings value ("0.5 12000 7500 /maps/a.jpg");
+// a view that shows the whole picture has "fit" for its zoom, and fits whatever the window's size.
 #pragma once
 
 #include "core/geo/map_transform.h"
@@ -11,6 +12,7 @@
 namespace velmora {
 
 struct MapView {
+    bool fitted = false;
     double zoom = 1;
     MapPoint centre;
     std::string picture;

@@ -5,6 +5,7 @@
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
 #include "core/app/second_wait.h"
+#include "core/geo/decimal_text.h"
 #include "core/lists/station_details.h"
 #include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
@@ -133,6 +134,7 @@ void MDIForm1::buildMapWindows() {
             [this](const QString& text) { showStatusNote(text); }});
     connect(mapWindows_.get(), &MapWindows::stationDetailsRequested, this,
             &MDIForm1::showMapStationDetails);
+    connect(mapWindows_.get(), &MapWindows::setMyPositionRequested, this, &MDIForm1::setMyPosition);
     routeWindows_ = std::make_unique<RouteWindows>(
         *mdiArea_, *this,
         RouteWindowServices{
@@ -484,6 +486,22 @@ void MDIForm1::rememberQuietly(const std::string& Key, std::string& Value) {
     if (!result.ok) {
         showStatusNote(QString::fromStdString("Setting " + Key + " not saved: " + result.error));
     }
+}
+
+// Written and used at once: the beacon, the maps and the distances go from the new place.
+void MDIForm1::setMyPosition(double latitude, double longitude) {
+    std::vector<ConfigChange> changes{{kMyLatKey, fixedDecimal(latitude, 5)},
+                                      {kMyLonKey, fixedDecimal(longitude, 5)}};
+    if (!changeConfigKeys(changes)) {
+        return;
+    }
+    Settings& settings = station_->settings();
+    settings.myLat = fixedDecimal(latitude, 5);
+    settings.myLon = fixedDecimal(longitude, 5);
+    mapWindows_->showOwnStation();
+    showStatusNote(
+        QStringLiteral("My position set to %1, %2")
+            .arg(QString::fromStdString(settings.myLat), QString::fromStdString(settings.myLon)));
 }
 
 void MDIForm1::showMapStationDetails(const std::string& callsign) {

@@ -63,6 +63,8 @@ public:
     bool changeConfig(const std::string& Key, std::string& Value, bool upCase);
     bool changeConfigKeys(std::vector<ConfigChange>& changes) override;
     void rememberQuietly(const std::string& Key, std::string& Value);
+    // A map's "Set My Position Here".
+    void setMyPosition(double latitude, double longitude);
     // The details of a station clicked on a map.
     void showMapStationDetails(const std::string& callsign);
 

@@ -1,6 +1,7 @@
 // Picture1 of a map window: painting the picture and its overlays, and the pointer over it.
 #include "gui/maps/map_picture.h"
 
+#include "gui/maps/own_station_overlay.h"
 #include "gui/maps/ring_overlay.h"
 
 #include <QApplication>
@@ -24,13 +25,14 @@ constexpr double kWheelNotch = 120;
 } // namespace
 
 MapPicture::MapPicture(QWidget* parent)
-    : QWidget(parent), stations_(font()), ring_(std::make_unique<RingOverlay>()) {
+    : QWidget(parent), stations_(font()), own_(std::make_unique<OwnStationOverlay>(font())),
+      ring_(std::make_unique<RingOverlay>()) {
     setObjectName(QStringLiteral("Picture1"));
     setAccessibleName(QStringLiteral("Map"));
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    overlays_ = {&stations_, &lines_, ring_.get()};
+    overlays_ = {&stations_, own_.get(), &lines_, ring_.get()};
     ringTimer_ = new QTimer(this);
     ringTimer_->setSingleShot(true);
     ringTimer_->setInterval(kRingMilliseconds);
@@ -86,6 +88,14 @@ QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
     const QRegion changed = lines_.setRubberBand(line, transform());
     update(changed);
     return changed;
+}
+
+void MapPicture::setOwnStation(std::optional<StationLabel> label) {
+    update(own_->set(std::move(label), transform()));
+}
+
+const std::optional<StationLabel>& MapPicture::ownStation() const {
+    return own_->label();
 }
 
 void MapPicture::showRing(MapPoint point) {

@@ -22,6 +22,7 @@ class QTimer;
 
 namespace velmora {
 
+class OwnStationOverlay;
 class RingOverlay;
 
 class MapPicture : public QWidget {
@@ -61,6 +62,10 @@ public:
     // Moves the rubber band, or removes it; returns the area to repaint.
     QRegion setRubberBand(std::optional<QLine> line);
     const std::optional<QLine>& rubberBand() const { return lines_.rubberBand(); }
+
+    // The own station, drawn over everything else at its place (map units); none when not set.
+    void setOwnStation(std::optional<StationLabel> label);
+    const std::optional<StationLabel>& ownStation() const;
 
     // A ring round the point (map units) for a few seconds, to show where a station is.
     void showRing(MapPoint point);
@@ -108,6 +113,7 @@ private:
     double zoom_ = 1;
     StationOverlay stations_;
     LineOverlay lines_;
+    std::unique_ptr<OwnStationOverlay> own_;
     std::unique_ptr<RingOverlay> ring_;
     std::vector<const MapOverlay*> overlays_; // in painting order
     QTimer* ringTimer_;

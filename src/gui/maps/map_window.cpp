@@ -6,10 +6,12 @@
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_picture_file.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -164,13 +166,23 @@ bool MapWindow::isMinimisedNow() const {
     return window()->isMinimized() || isMinimized() || (frame != nullptr && frame->isMinimized());
 }
 
+// A fitted map is fitted again; otherwise the map point in the middle of the view stays there.
 void MapWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isMinimisedNow()) {
         return;
     }
+    const MapPoint centre = viewCentre();
     layOut();
     setScrollRanges();
+    if (!Picture1->hasPicture()) {
+        return;
+    }
+    if (fitted_) {
+        zoomToFit();
+    } else {
+        centreOn(centre, zoom());
+    }
 }
 
 void MapWindow::setScrollRanges() {
@@ -222,6 +234,7 @@ void MapWindow::scrollTo(ViewPoint offset) {
 }
 
 void MapWindow::zoomAbout(double newZoom, QPointF viewPoint) {
+    fitted_ = false;
     const MapTransform from = viewTransform();
     const ViewPoint offset = offsetKeeping({viewPoint.x(), viewPoint.y()}, from, newZoom);
     Picture1->setZoom(newZoom);
@@ -247,6 +260,7 @@ void MapWindow::zoomToFit() {
     Picture1->setZoom(fittingZoom(picture.width(), picture.height(), view.width(), view.height()));
     setScrollRanges();
     scrollTo({0, 0});
+    fitted_ = true;
 }
 
 void MapWindow::panBy(QPoint delta) {
@@ -260,12 +274,32 @@ MapPoint MapWindow::viewCentre() const {
 }
 
 void MapWindow::centreOn(MapPoint point, double newZoom) {
+    fitted_ = false;
     Picture1->setZoom(newZoom);
     setScrollRanges();
     const MapTransform transform = Picture1->transform();
     const QSize view = viewSize();
     scrollTo({transform.toPicture(point.x) - view.width() / 2.0,
               transform.toPicture(point.y) - view.height() / 2.0});
+}
+
+// The WayPoint window's right button ends a route: only the monitor windows have this menu.
+void MapWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (kind_.id == kWayPointWindow || !Picture1->hasPicture()) {
+        return;
+    }
+    const QPoint onPicture = Picture1->mapFrom(this, event->pos());
+    const MapTransform transform = Picture1->transform();
+    const PointerReadout place = pointerReadout(scale_, transform.fromPicture(onPicture.x()),
+                                                transform.fromPicture(onPicture.y()));
+    QMenu menu(this);
+    menu.addActions(contextActions_);
+    menu.addSeparator();
+    QAction* here = menu.addAction(QStringLiteral("Set &My Position Here"));
+    here->setObjectName(QStringLiteral("menuSetMyPosition"));
+    connect(here, &QAction::triggered, this,
+            [this, place] { emit setMyPositionRequested(place.latitude, place.longitude); });
+    menu.exec(event->globalPos());
 }
 
 // Arrows move an eighth of the view, Page Up and Page Down most of its height.

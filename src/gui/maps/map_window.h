@@ -51,6 +51,8 @@ public:
     // The view: zoom about the middle of the window or about a point of the view, fit the whole
     // picture, back to 1:1, and pan by view pixels.
     double zoom() const;
+    // Whether the whole picture is in view, as Fit Map left it.
+    bool isFitted() const { return fitted_; }
     void zoomIn();
     void zoomOut();
     void zoomToFit();
@@ -62,6 +64,8 @@ public:
     void centreOn(MapPoint point, double zoom);
     // The view as map units and back: the transform of the window's visible part.
     MapTransform viewTransform() const;
+    // The entries the context menu offers before its own (the View menu's).
+    void setContextActions(QList<QAction*> actions) { contextActions_ = std::move(actions); }
 
     // The window became the active one.
     void Form_Activate();
@@ -72,6 +76,8 @@ signals:
     void viewChanged();
     // A click asks for the details of a station.
     void stationClicked(const std::string& callsign);
+    // The context menu's "Set My Position Here", at that latitude and longitude.
+    void setMyPositionRequested(double latitude, double longitude);
 
 protected:
     // Hooks of the kinds of window, after the shared part of each event.
@@ -83,6 +89,7 @@ protected:
     QHBoxLayout* buttonRow() const { return buttonRow_; }
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildPanel();
@@ -97,6 +104,8 @@ private:
 
     MapWindowKind kind_;
     MapScale& scale_;
+    QList<QAction*> contextActions_;
+    bool fitted_ = false; // the whole picture is in view and stays so through resizes
     QWidget* view_;
     MapPicture* Picture1;
     QScrollBar* HScroll1;

@@ -1,6 +1,8 @@
 // Opening the map windows and the Open Map dialog, and loading maps into the windows.
 #include "gui/maps/map_windows.h"
 
+#include "core/app/ascii_text.h"
+#include "core/geo/coordinates.h"
 #include "core/geo/map_view.h"
 #include "gui/common/air_text.h"
 #include "gui/maps/find_station_dialog.h"
@@ -92,6 +94,8 @@ MapWindow* MapWindows::openWindow(std::size_t slot) {
     connect(form, &MapWindow::openMapRequested, this, [this, id] { openMapDialog(id); });
     connect(form, &MapWindow::viewChanged, this, [this, slot] { viewChanged(slot); });
     connect(form, &MapWindow::stationClicked, this, &MapWindows::stationDetailsRequested);
+    connect(form, &MapWindow::setMyPositionRequested, this, &MapWindows::setMyPositionRequested);
+    form->setContextActions(viewActions_);
     QMdiSubWindow* frame = area_.addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(dialogOwner_.windowIcon());
@@ -191,6 +195,29 @@ void MapWindows::putMapInWindow(std::size_t slot, const MapInfo& info) {
     form.setMapTitle(info.title);
     form.setScrollRanges();
     form.centreHorizontally();
+    form.picture()->setOwnStation(ownStationOn(slot));
+}
+
+std::optional<StationLabel> MapWindows::ownStationOn(std::size_t slot) const {
+    const Settings& settings = services_.settings;
+    const auto latitude = parseDecimalDegrees(settings.myLat, 90);
+    const auto longitude = parseDecimalDegrees(settings.myLon, 180);
+    if (!latitude || !longitude) {
+        return std::nullopt;
+    }
+    MapStation own;
+    own.callsign = settings.ownCallsign;
+    own.Lat = convertDecimaltoLatORLon(*latitude, true, false);
+    own.Lon = convertDecimaltoLatORLon(*longitude, false, false);
+    return plotStation(own, scales_[slot]);
+}
+
+void MapWindows::showOwnStation() {
+    for (std::size_t slot = 0; slot < windows_.size(); ++slot) {
+        if (MapWindow* form = windows_[slot]; form != nullptr && form->picture()->hasPicture()) {
+            form->picture()->setOwnStation(ownStationOn(slot));
+        }
+    }
 }
 
 // The view remembered for this picture, or the whole picture.
@@ -203,7 +230,7 @@ void MapWindows::showView(std::size_t slot, const std::string& picturePath) {
     const std::string& written = writtenViews_[slot];
     const auto view = parseMapView(
         written.empty() ? services_.settings.*kMapWindowKinds[slot].rememberedView : written);
-    if (view && view->picture == picturePath) {
+    if (view && view->picture == picturePath && !view->fitted) {
         form->centreOn(view->centre, view->zoom);
     } else {
         form->zoomToFit();
@@ -224,7 +251,8 @@ void MapWindows::rememberViews() {
             continue;
         }
         viewUnwritten_[slot] = false;
-        writtenViews_[slot] = mapViewText({form->zoom(), form->viewCentre(), pictures_[slot]});
+        writtenViews_[slot] =
+            mapViewText({form->isFitted(), form->zoom(), form->viewCentre(), pictures_[slot]});
         services_.rememberView(std::string(kMapWindowKinds[slot].viewKey), writtenViews_[slot]);
     }
 }
@@ -263,6 +291,7 @@ void MapWindows::fillViewMenu(QMenu& menu) {
     QAction* legend = menu.addAction(QStringLiteral("&Legend"));
     legend->setObjectName(QStringLiteral("menuLegend"));
     connect(legend, &QAction::triggered, this, &MapWindows::showLegend);
+    viewActions_ = menu.actions();
 }
 
 FindStationDialog* MapWindows::findStationDialog() const {

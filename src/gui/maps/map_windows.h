@@ -74,6 +74,8 @@ public:
     void findStation(const QString& callsign);
     FindStationDialog* findStationDialog() const;
     void showLegend();
+    // Draws the own station at the own position of the settings on every open map.
+    void showOwnStation();
     // Writes the views that changed since they were last written.
     void rememberViews();
 
@@ -82,6 +84,8 @@ signals:
     void openWayPointsRequested();
     // A station was clicked on a map.
     void stationDetailsRequested(const std::string& callsign);
+    // A map's context menu set the own position there.
+    void setMyPositionRequested(double latitude, double longitude);
 
 private:
     std::size_t slotOf(std::string_view windowId) const;
@@ -93,6 +97,7 @@ private:
     void putMapInWindow(std::size_t slot, const MapInfo& info);
     void showView(std::size_t slot, const std::string& picturePath);
     void viewChanged(std::size_t slot);
+    std::optional<StationLabel> ownStationOn(std::size_t slot) const;
     std::optional<MapStation> stationNamed(const std::string& callsign) const;
     QString windowsHolding(const MapStation& station) const;
     void mapChosen(const std::string& windowId, const std::string& picturePath,
@@ -113,6 +118,7 @@ private:
     QPointer<FindStationDialog> findStation_;
     QPointer<MapWindow> findIn_;
     QPointer<MapLegend> legend_;
+    QList<QAction*> viewActions_; // the View menu's, offered again in each context menu
 };
 
 } // namespace velmora

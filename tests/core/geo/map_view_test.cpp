@@ -7,7 +7,7 @@ namespace velmora {
 namespace {
 
 TEST(MapView, GoesBackFromItsText) {
-    const MapView view{0.353553, {12000, -75}, "/home/ham/maps/my map, 2.jpg"};
+    const MapView view{false, 0.353553, {12000, -75}, "/home/ham/maps/my map, 2.jpg"};
     const std::string text = mapViewText(view);
     EXPECT_EQ(text, "0.353553 12000 -75 /home/ham/maps/my map, 2.jpg");
     const auto back = parseMapView(text);
@@ -18,9 +18,19 @@ TEST(MapView, GoesBackFromItsText) {
     EXPECT_EQ(back->picture, view.picture);
 }
 
+TEST(MapView, AFittedViewFitsWhateverItsZoomWas) {
+    const std::string text = mapViewText({true, 0.25, {100, 200}, "a.jpg"});
+    EXPECT_EQ(text, "fit 100 200 a.jpg");
+    const auto back = parseMapView(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->fitted);
+    EXPECT_FALSE(parseMapView("0.25 100 200 a.jpg")->fitted);
+}
+
 TEST(MapView, RefusesWhatIsNotAView) {
-    for (const char* text : {"", "1", "1 2 3", "1 2 3 ", "x 2 3 a.jpg", "1 2.5 3 a.jpg",
-                             "100 2 3 a.jpg", "0.001 2 3 a.jpg", "nan 2 3 a.jpg", "1  2 3 a.jpg"}) {
+    for (const char* text :
+         {"", "1", "1 2 3", "1 2 3 ", "x 2 3 a.jpg", "1 2.5 3 a.jpg", "100 2 3 a.jpg",
+          "0.001 2 3 a.jpg", "nan 2 3 a.jpg", "1  2 3 a.jpg", "fitted 2 3 a.jpg"}) {
         EXPECT_FALSE(parseMapView(text).has_value()) << text;
     }
 }
