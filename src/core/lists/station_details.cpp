@@ -34,7 +34,7 @@ std::string mapStationDetailsText(const StationRecord& station, long long heardA
                                   const Settings& settings) {
     std::string text = stationDetailsText(station);
     if (const std::string ago = heardAgoText(heardAt, now); !ago.empty()) {
-        text += "\rLast heard:" + ago;
+        text += "\rHeard:     " + ago;
     }
     return text + distanceLine(station, settings);
 }

@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-// Stations Heard's details, then "Last heard:" and, when the own position is set and the
+// Stations Heard's details, then "Heard:" (how long ago) and, when the own position is set and the
 // station has one, "Distance:" in kilometres with the bearing from the own position.
 [[nodiscard]] std::string mapStationDetailsText(const StationRecord& station, long long heardAt,
                                                 long long now, const Settings& settings);

@@ -4,6 +4,7 @@
 #include "core/station/station_table.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/stations_heard_window.h"
+#include "gui/maps/find_station_dialog.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_window.h"
 #include "gui/maps/map_windows.h"
@@ -256,6 +257,57 @@ TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     const auto& labels = monitor->picture()->drawings().labels();
     ASSERT_EQ(labels.size(), 1U);
     EXPECT_EQ(labels.front(), (StationLabel{15000, 7500, "G4ABC-9 ", kDigipeatedColour}));
+}
+
+// Find Station centres the window it was opened over on the station and rings it; a station off
+// that map is named with the windows that show it.
+TEST_F(MapWindowsTest, FindStationCentresOnTheStationOrNamesTheMapsThatHoldIt) {
+    const MapInfo newYork{"41.00.00N", "074.00.00W", "40.00.00N", "073.00.00W", "New York"};
+    writeTestMap(maps, "newyork", &newYork, {400, 400});
+    start(kNoMap, london);
+    action("menuMonitor1")->trigger();
+    mapWindows().openMapDialog(kMonitor2Window);
+    chooseInDialog("newyork.png");
+    emit window.link().frameReceived(monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
+    emit window.link().frameReceived(monitorFrame("K2XYZ", "WIDE2-1", "!4030.00N/07330.00W-"));
+    MapWindow* monitor = mapWindow(kMonitor1Window);
+    window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(monitor->parentWidget()));
+
+    action("menuFindStation")->trigger();
+    FindStationDialog* find = mapWindows().findStationDialog();
+    ASSERT_NE(find, nullptr);
+    emit find->findRequested(QStringLiteral("g4abc-9"));
+    EXPECT_TRUE(find->note().isEmpty());
+    EXPECT_NEAR(monitor->viewCentre().x, 15000, 15 / monitor->zoom() + 1);
+    EXPECT_NEAR(monitor->viewCentre().y, 7500, 15 / monitor->zoom() + 1);
+    EXPECT_TRUE(monitor->picture()->ringShown());
+
+    emit find->findRequested(QStringLiteral("K2XYZ"));
+    EXPECT_EQ(find->note(), "K2XYZ is not on this map. It is on: Monitor2 - New York");
+    emit find->findRequested(QStringLiteral("N0NE"));
+    EXPECT_EQ(find->note(), "N0NE has not been heard.");
+}
+
+// A click on a station gives its details with the time last heard and, once the own position is
+// set (here from a map), the distance and bearing from it; the own station shows on the map.
+TEST_F(MapWindowsTest, AStationClickedShowsItsDetailsWithDistanceFromTheOwnPosition) {
+    start(kNoMap, london);
+    action("menuMonitor1")->trigger();
+    emit window.link().frameReceived(monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
+    MapWindow* monitor = mapWindow(kMonitor1Window);
+    EXPECT_FALSE(monitor->picture()->ownStation().has_value());
+
+    window.setMyPosition(51.5, 0.0);
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("MY_LAT=51.50000\r\n"));
+    ASSERT_TRUE(monitor->picture()->ownStation().has_value());
+    EXPECT_EQ(monitor->picture()->ownStation()->x, 22500); // 0.75 degrees from the left edge
+    EXPECT_EQ(monitor->picture()->ownStation()->y, 7500);
+
+    emit monitor->stationClicked("G4ABC-9 ");
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_THAT(prompt.messages.back(), HasSubstr("\rHeard:     just now"));
+    // A quarter of a degree west along 51.5N.
+    EXPECT_THAT(prompt.messages.back(), HasSubstr("Distance:  17.4 km, bearing 270 degrees"));
 }
 
 // Labels of the old map are gone at once, not at the next clearing, and the stations are plotted
