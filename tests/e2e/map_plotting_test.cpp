@@ -75,10 +75,10 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     // from the sender, which the raw frames' has-been-repeated bits tell.
     EXPECT_TRUE(hasLabel(map, "MM3LSO", kHeardDirectColour)) << labelsOf(map);
     EXPECT_TRUE(hasLabel(map, "G4ABC-9", kHeardDirectColour)) << labelsOf(map);
-    // 51.5N 0.1667W on a map from 60N 11W to 49N 7E of 1728 x 1760 pixels.
+    // 51.5N 0.1667W on a map from 60N 11W to 49N 7E of 3456 x 3520 pixels.
     const StationLabel& london = map.drawings().labels().back();
-    const double x = (11 - 0.16667) / 18 * 1728 * 15;
-    const double y = (60 - 51.5) / 11 * 1760 * 15;
+    const double x = (11 - 0.16667) / 18 * 3456 * 15;
+    const double y = (60 - 51.5) / 11 * 3520 * 15;
     EXPECT_NEAR(london.x, x, 15);
     EXPECT_NEAR(london.y, y, 15);
     window.close();

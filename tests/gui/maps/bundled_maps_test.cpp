@@ -26,8 +26,9 @@ const fs::path kMapsDir = fs::path(VELMORA_TEST_DATA_DIR) / ".." / ".." / "maps"
 constexpr int kLand[] = {235, 225, 195};
 constexpr int kWater[] = {170, 205, 230};
 constexpr double kTolerance = 40;
-// How far from the computed pixel the drawn coast may be.
-constexpr double kRadius = 2;
+// How far from the computed pixel the drawn coast may be: enough to reach across the coast pen,
+// about two pixels wide, to land and water.
+constexpr double kRadius = 3;
 
 enum class Kind { coast, land, water };
 
@@ -40,7 +41,7 @@ struct Place {
 };
 
 // Coastline points are narrow capes, whose pixel has both land and water within kRadius; two
-// per map, on coasts facing different ways, so that a calibration off by 3 pixels in any
+// per map, on coasts facing different ways, so that a calibration off by 10 pixels in any
 // direction misses at least one.
 constexpr Place kPlaces[] = {
     {"world.jpg", "Kanyakumari, southern tip of India", 8.08, 77.54, Kind::coast},
