@@ -1,5 +1,6 @@
 // Speed and memory of the map windows with large maps: the 5-second plotting pass with every
-// station slot taken, loading a map, a pointer move, and four windows' resident memory.
+// station slot taken, loading a map, a pointer move, repainting a zoomed view, a wheel step, the
+// hover hit-test, and four windows' resident memory.
 #include "core/geo/station_plotting.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/monitor_window.h"
@@ -82,6 +83,76 @@ void BM_PlottingPassWith1001Stations(benchmark::State& state) {
 }
 BENCHMARK(BM_PlottingPassWith1001Stations)->Unit(benchmark::kMillisecond);
 
+// A monitor window whose map view is 1600 x 1000 pixels, showing the large map with 1001 stations
+// plotted and laid out at `zoom`, centred.
+class ZoomedMonitor {
+public:
+    explicit ZoomedMonitor(double zoom) : window_(scale_, table_) {
+        window_.resize(1600 + 14, 1000 + 55);
+        window_.show();
+        window_.loadPicture(largeMap());
+        window_.setCalibrationTexts(kWorld);
+        window_.plotStations();
+        window_.centreOn({30000, 15000}, zoom);
+    }
+    MonitorWindow& window() { return window_; }
+    // The part of the picture in view, in the picture's pixels.
+    QRect visible() const {
+        return QRect(-window_.picture()->pos(), QSize(1600, 1000)) & window_.picture()->rect();
+    }
+    void repaint(QImage& view) {
+        QPainter painter(&view);
+        const QRect area = visible();
+        window_.picture()->render(&painter, QPoint(), QRegion(area));
+    }
+
+private:
+    FullTable table_;
+    MapScale scale_;
+    Form8 window_;
+};
+
+// A full repaint of the view: picture, markers, labels and leader lines.
+void BM_RepaintZoomedView(benchmark::State& state) {
+    ZoomedMonitor monitor(static_cast<double>(state.range(0)) / 100);
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        monitor.repaint(view);
+    }
+    state.counters["zoom"] = monitor.window().zoom();
+    state.counters["shown"] =
+        static_cast<double>(monitor.window().picture()->shownLabelBoxes().size());
+}
+BENCHMARK(BM_RepaintZoomedView)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One wheel step in or out about a point: the zoomed picture, the labels laid out anew, and the
+// repaint of the view.
+void BM_WheelStep(benchmark::State& state) {
+    ZoomedMonitor monitor(static_cast<double>(state.range(0)) / 100);
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    const double start = monitor.window().zoom();
+    bool in = true;
+    for (auto _ : state) {
+        monitor.window().zoomAbout(in ? zoomedIn(start) : start, {700, 400});
+        monitor.repaint(view);
+        in = !in;
+    }
+}
+BENCHMARK(BM_WheelStep)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The station under the pointer, as a tool tip or a click looks for it.
+void BM_HoverHitTest(benchmark::State& state) {
+    ZoomedMonitor monitor(0.5);
+    const QRect area = monitor.visible();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 7919) % (area.width() * area.height());
+        const QPointF at(area.left() + step % area.width(), area.top() + step / area.width());
+        benchmark::DoNotOptimize(monitor.window().picture()->stationAt(at));
+    }
+}
+BENCHMARK(BM_HoverHitTest)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadLargeMapIntoWindow(benchmark::State& state) {
     FullTable table;
     MapScale scale;
@@ -124,7 +195,7 @@ long residentKilobytes() {
     return 0;
 }
 
-// Resident memory of the whole program with four windows showing a 4000 x 2000 map, plotted.
+// Resident memory of the whole program with four windows showing a 4000 x 2000 map fitted.
 void BM_FourWindowsResidentMemory(benchmark::State& state) {
     FullTable table;
     std::vector<MapScale> scales(4);
@@ -139,6 +210,8 @@ void BM_FourWindowsResidentMemory(benchmark::State& state) {
             window->show();
             window->loadPicture(largeMap());
             window->setCalibrationTexts(kWorld);
+            window->zoomToFit(); // a zoomed-out copy beside the picture, as at first sight
+            window->grab();
         }
         QApplication::processEvents();
         state.counters["resident_MB"] = static_cast<double>(residentKilobytes()) / 1024.0;
