@@ -1,6 +1,7 @@
 // The monitor windows against a real Direwolf: stations heard on the air appear on a bundled map
 // as labels at their positions, drawn by the window's own 5-second timer.
 #include "core/geo/station_plotting.h"
+#include "core/station/station_context.h"
 #include "direwolf_harness.h"
 #include "gui/app/main_window.h"
 #include "gui/link/engine_link.h"
@@ -64,8 +65,9 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     engine.play({"MM3LSO>APRS,WIDE1-1,WIDE2-1:!5552.10N/00205.40W-Eyemouth",
                  "G4ABC-9>APRS,WIDE2-2:=5130.00N/00010.00W>London",
                  "W1XYZ>APRS,WIDE1-1:!4221.00N/07103.00W-Boston"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.getBeaconCount() == 3; }, kPlottingWaitMs))
-        << window.getBeaconCount()
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.station().stations().getBeaconCount() == 3; },
+                                kPlottingWaitMs))
+        << window.station().stations().getBeaconCount()
         << " heard; boxes: " << (prompt.messages.empty() ? "" : prompt.messages.back()) << "\n"
         << engine.log();
 
