@@ -57,6 +57,7 @@ void FindStationDialog::start(const QStringList& callsigns) {
 void FindStationDialog::setNote(const QString& note) {
     note_->setText(note);
     note_->setVisible(!note.isEmpty());
+    resize(width(), sizeHint().height()); // room for the note's lines, however many
 }
 
 QString FindStationDialog::note() const {

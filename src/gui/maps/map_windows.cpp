@@ -198,6 +198,15 @@ void MapWindows::putMapInWindow(std::size_t slot, const MapInfo& info) {
     form.picture()->setOwnStation(ownStationOn(slot));
 }
 
+// The WayPoint window brings its units up to date only as the pointer moves: they are worked out
+// here from its corners and picture.
+std::optional<StationLabel> MapWindows::plottedOn(std::size_t slot,
+                                                  const MapStation& station) const {
+    MapScale scale = scales_[slot];
+    scale.updateScale();
+    return plotStation(station, scale);
+}
+
 std::optional<StationLabel> MapWindows::ownStationOn(std::size_t slot) const {
     const Settings& settings = services_.settings;
     const auto latitude = parseDecimalDegrees(settings.myLat, 90);
@@ -209,7 +218,7 @@ std::optional<StationLabel> MapWindows::ownStationOn(std::size_t slot) const {
     own.callsign = settings.ownCallsign;
     own.Lat = convertDecimaltoLatORLon(*latitude, true, false);
     own.Lon = convertDecimaltoLatORLon(*longitude, false, false);
-    return plotStation(own, scales_[slot]);
+    return plottedOn(slot, own);
 }
 
 void MapWindows::showOwnStation() {
@@ -340,8 +349,7 @@ QString MapWindows::windowsHolding(const MapStation& station) const {
     QStringList holding;
     for (std::size_t slot = 0; slot < windows_.size(); ++slot) {
         const MapWindow* form = windows_[slot];
-        if (form != nullptr && form->picture()->hasPicture() &&
-            plotStation(station, scales_[slot])) {
+        if (form != nullptr && form->picture()->hasPicture() && plottedOn(slot, station)) {
             holding << form->windowTitle();
         }
     }
@@ -364,7 +372,7 @@ void MapWindows::findStation(const QString& callsign) {
     MapWindow* form = findIn_ ? findIn_.data() : activeMapWindow();
     const std::size_t slot = form == nullptr ? windows_.size() : slotOf(form->kind().id);
     const auto label = slot < windows_.size() && form->picture()->hasPicture()
-                           ? plotStation(*station, scales_[slot])
+                           ? plottedOn(slot, *station)
                            : std::nullopt;
     if (!label) {
         const QString holding = windowsHolding(*station);

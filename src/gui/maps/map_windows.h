@@ -97,6 +97,7 @@ private:
     void putMapInWindow(std::size_t slot, const MapInfo& info);
     void showView(std::size_t slot, const std::string& picturePath);
     void viewChanged(std::size_t slot);
+    std::optional<StationLabel> plottedOn(std::size_t slot, const MapStation& station) const;
     std::optional<StationLabel> ownStationOn(std::size_t slot) const;
     std::optional<MapStation> stationNamed(const std::string& callsign) const;
     QString windowsHolding(const MapStation& station) const;
