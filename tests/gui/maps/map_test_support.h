@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/geo/map_info.h"
+#include "core/geo/station_plotting.h"
 #include "support/temp_dir.h"
 
 #include <QColor>
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -36,6 +38,16 @@ inline std::string writeTestMap(const TempDir& dir, const std::string& name, con
     }
     return path;
 }
+
+// The station table as the monitor windows read it, filled by the test.
+class HeardStations : public BeaconSource {
+public:
+    std::vector<MapStation> stations;
+    std::uint16_t getBeaconCount() const override {
+        return static_cast<std::uint16_t>(stations.size());
+    }
+    MapStation mapStation(std::uint16_t index) const override { return stations.at(index); }
+};
 
 // Whether some pixel of `area` passes `test`.
 inline bool anyPixel(const QImage& image, QRect area, const std::function<bool(QColor)>& test) {

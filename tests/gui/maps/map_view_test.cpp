@@ -13,15 +13,6 @@
 namespace velmora::testing {
 namespace {
 
-class HeardStations : public BeaconSource {
-public:
-    std::vector<MapStation> stations;
-    std::uint16_t getBeaconCount() const override {
-        return static_cast<std::uint16_t>(stations.size());
-    }
-    MapStation mapStation(std::uint16_t index) const override { return stations.at(index); }
-};
-
 MapStation heardDirect(const char* callsign, const char* lat, const char* lon) {
     return {callsign, lat, lon, "", "Heard Direct"};
 }

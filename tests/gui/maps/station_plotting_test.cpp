@@ -11,15 +11,6 @@
 namespace velmora::testing {
 namespace {
 
-class StationsHeard : public BeaconSource {
-public:
-    std::vector<StationCopyEntry> stations;
-    std::uint16_t getBeaconCount() const override {
-        return static_cast<std::uint16_t>(stations.size());
-    }
-    MapStation mapStation(std::uint16_t index) const override { return stations.at(index); }
-};
-
 // The box of a label at map units (x, y) for a callsign of `length` characters, in pixels.
 QRect labelBox(int x, int y, int length) {
     return QRect(x / 15, y / 15, 100 * length / 15, 200 / 15);
@@ -28,7 +19,7 @@ QRect labelBox(int x, int y, int length) {
 class StationPlottingTest : public ::testing::Test {
 protected:
     TempDir dir;
-    StationsHeard heard;
+    HeardStations heard;
     MapScale scale1, scale2, scale3;
     std::string london = writeTestMap(dir, "london", &kLondonInfo);
 
