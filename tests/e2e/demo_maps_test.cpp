@@ -52,12 +52,12 @@ TEST(DemoOnTheMaps, EachMonitorWindowOpensFittedWithItsStationsInView) {
         << log;
 
     testing::TempDir home;
-    home.write("VELMORA.INI", "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" + std::to_string(kDemoPort) +
-                                  "\r\nMAPS_DIR=" + kBundledMaps + "\r\nLAST_WAYPOINT_MAP=" +
-                                  kBundledMaps + "/world.jpg\r\nLAST_MONITOR1_MAP=" + kBundledMaps +
-                                  "/british-isles.jpg\r\nLAST_MONITOR2_MAP=" + kBundledMaps +
-                                  "/europe.jpg\r\nLAST_MONITOR3_MAP=" + kBundledMaps +
-                                  "/north-america.jpg\r\n");
+    home.write("VELMORA.INI",
+               "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" + std::to_string(kDemoPort) +
+                   "\r\nMAPS_DIR=" + kBundledMaps + "\r\nLAST_WAYPOINT_MAP=" + kBundledMaps +
+                   "/world.jpg\r\nLAST_MONITOR1_MAP=" + kBundledMaps +
+                   "/british-isles.jpg\r\nLAST_MONITOR2_MAP=" + kBundledMaps +
+                   "/europe.jpg\r\nLAST_MONITOR3_MAP=" + kBundledMaps + "/north-america.jpg\r\n");
     testing::ScriptedPrompt prompt;
     SystemClock clock;
     MDIForm1 window(home.path(), kBundledMaps, prompt, clock);
@@ -67,8 +67,8 @@ TEST(DemoOnTheMaps, EachMonitorWindowOpensFittedWithItsStationsInView) {
     window.MDIForm_Load();
     window.mapWindows().openRememberedMonitors();
     window.mdiArea()->tileSubWindows();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.station().stations().getBeaconCount() >= 900; }, kDemoWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.station().stations().getBeaconCount() >= 900; },
+                                kDemoWaitMs))
         << window.station().stations().getBeaconCount();
 
     for (const std::string_view id : {kMonitor1Window, kMonitor2Window, kMonitor3Window}) {
