@@ -400,6 +400,7 @@ void MDIForm1::MDIForm_Load() {
     }
     openEngineConnection();
     openWayPointWindowAtStartup();
+    mapWindows_->showOwnStation(); // the monitor windows left open by Setup too
 }
 
 void MDIForm1::menuExit_Click() {
