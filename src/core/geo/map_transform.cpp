@@ -17,7 +17,8 @@ double MapTransform::clampedZoom(double zoom) {
 
 double MapTransform::toPicture(std::int32_t mapUnits) const {
     if (zoom_ == 1) {
-        return static_cast<double>(mapUnits / kTwipsPerPixel);
+        const std::int32_t wholePixels = mapUnits / kTwipsPerPixel;
+        return wholePixels;
     }
     return static_cast<double>(mapUnits) * zoom_ / kTwipsPerPixel;
 }

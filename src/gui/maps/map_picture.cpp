@@ -85,7 +85,7 @@ void MapPicture::clearLines() {
 }
 
 QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
-    const QRegion changed = lines_.setRubberBand(line, transform());
+    QRegion changed = lines_.setRubberBand(line, transform());
     update(changed);
     return changed;
 }

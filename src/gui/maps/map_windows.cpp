@@ -272,7 +272,7 @@ MapWindow* MapWindows::activeMapWindow() const {
 }
 
 void MapWindows::fillViewMenu(QMenu& menu) {
-    const auto add = [&](const QString& text, const char* name, QList<QKeySequence> keys,
+    const auto add = [&](const QString& text, const char* name, const QList<QKeySequence>& keys,
                          void (MapWindow::*step)()) {
         QAction* action = menu.addAction(text);
         action->setObjectName(QLatin1String(name));

@@ -25,7 +25,7 @@ QString textOf(const StationLabel& label) {
 
 } // namespace
 
-OwnStationOverlay::OwnStationOverlay(QFont font) : font_(std::move(font)) {
+OwnStationOverlay::OwnStationOverlay(const QFont& font) : font_(font) {
     font_.setBold(true);
 }
 

@@ -12,7 +12,7 @@ namespace velmora {
 
 class OwnStationOverlay : public MapOverlay {
 public:
-    explicit OwnStationOverlay(QFont font);
+    explicit OwnStationOverlay(const QFont& font);
 
     // Returns the area to repaint, in the picture's pixels at `transform`.
     QRect set(std::optional<StationLabel> label, const MapTransform& transform);

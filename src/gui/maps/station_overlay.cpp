@@ -60,11 +60,12 @@ StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSiz
     Laid laid;
     for (const StationLabel& label : layer_.labels()) {
         const QPointF marker = markerOf(label, transform);
+        // Whole pixels, as the box has always been drawn.
+        const int width = label.width() / kTwipsPerPixel + 2 * kLabelPenHalf;
+        const int height = StationLabel::height() / kTwipsPerPixel + 2 * kLabelPenHalf;
         laid.labels.push_back(&label);
-        laid.requests.push_back(
-            {marker.x() - kLabelPenHalf, marker.y() - kLabelPenHalf,
-             static_cast<double>(label.width() / kTwipsPerPixel + 2 * kLabelPenHalf),
-             static_cast<double>(StationLabel::height() / kTwipsPerPixel + 2 * kLabelPenHalf)});
+        laid.requests.push_back({marker.x() - kLabelPenHalf, marker.y() - kLabelPenHalf,
+                                 static_cast<double>(width), static_cast<double>(height)});
     }
     LabelLayoutOptions options;
     options.viewWidth = size.width();
@@ -146,7 +147,7 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
 }
 
 QRegion StationOverlay::clear() {
-    const QRegion area = areaOf(laid_);
+    QRegion area = areaOf(laid_);
     layer_.clear();
     laid_ = Laid{};
     return area;
