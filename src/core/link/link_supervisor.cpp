@@ -201,14 +201,18 @@ std::string linkIndicator(const LinkStatus& status, const std::string& kind,
         text += "retrying in " + std::to_string(status.retrySeconds) + " s";
         break;
     }
-    if (status.reconnections > 0) {
-        const auto span = std::to_string(LinkSupervisor::kReconnectSpan.count());
-        text += "; reconnected " +
-                (status.reconnections == 1 ? std::string("once")
-                                           : std::to_string(status.reconnections) + " times") +
-                " in " + span + " min";
+    return text + reconnectionsNote(status);
+}
+
+std::string reconnectionsNote(const LinkStatus& status) {
+    if (status.reconnections == 0) {
+        return {};
     }
-    return text;
+    const auto span = std::to_string(LinkSupervisor::kReconnectSpan.count());
+    return "; reconnected " +
+           (status.reconnections == 1 ? std::string("once")
+                                      : std::to_string(status.reconnections) + " times") +
+           " in " + span + " min";
 }
 
 std::string agwVersionText(const std::string& data) {

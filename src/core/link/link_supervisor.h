@@ -119,6 +119,9 @@ std::string linkStatusLine(const LinkStatus& status, const std::string& engine,
 std::string linkIndicator(const LinkStatus& status, const std::string& kind,
                           const std::string& address);
 
+// "; reconnected 12 times in 5 min" while there were reconnections, else nothing.
+std::string reconnectionsNote(const LinkStatus& status);
+
 // The engine's answer to "R": major and minor version, 32-bit little-endian each, as "1.6".
 // Empty when the data is shorter.
 std::string agwVersionText(const std::string& data);

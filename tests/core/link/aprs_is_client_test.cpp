@@ -1,0 +1,159 @@
+// The APRS-IS client on a fake socket and clock: the login and its answer, packets and
+// keepalives, a server gone silent, and sending only while verified.
+#include "core/link/aprs_is_client.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class FakeTransport : public AprsIsTransport {
+public:
+    AprsIsClient* client = nullptr;
+    int opened = 0;
+    bool open_ = false;
+    std::string written;
+    milliseconds now{0};
+    std::optional<milliseconds> timer;
+    std::optional<milliseconds> silenceTimer;
+
+    bool open(const AprsIsServerAddress&) override {
+        ++opened;
+        open_ = true;
+        return true;
+    }
+    void close() override { open_ = false; }
+    bool write(const std::string& bytes) override {
+        written += bytes;
+        return open_;
+    }
+    void startTimer(milliseconds delay) override { timer = now + delay; }
+    void stopTimer() override { timer.reset(); }
+    void startSilenceTimer(milliseconds delay) override { silenceTimer = now + delay; }
+    void stopSilenceTimer() override { silenceTimer.reset(); }
+    milliseconds steadyNow() const override { return now; }
+
+    // Moves the clock on, firing each timer when its time comes.
+    void advance(milliseconds by) {
+        const milliseconds end = now + by;
+        for (;;) {
+            const bool supervisorFirst = timer && (!silenceTimer || *timer <= *silenceTimer);
+            std::optional<milliseconds>& next = supervisorFirst ? timer : silenceTimer;
+            if (!next || *next > end) {
+                break;
+            }
+            now = *next;
+            next.reset();
+            if (supervisorFirst) {
+                client->timerFired();
+            } else {
+                client->silenceTimerFired();
+            }
+        }
+        now = end;
+    }
+};
+
+struct ClientRig {
+    FakeTransport transport;
+    std::vector<std::string> packets;
+    std::vector<LinkNotice> notices;
+    AprsIsClient client{transport,
+                        {[this](const std::string& line) { packets.push_back(line); }, nullptr,
+                         [this](LinkNotice notice) { notices.push_back(notice); }}};
+
+    ClientRig() { transport.client = &client; }
+
+    void logIn(const std::string& answer) {
+        client.start({"127.0.0.1", 14580}, "user AB1CD pass 18403 vers Velmora 0.1.0\r\n");
+        client.connected();
+        client.received("# test server\r\n" + answer + "\r\n");
+    }
+};
+
+TEST(AprsIsClient, LogsInAndIsUpOnceTheServerAnswers) {
+    ClientRig h;
+    h.client.start({"127.0.0.1", 14580}, "user AB1CD pass 18403 vers Velmora 0.1.0\r\n");
+    h.client.connected();
+    EXPECT_EQ(h.transport.written, "user AB1CD pass 18403 vers Velmora 0.1.0\r\n");
+    EXPECT_EQ(h.client.status().state, LinkState::AwaitingVersion);
+    h.client.received("# logresp AB1CD verified, server T2TEST\r\n");
+    EXPECT_EQ(h.client.status().state, LinkState::Connected);
+    EXPECT_TRUE(h.client.verified());
+    EXPECT_EQ(aprsIsIndicator(h.client.status(), "127.0.0.1:14580", h.client.verified(),
+                              h.client.serverName()),
+              "APRS-IS 127.0.0.1:14580: connected, verified (server T2TEST)");
+}
+
+TEST(AprsIsClient, PacketsGoOnCommentsAndCutPacketsDoNot) {
+    ClientRig h;
+    h.logIn("# logresp AB1CD verified, server T2TEST");
+    h.client.received("AB1CD>APRS,TCPIP*,qAC,T2TEST:>one\r\n# keepalive\r\nEF2GH>APRS:" +
+                      std::string(600, 'x') + "\r\nEF2GH>APRS:>two\r\n");
+    EXPECT_EQ(h.packets,
+              (std::vector<std::string>{"AB1CD>APRS,TCPIP*,qAC,T2TEST:>one", "EF2GH>APRS:>two"}));
+}
+
+TEST(AprsIsClient, KeepalivesKeepItUpAndSixtySecondsOfSilenceEndIt) {
+    ClientRig h;
+    h.logIn("# logresp AB1CD verified, server T2TEST");
+    for (int i = 0; i < 10; ++i) {
+        h.transport.advance(seconds(20));
+        h.client.received("# keepalive\r\n");
+    }
+    EXPECT_EQ(h.client.status().state, LinkState::Connected);
+    EXPECT_TRUE(h.notices.empty());
+
+    h.transport.advance(seconds(59));
+    EXPECT_EQ(h.client.status().state, LinkState::Connected);
+    h.transport.advance(seconds(1));
+    EXPECT_EQ(h.client.status().state, LinkState::WaitingToRetry);
+    EXPECT_FALSE(h.transport.open_);
+    EXPECT_EQ(h.notices, std::vector<LinkNotice>{LinkNotice::Lost});
+
+    h.transport.written.clear();
+    h.transport.advance(seconds(1)); // the first retry
+    EXPECT_EQ(h.transport.opened, 2);
+    h.client.connected();
+    EXPECT_EQ(h.transport.written, "user AB1CD pass 18403 vers Velmora 0.1.0\r\n");
+}
+
+TEST(AprsIsClient, ServerThatNeverAnswersTheLoginFails) {
+    ClientRig h;
+    h.client.start({"127.0.0.1", 14580}, "user AB1CD pass -1 vers Velmora 0.1.0\r\n");
+    h.client.connected();
+    h.transport.advance(LinkSupervisor::kAnswerTimeout);
+    EXPECT_EQ(h.client.status().state, LinkState::WaitingToRetry);
+    EXPECT_EQ(h.notices, std::vector<LinkNotice>{LinkNotice::Failed});
+}
+
+TEST(AprsIsClient, SendsOnlyWhileVerified) {
+    ClientRig verified;
+    verified.logIn("# logresp AB1CD verified, server T2TEST");
+    verified.transport.written.clear();
+    EXPECT_TRUE(verified.client.send("AB1CD>APZVLM,TCPIP*::EF2GH    :hi{1"));
+    EXPECT_EQ(verified.transport.written, "AB1CD>APZVLM,TCPIP*::EF2GH    :hi{1\r\n");
+
+    ClientRig unverified;
+    unverified.logIn("# logresp AB1CD unverified, server T2TEST");
+    unverified.transport.written.clear();
+    EXPECT_FALSE(unverified.client.send("AB1CD>APZVLM,TCPIP*::EF2GH    :hi{1"));
+    EXPECT_EQ(unverified.transport.written, "");
+    EXPECT_EQ(aprsIsIndicator(unverified.client.status(), "h:1", false, "T2TEST"),
+              "APRS-IS h:1: connected, unverified (server T2TEST)");
+}
+
+TEST(AprsIsClient, OwnPacketIsMarkedAsFromTheInternet) {
+    EXPECT_EQ(aprsIsOwnPacket("ab1cd-9", "APZVLM", ":EF2GH    :ack12"),
+              "AB1CD-9>APZVLM,TCPIP*::EF2GH    :ack12");
+    EXPECT_FALSE(aprsIsOwnPacket("AB1CD", "APZVLM", ">two\r\nlines"));
+}
+
+} // namespace
+} // namespace velmora
