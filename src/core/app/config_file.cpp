@@ -1,6 +1,7 @@
 // The configuration file velmora.ini: the default file, the reader and the one-key writer.
 #include "core/app/config_file.h"
 
+#include "core/app/aprs_is_settings.h"
 #include "core/app/ascii_text.h"
 #include "core/app/file_names.h"
 #include "core/app/setup_fields.h"
@@ -43,6 +44,11 @@ enum class Key {
     Monitor1View,
     Monitor2View,
     Monitor3View,
+    AprsIs,
+    AprsIsServer,
+    AprsIsPasscode,
+    AprsIsFilter,
+    AprsIsSend,
 };
 
 struct KeyText {
@@ -59,7 +65,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 22> kKeys{{
+constexpr std::array<KeyText, 27> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -82,6 +88,11 @@ constexpr std::array<KeyText, 22> kKeys{{
     {Key::Monitor1View, "MONITOR1_VIEW="},
     {Key::Monitor2View, "MONITOR2_VIEW="},
     {Key::Monitor3View, "MONITOR3_VIEW="},
+    {Key::AprsIs, kAprsIsKey},
+    {Key::AprsIsServer, kAprsIsServerKey},
+    {Key::AprsIsPasscode, kAprsIsPasscodeKey},
+    {Key::AprsIsFilter, kAprsIsFilterKey},
+    {Key::AprsIsSend, kAprsIsSendKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -149,9 +160,36 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
     case Key::Monitor3View:
         settings.monitor3View = value;
         break;
+    case Key::AprsIs:
+        settings.aprsIsOn = parseOnOff(value).value_or(false);
+        break;
+    case Key::AprsIsServer:
+        settings.aprsIsServer = value;
+        break;
+    case Key::AprsIsPasscode:
+        settings.aprsIsPasscode = value;
+        break;
+    case Key::AprsIsFilter:
+        settings.aprsIsFilter = value;
+        break;
+    case Key::AprsIsSend:
+        settings.aprsIsSend = parseOnOff(value).value_or(true);
+        break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
     }
+}
+
+// A passcode lets anyone send as the station: a file that holds one is the owner's alone.
+bool holdsPasscode(std::string_view text) {
+    for (std::string_view line : splitConfigLines(text)) {
+        const std::size_t key = line.find(kAprsIsPasscodeKey);
+        if (key != std::string_view::npos &&
+            isSendingPasscode(line.substr(std::string_view(kAprsIsPasscodeKey).size()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A key anywhere in the line selects it; its value is the line less as many characters as the
@@ -290,6 +328,11 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.monitor1View.clear();
     settings.monitor2View.clear();
     settings.monitor3View.clear();
+    settings.aprsIsOn = false;
+    settings.aprsIsServer = kDefaultAprsIsServer;
+    settings.aprsIsPasscode.clear();
+    settings.aprsIsFilter.clear();
+    settings.aprsIsSend = true;
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }
@@ -365,7 +408,8 @@ Result changeConfigKeys(const std::filesystem::path& appDir, std::vector<ConfigC
     for (const ConfigChange& change : changes) {
         *text = replaceConfigKey(*text, change.Key, change.Value);
     }
-    return replaceFile(*target, kConfigTempFileName, *text, steps);
+    return replaceFile(*target, kConfigTempFileName, *text, steps,
+                       holdsPasscode(*text) ? FileAccess::OwnerOnly : FileAccess::Keep);
 }
 
 } // namespace velmora

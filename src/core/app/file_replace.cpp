@@ -109,7 +109,7 @@ FileSteps& systemFileSteps() {
 }
 
 Result replaceFile(const std::filesystem::path& target, std::string_view tempName,
-                   std::string_view text, FileSteps& steps) {
+                   std::string_view text, FileSteps& steps, FileAccess access) {
     const std::filesystem::path file = finalTarget(target);
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     const std::filesystem::path temp = dir / tempName;
@@ -118,6 +118,9 @@ Result replaceFile(const std::filesystem::path& target, std::string_view tempNam
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
+    }
+    if (access == FileAccess::OwnerOnly) {
+        mode = 0600; // set before the text is written: the secret is never readable by others
     }
     std::error_code fsError;
     // A stale temporary file may be a link left by anyone: it goes, and the new one is made

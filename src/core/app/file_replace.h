@@ -30,11 +30,15 @@ int writeWhole(int fd, std::string_view text);
 // The real file system.
 FileSteps& systemFileSteps();
 
+// Who may read the new file: as the old one (the umask's for a new file), or its owner alone.
+enum class FileAccess { Keep, OwnerOnly };
+
 // Replaces `target` by a file holding `text`, going through `tempName` in the directory of the
 // file that `target` finally names: a symbolic link stays and its target gets the new text. An
-// existing file keeps its permission bits. The temporary file is
+// existing file keeps its permission bits unless `access` says otherwise. The temporary file is
 // gone afterwards, whether the replacement worked or not.
 Result replaceFile(const std::filesystem::path& target, std::string_view tempName,
-                   std::string_view text, FileSteps& steps = systemFileSteps());
+                   std::string_view text, FileSteps& steps = systemFileSteps(),
+                   FileAccess access = FileAccess::Keep);
 
 } // namespace velmora

@@ -1,6 +1,8 @@
 // The station's settings as read from the configuration file, owned by the main window.
 #pragma once
 
+#include "core/app/aprs_is_settings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -43,6 +45,14 @@ struct Settings {
     std::string monitor1View;
     std::string monitor2View;
     std::string monitor3View;
+    // The internet source (APRS-IS): off unless turned on; the server as host:port; the passcode
+    // (empty or -1: receive only); the filter (empty: defaultAprsIsFilter); whether the station's
+    // messages and acks go to it too.
+    bool aprsIsOn = false;
+    std::string aprsIsServer = kDefaultAprsIsServer;
+    std::string aprsIsPasscode;
+    std::string aprsIsFilter;
+    bool aprsIsSend = true;
 };
 
 } // namespace velmora

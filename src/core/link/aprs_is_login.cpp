@@ -43,12 +43,6 @@ int aprsIsPasscode(std::string_view callsign) {
     return hash & 0x7FFF;
 }
 
-bool isSendingPasscode(std::string_view passcode) {
-    const std::string_view digits = trimBlanks(passcode);
-    return !digits.empty() && digits.size() <= 5 &&
-           std::all_of(digits.begin(), digits.end(), isDigitAscii);
-}
-
 std::string defaultAprsIsFilter(std::string_view lat, std::string_view lon) {
     const std::string radius = std::to_string(kDefaultFilterKilometres);
     if (!parseDecimalDegrees(lat, 90) || !parseDecimalDegrees(lon, 180)) {
@@ -88,20 +82,6 @@ std::optional<AprsIsLogresp> parseLogresp(std::string_view line) {
         answer.server = words[4];
     }
     return answer;
-}
-
-std::optional<AprsIsServerAddress> parseAprsIsServer(std::string_view text) {
-    const std::string_view trimmed = trimBlanks(text);
-    const std::size_t colon = trimmed.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) {
-        return std::nullopt;
-    }
-    const auto port = parseWholeNumber(trimmed.substr(colon + 1), 65535);
-    if (!port || *port == 0) {
-        return std::nullopt;
-    }
-    return AprsIsServerAddress{std::string(trimmed.substr(0, colon)),
-                               static_cast<std::uint16_t>(*port)};
 }
 
 } // namespace velmora

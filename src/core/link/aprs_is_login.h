@@ -2,7 +2,8 @@
 // and the server's answer to it.
 #pragma once
 
-#include <cstdint>
+#include "core/app/aprs_is_settings.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,18 +12,12 @@ namespace velmora {
 
 // The port of an APRS-IS server that sends only what the client's filter asks for.
 inline constexpr unsigned kAprsIsFilteredPort = 14580;
-inline constexpr const char* kDefaultAprsIsServer = "rotate.aprs2.net:14580";
-// The passcode of a client that only listens.
-inline constexpr const char* kReceiveOnlyPasscode = "-1";
 // The radius of the default filter around the own position, and of the one without a position
 // around wherever the server knows the client to be.
 inline constexpr int kDefaultFilterKilometres = 100;
 
 // The public hash of the callsign without its SSID, upper-cased: "NOCALL" gives 12960.
 [[nodiscard]] int aprsIsPasscode(std::string_view callsign);
-
-// Whether `passcode` lets the client send: a whole number that is not the receive-only -1.
-[[nodiscard]] bool isSendingPasscode(std::string_view passcode);
 
 // "r/LAT/LON/100" around the own position (decimal degrees as Setup holds them) when both are
 // set, else "m/100".
@@ -42,12 +37,5 @@ struct AprsIsLogresp {
 
 // The server's answer to the login, or nullopt for any other line.
 [[nodiscard]] std::optional<AprsIsLogresp> parseLogresp(std::string_view line);
-
-// "host:port" split at its last colon; nullopt without a host or a port from 1 to 65535.
-struct AprsIsServerAddress {
-    std::string host;
-    std::uint16_t port = 0;
-};
-[[nodiscard]] std::optional<AprsIsServerAddress> parseAprsIsServer(std::string_view text);
 
 } // namespace velmora

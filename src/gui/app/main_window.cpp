@@ -555,6 +555,8 @@ void MDIForm1::openStationSetup() {
     form6_->setOwnPosition(current.myLat, current.myLon);
     form6_->setMySymbol(current.mySymbol);
     form6_->setPositionBeaconMinutes(std::to_string(current.positionBeaconMinutes));
+    form6_->setAprsIs(current.aprsIsOn, current.aprsIsServer, current.aprsIsPasscode,
+                      current.aprsIsFilter, current.aprsIsSend);
 }
 
 // Child windows close first and may refuse; then the dialogs and the About box go with the main

@@ -7,10 +7,13 @@
 #include "core/app/setup_fields.h"
 #include "core/geo/decimal_text.h"
 #include "core/geo/locator.h"
+#include "core/link/aprs_is_login.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,6 +104,7 @@ void Form6::buildContent() {
     Text8 = addField(QStringLiteral("AGW Port"), QStringLiteral("Text8"), 3, 1);
     addEngineKind(4, 0);
     addOwnPositionFields(5);
+    addAprsIsSection(8);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -110,7 +114,7 @@ void Form6::buildContent() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
-    grid->addLayout(buttons, 7, 1, Qt::AlignBottom | Qt::AlignRight);
+    grid->addLayout(buttons, 9, 1, Qt::AlignBottom | Qt::AlignRight);
 
     connect(Command1, &QPushButton::clicked, this, &Form6::saveAndRestart);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
@@ -150,6 +154,78 @@ void Form6::addOwnPositionFields(int row) {
         connect(degrees, &QLineEdit::textChanged, this, &Form6::positionChanged);
         connect(degrees, &QLineEdit::textEdited, locator_, &QLineEdit::clear);
     }
+}
+
+// The internet source: a box that turns it on, its server, passcode and filter, and whether the
+// station's messages and acks go there too.
+void Form6::addAprsIsSection(int row) {
+    aprsIs_ = new QGroupBox(QStringLiteral("&Internet (APRS-IS)"), this);
+    aprsIs_->setObjectName(QStringLiteral("AprsIs"));
+    aprsIs_->setAccessibleName(QStringLiteral("Internet (APRS-IS)"));
+    aprsIs_->setCheckable(true);
+    auto* grid = new QGridLayout(aprsIs_);
+    grid->setHorizontalSpacing(16);
+    aprsIsServer_ =
+        addAprsIsField(QStringLiteral("Se&rver (host:port)"), QStringLiteral("AprsIsServer"));
+    aprsIsPasscode_ = addAprsIsField(QStringLiteral("P&asscode (empty: receive only)"),
+                                     QStringLiteral("AprsIsPasscode"));
+    aprsIsPasscode_->setEchoMode(QLineEdit::Password);
+    aprsIsFilter_ = addAprsIsField(QStringLiteral("&Filter"), QStringLiteral("AprsIsFilter"));
+    aprsIsSend_ = new QCheckBox(
+        QStringLiteral("Se&nd my messages and acks to APRS-IS (when verified)"), aprsIs_);
+    aprsIsSend_->setObjectName(QStringLiteral("AprsIsSend"));
+    aprsIsSend_->setAccessibleName(QString(aprsIsSend_->text()).remove(QLatin1Char('&')));
+    const auto widgets = aprsIs_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    grid->addWidget(widgets[0], 0, 0);
+    grid->addWidget(aprsIsServer_, 1, 0);
+    grid->addWidget(widgets[2], 0, 1);
+    grid->addWidget(aprsIsPasscode_, 1, 1);
+    grid->addWidget(widgets[4], 2, 0, 1, 2);
+    grid->addWidget(aprsIsFilter_, 3, 0, 1, 2);
+    grid->addWidget(aprsIsSend_, 4, 0, 1, 2);
+    static_cast<QGridLayout*>(layout())->addWidget(aprsIs_, row, 0, 1, 2);
+    for (QLineEdit* degrees : {myLat_, myLon_}) {
+        connect(degrees, &QLineEdit::textChanged, this, &Form6::showDefaultFilter);
+    }
+}
+
+// A bold caption and its box inside the internet section, in that order among its children.
+QLineEdit* Form6::addAprsIsField(const QString& label, const QString& name) {
+    auto* title = new QLabel(label, aprsIs_);
+    title->setObjectName(name + QStringLiteral("Label"));
+    QFont bold = font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* box = new QLineEdit(aprsIs_);
+    box->setObjectName(name);
+    box->setFont(bold);
+    box->setAccessibleName(QString(label).remove(QLatin1Char('&')));
+    title->setBuddy(box);
+    return box;
+}
+
+void Form6::showDefaultFilter() {
+    aprsIsFilter_->setPlaceholderText(QString::fromStdString(
+        defaultAprsIsFilter(myLat_->text().toStdString(), myLon_->text().toStdString())));
+}
+
+void Form6::setAprsIs(bool on, const std::string& server, const std::string& passcode,
+                      const std::string& filter, bool send) {
+    aprsIs_->setChecked(on);
+    aprsIsServer_->setText(fromText(server));
+    aprsIsPasscode_->setText(fromText(passcode));
+    aprsIsFilter_->setText(fromText(filter));
+    aprsIsSend_->setChecked(send);
+    showDefaultFilter();
+}
+
+void Form6::appendAprsIsChanges(std::vector<ConfigChange>& changes) const {
+    const auto text = [](const QLineEdit* box) { return box->text().trimmed().toStdString(); };
+    changes.push_back({kAprsIsKey, onOffText(aprsIs_->isChecked()), false});
+    changes.push_back({kAprsIsServerKey, text(aprsIsServer_), false});
+    changes.push_back({kAprsIsPasscodeKey, text(aprsIsPasscode_), false});
+    changes.push_back({kAprsIsFilterKey, text(aprsIsFilter_), false});
+    changes.push_back({kAprsIsSendKey, onOffText(aprsIsSend_->isChecked()), false});
 }
 
 void Form6::locatorChanged() {
@@ -306,11 +382,12 @@ void Form6::checkMapDirectory() {
 // main window has said why, and the dialog stays open with the user's edits.
 bool Form6::saveFields() {
     std::vector<ConfigChange> changes;
-    changes.reserve(std::size(kSetupKeys) + 1);
+    changes.reserve(std::size(kSetupKeys) + 6);
     for (const SetupKey& setup : kSetupKeys) {
         changes.push_back({setup.key, box(setup.field)->text().toStdString(), setup.upCase});
     }
     changes.push_back({kEngineKindKey, engineKindText(engineKind()), false});
+    appendAprsIsChanges(changes);
     return mainWindow_.changeConfigKeys(changes);
 }
 
@@ -320,9 +397,16 @@ std::optional<std::string> Form6::refusal() const {
                                     text(SetupField::BeaconInterval))) {
         return refused;
     }
-    return ownPositionRefusal({text(SetupField::MyLat), text(SetupField::MyLon),
-                               text(SetupField::MySymbol),
-                               text(SetupField::PositionBeaconMinutes)});
+    if (auto refused = ownPositionRefusal({text(SetupField::MyLat), text(SetupField::MyLon),
+                                           text(SetupField::MySymbol),
+                                           text(SetupField::PositionBeaconMinutes)})) {
+        return refused;
+    }
+    if (!aprsIs_->isChecked()) {
+        return std::nullopt; // kept as typed for when it is turned on
+    }
+    return aprsIsRefusal(aprsIsServer_->text().toStdString(),
+                         aprsIsPasscode_->text().toStdString());
 }
 
 // A beacon too often for a fixed station is saved only when the user says so; otherwise the

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -51,6 +53,10 @@ public:
     void setOwnPosition(const std::string& lat, const std::string& lon);
     void setMySymbol(const std::string& symbol);
     void setPositionBeaconMinutes(const std::string& minutes);
+    // The internet source (APRS-IS); an empty filter stands for the default one around the
+    // position in the dialog.
+    void setAprsIs(bool on, const std::string& server, const std::string& passcode,
+                   const std::string& filter, bool send);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +68,10 @@ private:
     QLineEdit* addField(const QString& label, const QString& name, int row, int column);
     void addEngineKind(int row, int column);
     void addOwnPositionFields(int row);
+    void addAprsIsSection(int row);
+    QLineEdit* addAprsIsField(const QString& label, const QString& name);
+    void showDefaultFilter();
+    void appendAprsIsChanges(std::vector<ConfigChange>& changes) const;
     void locatorChanged();
     void positionChanged();
     std::optional<std::string> refusal() const;
@@ -91,6 +101,11 @@ private:
     QLineEdit* mySymbol_;
     QLineEdit* positionBeaconMinutes_;
     bool positionWasSet_ = false;
+    QGroupBox* aprsIs_;
+    QLineEdit* aprsIsServer_;
+    QLineEdit* aprsIsPasscode_;
+    QLineEdit* aprsIsFilter_;
+    QCheckBox* aprsIsSend_;
     QPushButton* Command1;
     QPushButton* Command2;
 };

@@ -1,5 +1,4 @@
-// Logging in to APRS-IS: passcodes, the login line and its filter, the server's answer, and the
-// server address.
+// Logging in to APRS-IS: passcodes, the login line and its filter, and the server's answer.
 #include "core/link/aprs_is_login.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +18,6 @@ TEST(AprsIsLogin, PasscodeOfTheBaseCallsignInAnyCase) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(aprsIsPasscode(c.callsign), c.passcode) << c.callsign;
-    }
-}
-
-TEST(AprsIsLogin, OnlyAWholeNumberOtherThanMinusOneMaySend) {
-    for (const char* sending : {"12960", " 15763 ", "0"}) {
-        EXPECT_TRUE(isSendingPasscode(sending)) << sending;
-    }
-    for (const char* receiving : {"", "-1", "12x", "123456", " "}) {
-        EXPECT_FALSE(isSendingPasscode(receiving)) << receiving;
     }
 }
 
@@ -62,16 +52,6 @@ TEST(AprsIsLogin, LogrespGivesCallsignVerificationAndServer) {
     for (const char* other : {"# aprsc 2.1.14", "# logresp AB1CD", "# logresp AB1CD maybe,",
                               "AB1CD>APRS:# logresp AB1CD verified", ""}) {
         EXPECT_FALSE(parseLogresp(other)) << other;
-    }
-}
-
-TEST(AprsIsLogin, ServerAddressIsHostAndPort) {
-    const auto address = parseAprsIsServer(" rotate.aprs2.net:14580 ");
-    ASSERT_TRUE(address);
-    EXPECT_EQ(address->host, "rotate.aprs2.net");
-    EXPECT_EQ(address->port, 14580);
-    for (const char* bad : {"rotate.aprs2.net", ":14580", "host:0", "host:65536", "host:x"}) {
-        EXPECT_FALSE(parseAprsIsServer(bad)) << bad;
     }
 }
 

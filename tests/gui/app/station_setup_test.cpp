@@ -5,8 +5,11 @@
 #include "gui/link/engine_link.h"
 #include "main_window_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -69,7 +72,9 @@ TEST_F(StationSetupTest, OpensFilledFromTheSettingsWithTheFieldsInScreenOrder) {
                             std::pair{"Text7", "127.0.0.1"}, std::pair{"Text8", "1"},
                             std::pair{"MyLat", ""}, std::pair{"MyLon", ""},
                             std::pair{"Locator", ""}, std::pair{"MySymbol", "/-"},
-                            std::pair{"PositionBeaconMinutes", "0"}));
+                            std::pair{"PositionBeaconMinutes", "0"},
+                            std::pair{"AprsIsServer", "rotate.aprs2.net:14580"},
+                            std::pair{"AprsIsPasscode", ""}, std::pair{"AprsIsFilter", ""}));
 }
 
 // The own position's fields are named by their captions, the interval's with its unit.
@@ -199,7 +204,12 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
                                         "MY_LON=-0.125\r\n"
                                         "MY_SYMBOL=/>\r\n"
                                         "POSITION_BEACON_MINUTES=45\r\n"
-                                        "ENGINE_KIND=AGW\r\n");
+                                        "ENGINE_KIND=AGW\r\n"
+                                        "APRS_IS=OFF\r\n"
+                                        "APRS_IS_SERVER=rotate.aprs2.net:14580\r\n"
+                                        "APRS_IS_PASSCODE=\r\n"
+                                        "APRS_IS_FILTER=\r\n"
+                                        "APRS_IS_SEND=ON\r\n");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "N0CALL-3");
     EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
@@ -337,6 +347,42 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         EXPECT_EQ(home.read("velmora.ini"), kConfig) << "nothing saved";
         EXPECT_TRUE(endCodes.empty());
     }
+}
+
+// The internet section: refused only while it is on, its passcode hidden, its filter's default
+// following the position typed, and saved with the file kept from other users.
+TEST_F(StationSetupTest, InternetSectionIsCheckedSavedAndKeepsThePasscodeHidden) {
+    Form6* form = open();
+    auto* section = form->findChild<QGroupBox*>("AprsIs");
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->accessibleName(), "Internet (APRS-IS)");
+    EXPECT_FALSE(section->isChecked());
+    EXPECT_EQ(box(form, "AprsIsPasscode")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box(form, "AprsIsFilter")->placeholderText(), "m/100");
+    box(form, "MyLat")->setText("51.5");
+    box(form, "MyLon")->setText("-0.12");
+    EXPECT_EQ(box(form, "AprsIsFilter")->placeholderText(), "r/51.5/-0.12/100");
+
+    box(form, "AprsIsServer")->setText("no port");
+    section->setChecked(true);
+    prompt.messages.clear();
+    form->findChild<QPushButton*>("Command1")->click();
+    ASSERT_EQ(prompt.messages.size(), 1U);
+    EXPECT_THAT(prompt.messages[0], HasSubstr("APRS-IS server must be host:port"));
+
+    box(form, "AprsIsServer")->setText("127.0.0.1:14580");
+    box(form, "AprsIsPasscode")->setText("18403");
+    form->findChild<QCheckBox*>("AprsIsSend")->setChecked(false);
+    form->findChild<QPushButton*>("Command1")->click();
+    const Settings& s = window.settings();
+    EXPECT_TRUE(s.aprsIsOn);
+    EXPECT_EQ(s.aprsIsServer, "127.0.0.1:14580");
+    EXPECT_EQ(s.aprsIsPasscode, "18403");
+    EXPECT_EQ(s.aprsIsFilter, "");
+    EXPECT_FALSE(s.aprsIsSend);
+    EXPECT_EQ(QFile(QString::fromStdString((home.path() / "velmora.ini").string())).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              0);
 }
 
 // A position typed in where none was set turns a beacon that is off on; one already set, or an
