@@ -20,7 +20,7 @@ constexpr std::string_view kHelp =
 
 Decodes APRS packets with Velmora's decoder and prints one JSON object per line:
   {"kind":"B","Lat":"5130.12N","Lon":"00007.45W","from":"AB1CD-9 ","digi":"WIDE1-1,WIDE2-1*",
-   "other":"Test","toStation":"","errors":0}
+   "other":"Test","toStation":"","symbol":"/-","errors":0}
 kind is B (position or anything else), O (object), S (status), M (message) or U (bulletin).
 The fields are exactly what the decoder returns (the blank after the source included); bytes
 outside printable ASCII are written as \u00XX. errors counts the decoder's error records.

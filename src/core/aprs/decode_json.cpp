@@ -56,6 +56,7 @@ void appendDecodeJson(const DecodedReport& fields, std::size_t errors, std::stri
     appendKey("digi", fields.digi, out);
     appendKey("other", fields.other, out);
     appendKey("toStation", fields.toStation, out);
+    appendKey("symbol", fields.symbol, out);
     out.append(",\"errors\":");
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, errors).ptr;

@@ -2,6 +2,7 @@
 #include "core/aprs/decoder.h"
 
 #include "core/aprs/decode_context.h"
+#include "core/aprs/symbol.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,6 +35,7 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     readPath(ctx);
     readDestination(ctx);
     normalisePath(ctx);
+    const std::string_view info = ctx.payload; // as sent, before an object or item is rewritten
     if (const char kind = tildeMessageStage(ctx)) {
         return kind;
     }
@@ -48,14 +50,18 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
         return kind;
     }
     positionStage(ctx);
-    return finalStage(ctx);
+    const char kind = finalStage(ctx);
+    if ((kind == kKindPosition || kind == kKindObject) && !report.Lat.empty()) {
+        report.symbol = positionSymbol(info, ctx.destination);
+    }
+    return kind;
 }
 
 } // namespace aprs_detail
 
 void DecodedReport::clear() {
     kind = 0;
-    for (std::string* field : {&Lat, &Lon, &from, &digi, &other, &toStation}) {
+    for (std::string* field : {&Lat, &Lon, &from, &digi, &other, &toStation, &symbol}) {
         field->clear();
     }
 }

@@ -24,6 +24,8 @@ struct DecodedReport {
     std::string digi;
     std::string other;
     std::string toStation;
+    // The symbol of the position read (table then code), empty when there is none.
+    std::string symbol{};
 
     // Empties every field and keeps the buffers, for the next frame.
     void clear();

@@ -28,7 +28,7 @@ std::optional<StationLabel> plotStation(const StationCopyEntry& entry, const Map
     if (x == -1 || y == -1) {
         return std::nullopt;
     }
-    return StationLabel{x, y, entry.callsign, labelColour(entry.path)};
+    return StationLabel{x, y, entry.callsign, labelColour(entry.path), entry.symbol};
 }
 
 void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& stationCopy,

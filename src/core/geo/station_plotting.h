@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,18 @@ struct MapStation {
 // One slot of a monitor window's copy of the station table.
 using StationCopyEntry = MapStation;
 
+// A place a station was heard at, and when (seconds of the local clock).
+struct TrackPoint {
+    double latitude = 0;
+    double longitude = 0;
+    long long time = 0;
+
+    bool operator==(const TrackPoint&) const = default;
+};
+
+// How many distinct places a station's track keeps, the latest.
+inline constexpr std::size_t kTrackPoints = 500;
+
 // The heard stations as the plotting reads them, entry by entry.
 class BeaconSource {
 public:
@@ -39,6 +52,8 @@ public:
     virtual std::uint16_t getBeaconCount() const = 0;
     // The station in slot `index`; an empty record for an index outside the table.
     virtual MapStation mapStation(std::uint16_t index) const = 0;
+    // The places the station in slot `index` was heard at, oldest first.
+    virtual std::span<const TrackPoint> track(std::uint16_t /*index*/) const { return {}; }
 };
 
 inline constexpr std::size_t kStationCopySlots = 1001;
@@ -57,6 +72,7 @@ struct StationLabel {
     std::int32_t y = 0;
     std::string callsign;
     std::uint32_t colour = 0;
+    std::string symbol{}; // table and code, drawn at the position; empty: a plain marker
 
     std::int32_t width() const { return 100 * static_cast<std::int32_t>(callsign.size()); }
     static constexpr std::int32_t height() { return 200; }

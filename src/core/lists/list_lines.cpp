@@ -2,6 +2,7 @@
 #include "core/lists/list_lines.h"
 
 #include "core/app/ascii_text.h"
+#include "core/aprs/symbol.h"
 
 #include <algorithm>
 
@@ -18,6 +19,15 @@ std::string detailLine(const char* label, const std::string& value) {
     return "\r" + padr(label, 11) + value;
 }
 
+// The symbol in words, after its two characters; no line for a station without one.
+std::string symbolLine(const std::string& symbol) {
+    if (symbol.empty()) {
+        return {};
+    }
+    const std::string_view name = symbolName(symbol);
+    return detailLine("Symbol:", name.empty() ? symbol : std::string(name) + " (" + symbol + ")");
+}
+
 } // namespace
 
 std::string stationListLine(const StationRecord& station) {
@@ -32,7 +42,8 @@ std::string messageListLine(const MessageRecord& message) {
 std::string stationDetailsText(const StationRecord& station) {
     return detailLine("Callsign:", station.callsign) + detailLine("Latitude:", station.Lat) +
            detailLine("Longitude:", station.Lon) + detailLine("Path:", station.path) +
-           detailLine("Status:", station.status) + detailLine("Comment:", station.comment);
+           detailLine("Status:", station.status) + detailLine("Comment:", station.comment) +
+           symbolLine(station.symbol);
 }
 
 std::string stationsHeardCaption(std::size_t lines) {

@@ -2,6 +2,7 @@
 #include "core/station/reception_handler.h"
 
 #include "core/aprs/decoder.h"
+#include "core/geo/coordinates.h"
 #include "core/messaging/remote_command.h"
 
 #include <utility>
@@ -200,7 +201,21 @@ void ReceptionHandler::recordInTables(const std::string& data) {
         stations_.markHeard(index);
     }
     if (station) {
-        stations_.setHeardAt(index, secondsSinceEpoch(services_.clock.now()));
+        const long long now = secondsSinceEpoch(services_.clock.now());
+        stations_.setHeardAt(index, now);
+        addToTrack(index, *station, now);
+    }
+}
+
+// A position report adds the station's place to its track.
+void ReceptionHandler::addToTrack(std::size_t index, const StationRecord& station, long long now) {
+    if ((report_.kind != kKindPosition && report_.kind != kKindObject) || report_.Lat.empty()) {
+        return;
+    }
+    const auto latitude = readAprsDegrees(station.Lat, true);
+    const auto longitude = readAprsDegrees(station.Lon, false);
+    if (latitude && longitude) {
+        stations_.addTrackPoint(index, {*latitude, *longitude, now});
     }
 }
 
@@ -240,6 +255,9 @@ void ReceptionHandler::decode(const AgwFrame& frame) {
 // A report without a position (an ack, a rejected position, plain text) keeps the station's
 // last one, and its comment unless it carries a text of its own (an ack's "ackN" is one).
 void ReceptionHandler::recordPosition(StationRecord& station) const {
+    if (!report_.symbol.empty()) {
+        station.symbol = report_.symbol;
+    }
     if (!report_.Lat.empty()) {
         station.Lat = report_.Lat;
         station.Lon = report_.Lon;

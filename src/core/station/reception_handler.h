@@ -94,6 +94,7 @@ private:
     StationRecord* stationRecord(const StationSlot& slot, std::size_t& index);
     void recordReport(StationRecord* station);
     void recordPosition(StationRecord& station) const;
+    void addToTrack(std::size_t index, const StationRecord& station, long long now);
     void storeMessage(std::string_view text, std::string_view number);
     void answerMessage(const std::string& data);
     void passOnAnswer();

@@ -26,6 +26,7 @@ std::size_t StationTable::takeSlot(std::string_view keep) {
     }
     keyOfSlot_[index].clear();
     stationTable_[index] = StationRecord{};
+    tracks_[index].clear();
     return index;
 }
 
@@ -128,6 +129,7 @@ MapStation StationTable::mapStation(std::uint16_t index) const {
     station.path = record.path;
     station.comment = record.comment;
     station.heardAt = heardAt_[index];
+    station.symbol = record.symbol;
     return station;
 }
 
@@ -135,6 +137,26 @@ void StationTable::setHeardAt(std::size_t index, long long seconds) {
     if (index < heardAt_.size()) {
         heardAt_[index] = seconds;
     }
+}
+
+std::span<const TrackPoint> StationTable::track(std::uint16_t index) const {
+    return index < tracks_.size() ? std::span<const TrackPoint>(tracks_[index])
+                                  : std::span<const TrackPoint>();
+}
+
+void StationTable::addTrackPoint(std::size_t index, const TrackPoint& point) {
+    if (index >= tracks_.size()) {
+        return;
+    }
+    std::vector<TrackPoint>& track = tracks_[index];
+    if (!track.empty() && track.back().latitude == point.latitude &&
+        track.back().longitude == point.longitude) {
+        return;
+    }
+    if (track.size() == kTrackPoints) {
+        track.erase(track.begin());
+    }
+    track.push_back(point);
 }
 
 long long StationTable::heardAt(std::size_t index) const {

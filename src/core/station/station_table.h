@@ -22,6 +22,7 @@ struct StationRecord {
     std::string status;
     std::string path; // "Heard Direct", a heard path up to its first "*", or empty
     std::string comment;
+    std::string symbol{}; // table and code of the last position that had one
 
     bool operator==(const StationRecord&) const = default;
 };
@@ -40,7 +41,7 @@ class StationTable : public BeaconSource {
 public:
     StationTable()
         : stationTable_(kStationSlots), keyOfSlot_(kStationSlots), earlier_(kStationSlots, kNoSlot),
-          later_(kStationSlots, kNoSlot), heardAt_(kStationSlots, 0) {}
+          later_(kStationSlots, kNoSlot), heardAt_(kStationSlots, 0), tracks_(kStationSlots) {}
 
     std::uint16_t stationCount() const { return stationCount_; }
     bool isFull() const { return stationCount_ >= kStationSlots; }
@@ -71,6 +72,9 @@ public:
                        std::string& status, std::string& path, std::uint16_t index) const;
     std::uint16_t getBeaconCount() const override { return stationCount_; }
     MapStation mapStation(std::uint16_t index) const override;
+    std::span<const TrackPoint> track(std::uint16_t index) const override;
+    // Adds a place to the track of slot `index`, unless it is where the station last was.
+    void addTrackPoint(std::size_t index, const TrackPoint& point);
 
     // When the station in slot `index` was last heard, in seconds of the local clock.
     void setHeardAt(std::size_t index, long long seconds);
@@ -97,6 +101,7 @@ private:
     std::uint16_t leastRecent_ = kNoSlot;
     std::uint16_t mostRecent_ = kNoSlot;
     std::vector<long long> heardAt_;
+    std::vector<std::vector<TrackPoint>> tracks_;
     void unlink(std::uint16_t index);
 };
 
@@ -104,5 +109,9 @@ private:
 // good; a path without "*" is heard direct; otherwise the heard path up to its first "*"
 // replaces an internet path, a longer path or an empty one.
 void updateHeardPath(std::string& path, const std::string& digi);
+
+// Records a station heard through the internet: an empty path or an internet one becomes
+// "TCPIP*"; a path heard on air stays, since on air is how the station can be reached.
+void updateInternetPath(std::string& path);
 
 } // namespace velmora

@@ -13,12 +13,12 @@ namespace {
 
 const std::string kStatus = "AB1CD>APRS:>Hi";
 const std::string kStatusJson = R"({"kind":"S","Lat":"","Lon":"","from":"AB1CD ","digi":"",)"
-                                R"("other":"Hi","toStation":"","errors":0})"
+                                R"("other":"Hi","toStation":"","symbol":"","errors":0})"
                                 "\n";
 const std::string kPosition = "AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Test";
 const std::string kPositionJson =
     R"({"kind":"B","Lat":"5130.12N","Lon":"00007.45W","from":"AB1CD-9 ","digi":"WIDE1-1",)"
-    R"("other":"Test","toStation":"","errors":0})"
+    R"("other":"Test","toStation":"","symbol":"/-","errors":0})"
     "\n";
 const std::string kNoColonJson = "{\"error\":\"no ':' after the header\"}\n";
 
@@ -86,7 +86,7 @@ TEST(DecodeCli, MonitorOptionReadsEscapedMonitorTexts) {
     // A TNC2 line is no monitor text: it goes to the decoder as written, which refuses it.
     EXPECT_EQ(r.out, kStatusJson + "{\"error\":\"unknown escape after '\\\\'\"}\n" +
                          R"({"kind":"B","Lat":"","Lon":"","from":"","digi":"","other":"",)" +
-                         R"("toStation":"","errors":1})" + "\n");
+                         R"("toStation":"","symbol":"","errors":1})" + "\n");
     EXPECT_EQ(r.err, "velmora-decode: stdin:2: unknown escape after '\\'\n");
 }
 
@@ -100,10 +100,10 @@ TEST(DecodeCli, RawOptionReadsAx25FramesInHexWithTheirTrueHeardPath) {
     const Outcome r = run({"--raw"}, direct + "\n" + kiss + "\nc0 01 00 c0\n82a0zz\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, R"({"kind":"S","Lat":"","Lon":"","from":"AB1CD-9 ","digi":"WIDE1-1,WIDE2-1",)"
-                     R"("other":"Hi","toStation":"","errors":0})"
+                     R"("other":"Hi","toStation":"","symbol":"","errors":0})"
                      "\n"
                      R"({"kind":"S","Lat":"","Lon":"","from":"AB1CD-9 ","digi":"N0DIG-3*,WIDE2-1",)"
-                     R"("other":"\u00c0","toStation":"","errors":0})"
+                     R"("other":"\u00c0","toStation":"","symbol":"","errors":0})"
                      "\n"
                      R"({"error":"no KISS data frame"})"
                      "\n"

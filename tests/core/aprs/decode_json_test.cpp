@@ -21,14 +21,15 @@ TEST(LineDecoder, WritesOneObjectPerLineWithTheRecordCount) {
     EXPECT_TRUE(lines.decode("AB1CD-9>APRS,WIDE1-1,WIDE2-1:!5130.12N/00007.45W-Test", out).ok);
     EXPECT_TRUE(lines.decode("AB1CD-9>APRS:!5130.1", out).ok);
     EXPECT_FALSE(lines.decode("garbage", out).ok);
-    EXPECT_EQ(out, R"({"kind":"B","Lat":"5130.12N","Lon":"00007.45W","from":"AB1CD-9 ",)"
-                   R"("digi":"WIDE1-1,WIDE2-1*","other":"Test","toStation":"","errors":0})"
-                   "\n"
-                   R"({"kind":"B","Lat":"","Lon":"","from":"AB1CD-9 ","digi":"","other":"",)"
-                   R"("toStation":"","errors":1})"
-                   "\n"
-                   R"({"error":"no ':' after the header"})"
-                   "\n");
+    EXPECT_EQ(out,
+              R"({"kind":"B","Lat":"5130.12N","Lon":"00007.45W","from":"AB1CD-9 ",)"
+              R"("digi":"WIDE1-1,WIDE2-1*","other":"Test","toStation":"","symbol":"/-","errors":0})"
+              "\n"
+              R"({"kind":"B","Lat":"","Lon":"","from":"AB1CD-9 ","digi":"","other":"",)"
+              R"("toStation":"","symbol":"","errors":1})"
+              "\n"
+              R"({"error":"no ':' after the header"})"
+              "\n");
     EXPECT_EQ(records.records.size(), 1U);
 }
 
@@ -39,7 +40,7 @@ TEST(LineDecoder, ReadsMonitorTexts) {
     EXPECT_TRUE(lines.decode(R"( 1:Fm AB1CD To APRS <UI>\r:BLN1     :Club\xe9\r)", out).ok);
     EXPECT_EQ(out,
               R"({"kind":"U","Lat":"","Lon":"","from":"AB1CD ","digi":"","other":"Club\u00e9",)"
-              R"("toStation":"BLN1","errors":0})"
+              R"("toStation":"BLN1","symbol":"","errors":0})"
               "\n");
 }
 
