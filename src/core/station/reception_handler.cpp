@@ -14,6 +14,9 @@ namespace {
 constexpr char kRawKind = 'K';
 constexpr char kHeardKind = 'U';
 
+// What the decoder takes as the heard path of a packet from APRS-IS: the internet, marked used.
+constexpr std::string_view kInternetPath = "TCPIP*";
+
 bool isMonitorKind(char kind) {
     return kind == 'U' || kind == 'T';
 }
@@ -119,17 +122,17 @@ void PlayRemoteRegistration::take(PlayRemoteRegistration& other) noexcept {
     }
 }
 
-void ReceptionHandler::handleFrame(const AgwFrame& frame) {
+void ReceptionHandler::handleFrame(const AgwFrame& frame, HeardThrough through) {
     if (handling_) {
-        waiting_.push_back(frame);
+        waiting_.emplace_back(frame, through);
         return;
     }
     Busy busy(handling_);
-    handleOne(frame);
+    handleOne(frame, through);
     while (!waiting_.empty()) {
-        const AgwFrame next = std::move(waiting_.front());
+        const auto next = std::move(waiting_.front());
         waiting_.pop_front();
-        handleOne(next);
+        handleOne(next.first, next.second);
     }
 }
 
@@ -151,7 +154,8 @@ void ReceptionHandler::fail(const std::string& description, const std::string& d
     }
 }
 
-void ReceptionHandler::handleOne(const AgwFrame& frame) {
+void ReceptionHandler::handleOne(const AgwFrame& frame, HeardThrough through) {
+    through_ = through;
     const std::string& data = frame.data;
     if (frame.kind == kRawKind) {
         // Bytes for the heard path of the "U" frame that follows, not a text to show.
@@ -193,7 +197,11 @@ void ReceptionHandler::recordInTables(const std::string& data) {
         answerMessage(data);
     }
     if (station) {
-        updateHeardPath(station->path, report_.digi);
+        if (through_ == HeardThrough::Internet) {
+            updateInternetPath(station->path);
+        } else {
+            updateHeardPath(station->path, report_.digi);
+        }
     }
     if (station && !found.found) {
         stations_.addStation(report_.from, index);
@@ -243,6 +251,10 @@ StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot, std::siz
 // monitor text's path and its WIDEn-N guess.
 void ReceptionHandler::decode(const AgwFrame& frame) {
     report_.clear();
+    if (through_ == HeardThrough::Internet) {
+        decodeRX(frame.data, report_, services_.errors, kInternetPath);
+        return;
+    }
     const auto heardPath =
         frame.kind == kHeardKind ? rawFrames_.takeHeardPath(frame) : std::nullopt;
     if (heardPath) {
@@ -312,12 +324,13 @@ void ReceptionHandler::answerMessage(const std::string& data) {
     }
     previousMessageNumber_ = composer_.lastMessageNumber();
     const std::string ack = composer_.constructAck(report_.from, report_.other);
+    AgwSender* answerBy = through_ == HeardThrough::Internet ? internet_ : &services_.link;
     bool sent = true; // a send that throws is recorded by runStep alone
-    runStep(data, [&] { sent = services_.link.SendAGW(ack); });
-    if (!sent) {
+    runStep(data, [&] { sent = answerBy != nullptr && answerBy->SendAGW(ack); });
+    if (!sent && through_ == HeardThrough::Radio) {
         fail("Ack not sent", data);
     }
-    const bool obey = playback_ != nullptr &&
+    const bool obey = playback_ != nullptr && answerBy != nullptr &&
                       isOwnBaseCallsign(report_.from, services_.settings.ownCallsign) &&
                       composer_.lastMessageNumber() != previousMessageNumber_;
     if (!obey) {
@@ -325,8 +338,7 @@ void ReceptionHandler::answerMessage(const std::string& data) {
     }
     Result obeyed; // likewise
     runStep(data, [&] {
-        obeyed =
-            obeyRemoteCommand(report_.from, report_.other, *playback_, composer_, services_.link);
+        obeyed = obeyRemoteCommand(report_.from, report_.other, *playback_, composer_, *answerBy);
     });
     if (!obeyed.ok) {
         fail(obeyed.error, data);

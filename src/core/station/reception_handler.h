@@ -12,6 +12,7 @@
 #include "core/messaging/message_answer_listener.h"
 #include "core/messaging/message_texts.h"
 #include "core/route/playback_control.h"
+#include "core/station/heard_through.h"
 #include "core/station/message_table.h"
 #include "core/station/station_table.h"
 
@@ -64,8 +65,10 @@ public:
     ReceptionHandler& operator=(const ReceptionHandler&) = delete;
 
     // Handles one whole frame. A frame that arrives while another is being handled (a send
-    // that lets events run) waits until that one is finished.
-    void handleFrame(const AgwFrame& frame);
+    // that lets events run) waits until that one is finished. A frame from the internet is a
+    // monitor text made from an APRS-IS line (internetMonitorFrame): its station is heard through
+    // the internet, and messages to the own callsign are answered there.
+    void handleFrame(const AgwFrame& frame, HeardThrough through = HeardThrough::Radio);
 
     // The route window opening: remote commands act on `playback` until the registration ends.
     [[nodiscard]] PlayRemoteRegistration registerPlayRemote(PlaybackControl& playback);
@@ -75,6 +78,9 @@ public:
 
     // Acks and rejects addressed to the own callsign go to `listener` too (null: nowhere).
     void setAnswerListener(MessageAnswerListener* listener) { answers_ = listener; }
+    // Where acks and replies to messages heard through the internet go (null: nowhere). It may
+    // refuse them (not verified, sending off): that is no failure.
+    void setInternetSender(AgwSender* sender) { internet_ = sender; }
 
     // The status line notes when a full table made room for a new entry.
     static constexpr const char* kStationTableFull =
@@ -87,7 +93,7 @@ public:
 private:
     friend class PlayRemoteRegistration;
 
-    void handleOne(const AgwFrame& frame);
+    void handleOne(const AgwFrame& frame, HeardThrough through);
     template <typename Step> void runStep(const std::string& data, Step&& step);
     void decode(const AgwFrame& frame);
     void recordInTables(const std::string& data);
@@ -107,13 +113,15 @@ private:
     std::string previousMessageNumber_;
     PlaybackControl* playback_ = nullptr; // set while a registration is active
     MessageAnswerListener* answers_ = nullptr;
+    AgwSender* internet_ = nullptr;
+    HeardThrough through_ = HeardThrough::Radio;     // of the frame being handled
     PlayRemoteRegistration* registration_ = nullptr; // the active one
 
     RawFramePairing rawFrames_; // "K" frames waiting for their "U" frames
     DecodedReport report_;      // reused frame after frame to keep its buffers
     std::string fullNote_;      // the table-full note of the current frame, if any
     bool handling_ = false;
-    std::deque<AgwFrame> waiting_;
+    std::deque<std::pair<AgwFrame, HeardThrough>> waiting_;
 };
 
 } // namespace velmora

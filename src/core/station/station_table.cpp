@@ -94,6 +94,12 @@ void StationTable::getBeaconItem(std::string& Lat, std::string& Lon, std::string
     path = station.path;
 }
 
+void updateInternetPath(std::string& path) {
+    if (trimBlanks(path).empty() || path.find("TCPIP") != std::string::npos) {
+        path = "TCPIP*";
+    }
+}
+
 void updateHeardPath(std::string& path, const std::string& digi) {
     static constexpr std::string_view kHeardDirect = "Heard Direct";
     if (path == kHeardDirect) {

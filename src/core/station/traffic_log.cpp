@@ -74,7 +74,8 @@ std::string clockText(const LocalDateTime& time) {
 
 } // namespace
 
-std::optional<std::string> trafficLine(const AgwFrame& frame, const LocalDateTime& time) {
+std::optional<std::string> trafficLine(const AgwFrame& frame, const LocalDateTime& time,
+                                       HeardThrough through) {
     if (frame.kind != 'U' && frame.kind != 'T') {
         return std::nullopt;
     }
@@ -93,8 +94,12 @@ std::optional<std::string> trafficLine(const AgwFrame& frame, const LocalDateTim
     decodeRX(frame.data, report, noRecords);
 
     std::string line = clockText(time);
-    line += frame.kind == 'U' ? " RX " : " TX ";
-    line += std::to_string(frame.port + 1) + ' ';
+    if (through == HeardThrough::Internet) {
+        line += " IS ";
+    } else {
+        line += frame.kind == 'U' ? " RX " : " TX ";
+        line += std::to_string(frame.port + 1) + ' ';
+    }
     appendVisible(addresses(header), line);
     line += ' ';
     line += kindName(report);

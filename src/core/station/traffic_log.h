@@ -4,6 +4,7 @@
 
 #include "core/app/clock.h"
 #include "core/link/agw_frame.h"
+#include "core/station/heard_through.h"
 
 #include <cstddef>
 #include <deque>
@@ -19,8 +20,10 @@ inline constexpr std::size_t kTrafficLines = 10000;
 // "14:03:22 RX 1 AB1CD-9>APRS,WIDE1-1 position 5130.12N 00007.45W | !5130.12N/00007.45W-Test":
 // local time, RX for a frame heard ("U") or TX for one the engine sent ("T"), the radio port,
 // source, destination and path, the decoded kind with the position for positions, then the
-// information field with every control byte written as <0xNN>. Nullopt for other frames.
-std::optional<std::string> trafficLine(const AgwFrame& frame, const LocalDateTime& time);
+// information field with every control byte written as <0xNN>. Nullopt for other frames. A frame
+// from the internet says IS instead, without a port: "14:03:22 IS AB1CD>APRS,TCPIP*,qAC,T2 ...".
+std::optional<std::string> trafficLine(const AgwFrame& frame, const LocalDateTime& time,
+                                       HeardThrough through = HeardThrough::Radio);
 
 // Lines waiting to be shown and the lines shown, at most `capacity` of them, oldest first.
 class TrafficBuffer {

@@ -7,12 +7,14 @@
 #include "core/app/second_wait.h"
 #include "core/geo/decimal_text.h"
 #include "core/lists/station_details.h"
+#include "core/station/message_router.h"
 #include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/common/air_text.h"
+#include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
@@ -74,6 +76,8 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     setCentralWidget(mdiArea_);
     Winsock1_ = new EngineLink(station_->settings(), clock_, prompt_, this);
     connect(Winsock1_, &EngineLink::statusText, this, &MDIForm1::showStatusNote);
+    internet_ = new AprsIsLink(station_->settings(), clock_, this);
+    connect(internet_, &AprsIsLink::statusText, this, &MDIForm1::showStatusNote);
     buildReception();
     buildMapWindows();
     buildMessageWindows();
@@ -85,21 +89,37 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 MDIForm1::~MDIForm1() {
     disconnect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
     station_->reception().setAnswerListener(nullptr);
+    station_->reception().setInternetSender(nullptr);
 }
 
 bool MDIForm1::linkIsUp() const {
     return Winsock1_->linkStatus().state == LinkState::Connected;
 }
 
-// Outgoing messages hear their acks through reception and wait while the link is down.
+// Outgoing messages hear their acks through reception, go the way their addressee was heard and
+// wait while neither the engine nor a verified internet link is up.
 void MDIForm1::buildMessageWindows() {
-    messageWindows_ = std::make_unique<MessageWindows>(*mdiArea_, *this, clock_, *Winsock1_,
+    messageRouter_ = std::make_unique<MessageRouter>(station_->stations(), *Winsock1_, *internet_);
+    messageWindows_ = std::make_unique<MessageWindows>(*mdiArea_, *this, clock_, *messageRouter_,
                                                        retryScheduleFromEnvironment());
     MessageOutbox& outbox = messageWindows_->outbox();
     station_->reception().setAnswerListener(&outbox);
-    outbox.setLinkUp(linkIsUp());
-    connect(Winsock1_, &EngineLink::linkStatusChanged, this,
-            [this, &outbox] { outbox.setLinkUp(linkIsUp()); });
+    const auto update = [this, &outbox] { outbox.setLinkUp(linkIsUp() || internet_->verified()); };
+    update();
+    connect(Winsock1_, &EngineLink::linkStatusChanged, this, update);
+    connect(internet_, &AprsIsLink::linkStatusChanged, this, update);
+}
+
+// Packets from APRS-IS go the engine's frames' way, as heard through the internet.
+void MDIForm1::buildInternetSource() {
+    ReceptionHandler& reception = station_->reception();
+    reception.setInternetSender(internet_);
+    connect(internet_, &AprsIsLink::frameReceived, this, [this, &reception](const AgwFrame& frame) {
+        reception.handleFrame(frame, HeardThrough::Internet);
+        if (auto line = trafficLine(frame, clock_.now(), HeardThrough::Internet)) {
+            traffic_->addLine(std::move(*line));
+        }
+    });
 }
 
 void MDIForm1::buildReception() {
@@ -118,6 +138,7 @@ void MDIForm1::buildReception() {
     });
     listWindows_ = std::make_unique<ListWindows>(*mdiArea_, prompt_, station_->stations(),
                                                  station_->messages());
+    buildInternetSource();
 }
 
 const Settings& MDIForm1::settings() const {
@@ -226,6 +247,16 @@ void MDIForm1::buildStatusLine() {
     linkIndicator_->setTextFormat(Qt::PlainText);
     linkIndicator_->setText(Winsock1_->indicatorText());
     statusBar()->addPermanentWidget(linkIndicator_);
+    internetIndicator_ = new QLabel(this);
+    internetIndicator_->setObjectName(QStringLiteral("internetIndicator"));
+    internetIndicator_->setAccessibleDescription(QStringLiteral("Internet (APRS-IS) connection"));
+    internetIndicator_->setTextFormat(Qt::PlainText);
+    internetIndicator_->hide();
+    statusBar()->addPermanentWidget(internetIndicator_);
+    connect(internet_, &AprsIsLink::linkStatusChanged, this, [this](const QString& indicator) {
+        internetIndicator_->setText(indicator);
+        internetIndicator_->setVisible(internet_->isOn());
+    });
     connect(Winsock1_, &EngineLink::linkStatusChanged, this,
             [this](const QString& indicator, const QString& statusLine) {
                 linkIndicator_->setText(indicator);
@@ -410,10 +441,12 @@ void MDIForm1::menuExit_Click() {
 
 void MDIForm1::closeEngineConnection() {
     Winsock1_->closeLink();
+    internet_->closeLink();
 }
 
 void MDIForm1::openEngineConnection() {
     Winsock1_->connectAgw();
+    internet_->connectAprsIs(programVersion());
 }
 
 void MDIForm1::openWayPointWindowAtStartup() {

@@ -28,7 +28,9 @@ class QMenu;
 
 namespace velmora {
 
+class AprsIsLink;
 class EngineLink;
+class MessageRouter;
 class ListWindows;
 class TrafficModel;
 class TrafficWindows;
@@ -92,6 +94,7 @@ public:
     Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
     EngineLink& link() { return *Winsock1_; }
+    AprsIsLink& internetLink() { return *internet_; }
 
     // The route window opening (true, with its playback) and closing (false). A route window may
     // instead keep station().reception().registerPlayRemote's registration, which ends when it
@@ -131,6 +134,7 @@ private:
     void buildReception();
     void buildMapWindows();
     void buildMessageWindows();
+    void buildInternetSource();
     bool linkIsUp() const;
     void fillWindowMenu();
     void showSplash();
@@ -171,12 +175,15 @@ private:
     void noteTimeEnded();
     QMenu* menuWindow;
     EngineLink* Winsock1_;
+    AprsIsLink* internet_;
+    QLabel* internetIndicator_ = nullptr; // shown while the internet source is on
     QPointer<Form6> form6_;
     std::unique_ptr<ListWindows> listWindows_;
     TrafficModel* traffic_;
     std::unique_ptr<TrafficWindows> trafficWindows_;
     std::unique_ptr<MapWindows> mapWindows_;
     std::unique_ptr<RouteWindows> routeWindows_;
+    std::unique_ptr<MessageRouter> messageRouter_; // before the message windows that send by it
     std::unique_ptr<MessageWindows> messageWindows_;
     QPointer<frmSplash> aboutBox_;
     PositionBeaconSchedule beaconSchedule_;

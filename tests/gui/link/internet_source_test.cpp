@@ -1,0 +1,143 @@
+// The main window with the internet source on, against an in-process APRS-IS server: the login,
+// stations heard through the internet, acks there only while verified, and a server that closes.
+#include "app/main_window_fixture.h"
+#include "core/station/station_context.h"
+#include "gui/app/program_version.h"
+#include "gui/link/aprs_is_link.h"
+#include "gui/lists/traffic_window.h"
+
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+namespace velmora::testing {
+namespace {
+
+// Listens on a free local port and plays the server's side of one connection at a time.
+class FakeAprsIsServer {
+public:
+    FakeAprsIsServer() { server_.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return server_.serverPort(); }
+
+    bool waitForClient() {
+        client_.reset();
+        received_.clear();
+        return QTest::qWaitFor([&] {
+            if (server_.hasPendingConnections()) {
+                client_.reset(server_.nextPendingConnection());
+            }
+            return client_ != nullptr;
+        });
+    }
+    // The lines the client has sent, once there are `count` of them.
+    std::string lines(int count) {
+        static_cast<void>(QTest::qWaitFor([&] {
+            received_ += client_->readAll().toStdString();
+            return std::count(received_.begin(), received_.end(), '\n') >= count;
+        }));
+        return received_;
+    }
+    void send(const std::string& line) {
+        const std::string bytes = line + "\r\n";
+        client_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        client_->flush();
+    }
+    void closeClient() { client_->close(); }
+
+private:
+    QTcpServer server_;
+    std::unique_ptr<QTcpSocket> client_;
+    std::string received_;
+};
+
+class InternetSourceTest : public MainWindowTest {
+protected:
+    FakeAprsIsServer server;
+
+    void start(const std::string& passcode) {
+        writeConfig("CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nAPRS_IS=ON\r\n"
+                    "APRS_IS_SERVER=127.0.0.1:" +
+                    std::to_string(server.port()) + "\r\nAPRS_IS_PASSCODE=" + passcode + "\r\n");
+        window.MDIForm_Load();
+        ASSERT_TRUE(server.waitForClient());
+    }
+    QString indicator() {
+        return window.findChild<QLabel*>(QStringLiteral("internetIndicator"))->text();
+    }
+    std::string pathOf(const std::string& callsign) {
+        const StationTable& stations = window.station().stations();
+        const StationSlot slot = stations.findStation(callsign);
+        return slot.found ? stations[slot.index].path : "(not heard)";
+    }
+    bool heard(const std::string& callsign) {
+        return QTest::qWaitFor([&] { return pathOf(callsign) != "(not heard)"; });
+    }
+};
+
+TEST_F(InternetSourceTest, LogsInAndHearsStationsThroughTheInternet) {
+    start("12960");
+    EXPECT_EQ(server.lines(1), "user NOCALL-9 pass 12960 vers Velmora " +
+                                   programVersion().toStdString() + " filter m/100\r\n");
+    server.send("# logresp NOCALL-9 verified, server T2TEST");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.internetLink().verified(); }));
+    EXPECT_EQ(indicator(), QStringLiteral("APRS-IS 127.0.0.1:%1: connected, verified (server "
+                                          "T2TEST)")
+                               .arg(server.port()));
+
+    server.send("AB1CD-9>APRS,WIDE1-1,qAR,IG1:!5130.12N/00007.45W-Test");
+    ASSERT_TRUE(heard("AB1CD-9"));
+    EXPECT_EQ(pathOf("AB1CD-9"), "TCPIP*");
+    action("menuTraffic")->trigger();
+    QAbstractItemModel* traffic = window.trafficWindows().window()->view()->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return traffic->rowCount() == 1; }));
+    EXPECT_THAT(traffic->index(0, 0).data().toString().toStdString(),
+                ::testing::HasSubstr(" IS AB1CD-9>APRS,WIDE1-1,qAR,IG1 position "));
+    EXPECT_FALSE(statusLine().contains(QStringLiteral("12960")));
+}
+
+TEST_F(InternetSourceTest, MessageIsAckedThroughTheInternetOnlyWhenVerified) {
+    for (const bool verified : {true, false}) {
+        FakeAprsIsServer own;
+        writeConfig("CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nAPRS_IS=ON\r\n"
+                    "APRS_IS_SERVER=127.0.0.1:" +
+                    std::to_string(own.port()) + "\r\nAPRS_IS_PASSCODE=12960\r\n");
+        window.MDIForm_Load();
+        ASSERT_TRUE(own.waitForClient());
+        own.lines(1);
+        own.send(std::string("# logresp NOCALL-9 ") + (verified ? "verified" : "unverified") +
+                 ", server T2TEST");
+        own.send("AB1CD-9>APRS,TCPIP*,qAC,T2TEST::NOCALL-9 :Hello{12");
+        const std::string after = verified ? "after verified" : "after unverified";
+        own.send("AB1CD-9>APRS,TCPIP*,qAC,T2TEST:>" + after);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.station().stations()[0].status == after; }));
+        QTest::qWait(100);
+        const std::string sent = own.lines(1);
+        if (verified) {
+            EXPECT_THAT(sent,
+                        ::testing::HasSubstr("\r\nNOCALL-9>APZVLM,TCPIP*::AB1CD-9  :ack12\r\n"));
+        } else {
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), '\n'), 1) << sent;
+        }
+    }
+}
+
+TEST_F(InternetSourceTest, ServerThatClosesIsReconnectedWithOneNotice) {
+    start("");
+    EXPECT_THAT(server.lines(1), ::testing::HasSubstr(" pass -1 "));
+    server.send("# logresp NOCALL-9 unverified, server T2TEST");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.internetLink().linkStatus().state == LinkState::Connected; }));
+    server.closeClient();
+    ASSERT_TRUE(server.waitForClient()); // after the first pause, a second
+    EXPECT_THAT(server.lines(1), ::testing::HasSubstr("user NOCALL-9 pass -1 "));
+    EXPECT_EQ(
+        statusLine(),
+        QStringLiteral("APRS-IS 127.0.0.1:%1: connection lost; trying again").arg(server.port()));
+}
+
+} // namespace
+} // namespace velmora::testing
