@@ -2,6 +2,7 @@
 // The protocol, the play's pace and the dropping of clients are ReplayHost's (core/replay); here
 // are only the sockets and the clocks.
 #include "core/app/clock.h"
+#include "core/replay/aprs_is_replay.h"
 #include "core/replay/replay_host.h"
 #include "core/replay/traffic_file.h"
 #include "core/replay/traffic_player.h"
@@ -60,10 +61,12 @@ std::optional<timespec> waitFor(std::optional<double> seconds) {
     return wait;
 }
 
-class Server {
+// The sockets around either host: the AGW engine (ReplayHost) or the APRS-IS server
+// (AprsIsReplay).
+template <typename Host> class Server {
 public:
-    Server(const velmora::ReplayOptions& options, velmora::TrafficPlayer player)
-        : options_(options), host_(wallClock_, steadyClock_, std::move(player)) {}
+    Server(const velmora::ReplayOptions& options, Host& host, unsigned port)
+        : options_(options), host_(host), port_(port) {}
 
     bool listenOn();
     int run();
@@ -81,17 +84,16 @@ private:
     }
 
     const velmora::ReplayOptions& options_;
-    velmora::SystemClock wallClock_;
-    SteadyClock steadyClock_;
-    velmora::ReplayHost host_;
+    Host& host_;
+    unsigned port_;
     int listener_ = -1;
     std::map<velmora::ReplayClientId, int> sockets_;
 };
 
-bool Server::listenOn() {
+template <typename Host> bool Server<Host>::listenOn() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(options_.port));
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
     if (inet_pton(AF_INET, options_.address.c_str(), &address.sin_addr) != 1) {
         std::cerr << kProgramName << ": not an IPv4 address: " << options_.address << '\n';
         return false;
@@ -101,15 +103,16 @@ bool Server::listenOn() {
     if (listener_ < 0 || setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 16) != 0) {
-        std::cerr << kProgramName << ": cannot listen on " << options_.address << ':'
-                  << options_.port << ": " << std::strerror(errno) << '\n';
+        std::cerr << kProgramName << ": cannot listen on " << options_.address << ':' << port_
+                  << ": " << std::strerror(errno) << '\n';
         return false;
     }
-    say("listening on " + options_.address + ":" + std::to_string(options_.port));
+    say("listening on " + options_.address + ":" + std::to_string(port_) +
+        (options_.aprsIsPort ? " (APRS-IS)" : ""));
     return true;
 }
 
-int Server::run() {
+template <typename Host> int Server<Host>::run() {
     // The stop signals are let in only inside ppoll, so that one cannot come between the check
     // of stopRequested and a wait with no end.
     sigset_t stopSignals;
@@ -153,7 +156,7 @@ int Server::run() {
     return 0;
 }
 
-void Server::accept() {
+template <typename Host> void Server<Host>::accept() {
     const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
         return;
@@ -168,7 +171,7 @@ void Server::accept() {
     say("client " + std::to_string(*id) + " connected");
 }
 
-void Server::readFrom(velmora::ReplayClientId id) {
+template <typename Host> void Server<Host>::readFrom(velmora::ReplayClientId id) {
     char buffer[4096];
     const ssize_t got = recv(sockets_.at(id), buffer, sizeof buffer, 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -183,7 +186,7 @@ void Server::readFrom(velmora::ReplayClientId id) {
     }
 }
 
-void Server::writeTo(velmora::ReplayClientId id) {
+template <typename Host> void Server<Host>::writeTo(velmora::ReplayClientId id) {
     const std::string_view unsent = host_.unsent(id);
     const ssize_t sent = send(sockets_.at(id), unsent.data(), unsent.size(), MSG_NOSIGNAL);
     if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -197,16 +200,22 @@ void Server::writeTo(velmora::ReplayClientId id) {
 }
 
 // A client the host still serves.
-void Server::drop(velmora::ReplayClientId id, const std::string& why) {
+template <typename Host>
+void Server<Host>::drop(velmora::ReplayClientId id, const std::string& why) {
     host_.disconnect(id);
     close(id, why);
 }
 
 // A client the host no longer serves.
-void Server::close(velmora::ReplayClientId id, const std::string& why) {
+template <typename Host>
+void Server<Host>::close(velmora::ReplayClientId id, const std::string& why) {
     ::close(sockets_.at(id));
     sockets_.erase(id);
     say("client " + std::to_string(id) + " " + why);
+}
+
+template <typename Host> int serve(Server<Host>&& server) {
+    return server.listenOn() ? server.run() : 1;
 }
 
 std::optional<velmora::TrafficFile> readTraffic(const std::string& path) {
@@ -250,13 +259,17 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
     std::signal(SIGPIPE, SIG_IGN);
-    Server server(options, velmora::TrafficPlayer(traffic->entries, options.speed, options.loop));
     if (!options.quiet) {
         std::cout << kProgramName << ": " << traffic->entries.size() << " packets from "
                   << options.file << std::endl;
     }
-    if (!server.listenOn()) {
-        return 1;
+    velmora::TrafficPlayer player(traffic->entries, options.speed, options.loop);
+    SteadyClock steadyClock;
+    if (options.aprsIsPort) {
+        velmora::AprsIsReplay host(steadyClock, std::move(player));
+        return serve(Server(options, host, *options.aprsIsPort));
     }
-    return server.run();
+    velmora::SystemClock wallClock;
+    velmora::ReplayHost host(wallClock, steadyClock, std::move(player));
+    return serve(Server(options, host, options.port));
 }

@@ -74,19 +74,20 @@ ReplayOptions parseReplayOptions(const std::vector<std::string>& args) {
             options.speed = 0;
         } else if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--port" || arg == "--address" || arg == "--speed") {
+        } else if (arg == "--port" || arg == "--address" || arg == "--speed" ||
+                   arg == "--aprs-is") {
             if (!hasValue) {
                 return bad(arg + " needs a value");
             }
             const std::string& value = args[++i];
             if (arg == "--address") {
                 options.address = value;
-            } else if (arg == "--port") {
+            } else if (arg == "--port" || arg == "--aprs-is") {
                 const auto port = parseWholeNumber(value, 65535);
                 if (!port || *port == 0) {
-                    return bad("--port takes a number from 1 to 65535");
+                    return bad(arg + " takes a number from 1 to 65535");
                 }
-                options.port = *port;
+                (arg == "--port" ? options.port : options.aprsIsPort.emplace()) = *port;
             } else {
                 const auto speed = parseSpeed(value);
                 if (!speed) {
@@ -114,6 +115,7 @@ std::string replayUsage() {
            "them, and reports every frame a client sends back to it and to the others.\n"
            "\n"
            "  --port N      listen on TCP port N (default 8000)\n"
+           "  --aprs-is N   be an APRS-IS server on TCP port N instead of an AGW engine\n"
            "  --address A   listen on address A (default 127.0.0.1)\n"
            "  --speed N     play N times faster than the file's times (0.000001 to 1000000)\n"
            "  --fast        play every packet as fast as the quickest client takes them\n"
@@ -126,7 +128,12 @@ std::string replayUsage() {
            "start at which it is heard: \"12.5 AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-\".\n"
            "The play starts when a client first turns monitoring on, and waits while none has\n"
            "it on. A client with over 8 MiB unread, or that reads none of what waits for it\n"
-           "for 5 s, is dropped.\n";
+           "for 5 s, is dropped.\n"
+           "\n"
+           "As an APRS-IS server it answers a login with logresp, verified when the passcode\n"
+           "is the callsign's, sends each logged-in client the packets its filter asks for\n"
+           "(r/ m/ f/ b/ p/ t/, \"-\" excludes) and a comment every 20 s, and passes on the\n"
+           "packets of verified clients marked qAC. The play runs while a client is logged in.\n";
 }
 
 } // namespace velmora

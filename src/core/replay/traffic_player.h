@@ -49,6 +49,8 @@ struct ReplayOptions {
     double speed = 1; // 0: as fast as possible, else from kReplayMinSpeed to kReplayMaxSpeed
     bool loop = false;
     bool quiet = false;
+    // --aprs-is PORT: an APRS-IS server on that port instead of the AGW engine.
+    std::optional<unsigned> aprsIsPort;
 };
 
 [[nodiscard]] ReplayOptions parseReplayOptions(const std::vector<std::string>& args);
