@@ -36,8 +36,12 @@ std::string heardAgoText(long long heardAt, long long now) {
     return std::to_string(hours / 24) + " days ago";
 }
 
-std::string stationSummary(const MapStation& station, long long now) {
-    std::string text = station.callsign + "\n" + heardViaText(station.path);
+std::string stationSummary(const MapStation& station, long long now, std::string_view symbolWords) {
+    std::string text = station.callsign;
+    if (!symbolWords.empty()) {
+        text += " (" + std::string(symbolWords) + ")";
+    }
+    text += "\n" + heardViaText(station.path);
     if (const std::string ago = heardAgoText(station.heardAt, now); !ago.empty()) {
         text += ", " + ago;
     }

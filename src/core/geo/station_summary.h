@@ -4,6 +4,7 @@
 #include "core/geo/station_plotting.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -13,7 +14,9 @@ namespace velmora {
 // "just now", "45 s ago", "12 min ago", "3 h 5 min ago", "2 days ago"; empty when not known.
 [[nodiscard]] std::string heardAgoText(long long heardAt, long long now);
 
-// The callsign, how it was heard and when, then its comment or status, a line each.
-[[nodiscard]] std::string stationSummary(const MapStation& station, long long now);
+// The callsign with what the station is in words ("car"; none when empty), how it was heard and
+// when, then its comment or status, a line each.
+[[nodiscard]] std::string stationSummary(const MapStation& station, long long now,
+                                         std::string_view symbolWords = {});
 
 } // namespace velmora

@@ -32,7 +32,7 @@ MapPicture::MapPicture(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    overlays_ = {&stations_, own_.get(), &lines_, ring_.get()};
+    overlays_ = {&tracks_, &stations_, own_.get(), &lines_, ring_.get()};
     ringTimer_ = new QTimer(this);
     ringTimer_->setSingleShot(true);
     ringTimer_->setInterval(kRingMilliseconds);
@@ -46,6 +46,7 @@ void MapPicture::setPicture(QImage picture) {
     picture.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen at 1:1
     picture_.setImage(std::move(picture));
     stations_.clear(); // labels and lines drawn on the map before belong to no place here
+    tracks_.setTracks({});
     lines_.forgetAll();
     ring_->hide(transform());
     setZoom(zoom_);
@@ -88,6 +89,20 @@ QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
     QRegion changed = lines_.setRubberBand(line, transform());
     update(changed);
     return changed;
+}
+
+void MapPicture::setTracks(std::vector<StationTrack> tracks, long long oldest) {
+    const bool before = !tracks_.tracks().empty();
+    tracks_.setTracks(std::move(tracks));
+    tracks_.setOldest(oldest);
+    if (tracks_.shown() && (before || !tracks_.tracks().empty())) {
+        update();
+    }
+}
+
+void MapPicture::setTracksShown(bool shown) {
+    tracks_.setShown(shown);
+    update();
 }
 
 void MapPicture::setOwnStation(std::optional<StationLabel> label) {

@@ -8,6 +8,7 @@
 #include "core/geo/station_plotting.h"
 #include "gui/maps/line_overlay.h"
 #include "gui/maps/station_overlay.h"
+#include "gui/maps/track_overlay.h"
 #include "gui/maps/zoomed_picture.h"
 
 #include <QImage>
@@ -64,6 +65,12 @@ public:
     QRegion setRubberBand(std::optional<QLine> line);
     const std::optional<QLine>& rubberBand() const { return lines_.rubberBand(); }
 
+    // The stations' tracks, under their labels; places heard before `oldest` are left out.
+    void setTracks(std::vector<StationTrack> tracks, long long oldest);
+    void setTracksShown(bool shown);
+    bool tracksShown() const { return tracks_.shown(); }
+    const std::vector<StationTrack>& tracks() const { return tracks_.tracks(); }
+
     // The own station, drawn over everything else at its place (map units); none when not set.
     void setOwnStation(std::optional<StationLabel> label);
     const std::optional<StationLabel>& ownStation() const;
@@ -112,6 +119,7 @@ private:
 
     ZoomedPicture picture_;
     double zoom_ = 1;
+    TrackOverlay tracks_;
     StationOverlay stations_;
     LineOverlay lines_;
     std::unique_ptr<OwnStationOverlay> own_;

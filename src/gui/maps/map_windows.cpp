@@ -14,6 +14,7 @@
 #include "gui/maps/waypoint_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,7 +35,8 @@ QString pathText(const std::string& path) {
 } // namespace
 
 MapWindows::MapWindows(QMdiArea& area, QWidget& dialogOwner, MapWindowServices services)
-    : area_(area), dialogOwner_(dialogOwner), services_(std::move(services)) {
+    : area_(area), dialogOwner_(dialogOwner), services_(std::move(services)),
+      trackAge_(kDefaultTrackAgeSeconds) {
     connect(&area_, &QMdiArea::subWindowActivated, this, &MapWindows::windowActivated);
     viewWriter_ = new QTimer(this);
     viewWriter_->setSingleShot(true);
@@ -68,6 +70,11 @@ Form2* MapWindows::wayPointWindow() const {
     return qobject_cast<Form2*>(windows_[kWayPointSlot].data());
 }
 
+MonitorWindow* MapWindows::withTrackAge(MonitorWindow* monitor) const {
+    monitor->setTrackAge(trackAge_);
+    return monitor;
+}
+
 MapWindow* MapWindows::createWindow(std::size_t slot) {
     MapScale& scale = scales_[slot];
     switch (slot) {
@@ -77,11 +84,11 @@ MapWindow* MapWindows::createWindow(std::size_t slot) {
         return form2;
     }
     case 1:
-        return new Form8(scale, services_.stations);
+        return withTrackAge(new Form8(scale, services_.stations));
     case 2:
-        return new Form9(scale, services_.stations);
+        return withTrackAge(new Form9(scale, services_.stations));
     default:
-        return new Form10(scale, services_.stations);
+        return withTrackAge(new Form10(scale, services_.stations));
     }
 }
 
@@ -122,6 +129,10 @@ void MapWindows::windowActivated(QMdiSubWindow* frame) {
     }
     if (auto* form = qobject_cast<MapWindow*>(frame->widget())) {
         form->Form_Activate();
+        if (tracksAction_ != nullptr) {
+            const QSignalBlocker quiet(tracksAction_);
+            tracksAction_->setChecked(form->picture()->tracksShown());
+        }
     }
 }
 
@@ -297,10 +308,46 @@ void MapWindows::fillViewMenu(QMenu& menu) {
     find->setObjectName(QStringLiteral("menuFindStation"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(find, &QAction::triggered, this, &MapWindows::showFindStation);
+    addTrackEntries(menu);
     QAction* legend = menu.addAction(QStringLiteral("&Legend"));
     legend->setObjectName(QStringLiteral("menuLegend"));
     connect(legend, &QAction::triggered, this, &MapWindows::showLegend);
     viewActions_ = menu.actions();
+}
+
+// Tracks on or off in the active window, and how far back they go in every monitor window.
+void MapWindows::addTrackEntries(QMenu& menu) {
+    tracksAction_ = menu.addAction(QStringLiteral("&Tracks"));
+    tracksAction_->setObjectName(QStringLiteral("menuTracks"));
+    tracksAction_->setCheckable(true);
+    tracksAction_->setChecked(true);
+    connect(tracksAction_, &QAction::toggled, this, [this](bool shown) {
+        if (MapWindow* form = activeMapWindow()) {
+            form->picture()->setTracksShown(shown);
+        }
+    });
+    QMenu* age = menu.addMenu(QStringLiteral("Track A&ge"));
+    age->setObjectName(QStringLiteral("menuTrackAge"));
+    auto* ages = new QActionGroup(age);
+    const struct {
+        const char* text;
+        long long seconds;
+    } choices[] = {
+        {"&30 Minutes", 30 * 60}, {"&2 Hours", 2 * 3600}, {"24 &Hours", 24 * 3600}, {"&Off", 0}};
+    for (const auto& choice : choices) {
+        QAction* action = age->addAction(QString::fromLatin1(choice.text));
+        action->setCheckable(true);
+        action->setChecked(choice.seconds == trackAge_);
+        ages->addAction(action);
+        connect(action, &QAction::triggered, this, [this, seconds = choice.seconds] {
+            trackAge_ = seconds;
+            for (const auto& form : windows_) {
+                if (auto* monitor = qobject_cast<MonitorWindow*>(form.data())) {
+                    monitor->setTrackAge(seconds);
+                }
+            }
+        });
+    }
 }
 
 FindStationDialog* MapWindows::findStationDialog() const {

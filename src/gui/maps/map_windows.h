@@ -26,6 +26,7 @@ class Form2;
 class Form3;
 class MapLegend;
 class MapWindow;
+class MonitorWindow;
 
 struct MapWindowServices {
     const Settings& settings; // the remembered maps and the maps directory, as last read
@@ -97,6 +98,8 @@ private:
     void putMapInWindow(std::size_t slot, const MapInfo& info);
     void showView(std::size_t slot, const std::string& picturePath);
     void viewChanged(std::size_t slot);
+    void addTrackEntries(QMenu& menu);
+    MonitorWindow* withTrackAge(MonitorWindow* monitor) const;
     std::optional<StationLabel> plottedOn(std::size_t slot, const MapStation& station) const;
     std::optional<StationLabel> ownStationOn(std::size_t slot) const;
     std::optional<MapStation> stationNamed(const std::string& callsign) const;
@@ -120,6 +123,8 @@ private:
     QPointer<MapWindow> findIn_;
     QPointer<MapLegend> legend_;
     QList<QAction*> viewActions_; // the View menu's, offered again in each context menu
+    QAction* tracksAction_ = nullptr;
+    long long trackAge_;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #include "gui/maps/monitor_window.h"
 
 #include "core/app/clock.h"
+#include "core/aprs/symbol.h"
 #include "core/geo/station_summary.h"
 #include "gui/common/air_text.h"
 #include "gui/maps/map_picture.h"
@@ -35,7 +36,8 @@ MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
         const StationCopyEntry* copied = copiedStation(label.callsign);
         MapStation station = copied != nullptr ? *copied : MapStation{};
         station.callsign = label.callsign;
-        return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now())));
+        return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now()),
+                                     symbolName(station.symbol)));
     });
 }
 
@@ -45,6 +47,14 @@ void MonitorWindow::plotStations() {
     velmora::plotStations(stations_, stationCopy_, scale(),
                           [&labels](const StationLabel& label) { labels.push_back(label); });
     picture()->drawLabels(labels);
+    const long long now = secondsSinceEpoch(SystemClock().now());
+    picture()->setTracks(stationTracks(stations_, scale()),
+                         trackAgeSeconds_ > 0 ? now - trackAgeSeconds_ : now + 1);
+}
+
+void MonitorWindow::setTrackAge(long long seconds) {
+    trackAgeSeconds_ = seconds;
+    plotStations();
 }
 
 const StationCopyEntry* MonitorWindow::copiedStation(const std::string& callsign) const {

@@ -11,6 +11,8 @@ class QTimer;
 
 namespace velmora {
 
+inline constexpr long long kDefaultTrackAgeSeconds = 2 * 3600;
+
 class MonitorWindow : public MapWindow {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
 
     int minuteCount() const { return minuteCount_; }
     const std::vector<StationCopyEntry>& stationCopy() const { return stationCopy_; }
+    // How far back tracks go, in seconds; 0 draws none.
+    void setTrackAge(long long seconds);
+    long long trackAge() const { return trackAgeSeconds_; }
     // The station of that callsign as the last pass copied it, or null.
     const StationCopyEntry* copiedStation(const std::string& callsign) const;
     QTimer* Timer1() const { return Timer1_; }
@@ -37,6 +42,7 @@ private:
     const BeaconSource& stations_;
     std::vector<StationCopyEntry> stationCopy_;
     int minuteCount_ = 0;
+    long long trackAgeSeconds_ = kDefaultTrackAgeSeconds;
     QTimer* Timer1_;
     QTimer* Timer2_;
 };

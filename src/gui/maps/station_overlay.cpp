@@ -1,6 +1,8 @@
 // Station markers and labels over a monitor map.
 #include "gui/maps/station_overlay.h"
 
+#include "gui/maps/symbol_icons.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
@@ -40,8 +42,12 @@ QString callsignText(const std::string& callsign) {
     return QString::fromLatin1(callsign.data(), static_cast<qsizetype>(callsign.size()));
 }
 
-QRect markerArea(QPointF marker) {
-    const int reach = static_cast<int>(kMarkerRadius) + 2;
+// The plain marker's disc, or the symbol's tile.
+int markerReach(const StationLabel& label) {
+    return label.symbol.empty() ? static_cast<int>(kMarkerRadius) + 2 : kSymbolSize / 2 + 3;
+}
+
+QRect markerArea(QPointF marker, int reach) {
     return QRect(static_cast<int>(marker.x()) - reach, static_cast<int>(marker.y()) - reach,
                  2 * reach + 1, 2 * reach + 1);
 }
@@ -63,9 +69,14 @@ StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSiz
         // Whole pixels, as the box has always been drawn.
         const int width = label.width() / kTwipsPerPixel + 2 * kLabelPenHalf;
         const int height = StationLabel::height() / kTwipsPerPixel + 2 * kLabelPenHalf;
+        // Beside a symbol's tile, or with its corner at a plain marker.
+        const QPointF corner = label.symbol.empty()
+                                   ? marker - QPointF(kLabelPenHalf, kLabelPenHalf)
+                                   : marker + QPointF(kSymbolSize / 2 + 2, -height / 2);
         laid.labels.push_back(&label);
-        laid.requests.push_back({marker.x() - kLabelPenHalf, marker.y() - kLabelPenHalf,
-                                 static_cast<double>(width), static_cast<double>(height)});
+        laid.markers.push_back(marker);
+        laid.requests.push_back(
+            {corner.x(), corner.y(), static_cast<double>(width), static_cast<double>(height)});
     }
     LabelLayoutOptions options;
     options.viewWidth = size.width();
@@ -85,8 +96,8 @@ QRegion StationOverlay::areaOf(const Laid& laid) const {
     QRegion area;
     for (std::size_t i = 0; i < laid.labels.size(); ++i) {
         const LabelRequest& request = laid.requests[i];
-        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
-        area += markerArea(marker);
+        const QPointF marker = laid.markers[i];
+        area += markerArea(marker, markerReach(*laid.labels[i]));
         const LabelPlacement& placement = laid.layout.placements[i];
         if (placement.shown) {
             const QRect box = boxOf(placement, request);
@@ -122,6 +133,7 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
     const auto areaOfOne = [](const Laid& laid, std::size_t i) {
         Laid one;
         one.labels = {laid.labels[i]};
+        one.markers = {laid.markers[i]};
         one.requests = {laid.requests[i]};
         one.layout.placements = {laid.layout.placements[i]};
         return one;
@@ -161,9 +173,10 @@ std::optional<StationLabel> StationOverlay::labelAt(QPointF point) const {
     for (std::size_t i = laid_.labels.size(); i-- > 0;) {
         const LabelRequest& request = laid_.requests[i];
         const LabelPlacement& placement = laid_.layout.placements[i];
-        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
-        const bool onMarker = std::abs(point.x() - marker.x()) <= kMarkerReach &&
-                              std::abs(point.y() - marker.y()) <= kMarkerReach;
+        const QPointF marker = laid_.markers[i];
+        const double reach = laid_.labels[i]->symbol.empty() ? kMarkerReach : kSymbolSize / 2.0;
+        const bool onMarker =
+            std::abs(point.x() - marker.x()) <= reach && std::abs(point.y() - marker.y()) <= reach;
         if (onMarker || (placement.shown && QRectF(boxOf(placement, request)).contains(point))) {
             return *laid_.labels[i];
         }
@@ -194,7 +207,7 @@ void StationOverlay::paintLabel(QPainter& painter, std::size_t index) const {
     const QColor colour = colourOf(label.colour);
     if (placement.moved) {
         painter.setPen(QPen(colour, 1));
-        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
+        const QPointF marker = laid_.markers[index];
         const QPointF nearest(std::clamp(marker.x(), double(box.left()), double(box.right())),
                               std::clamp(marker.y(), double(box.top()), double(box.bottom())));
         painter.drawLine(marker, nearest);
@@ -224,12 +237,17 @@ void StationOverlay::paint(QPainter& painter, const MapTransform& /*transform*/,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
-        const LabelRequest& request = laid_.requests[i];
-        const QPointF marker(request.anchorX + kLabelPenHalf, request.anchorY + kLabelPenHalf);
-        if (markerArea(marker).intersects(area)) {
+        const StationLabel& label = *laid_.labels[i];
+        const QPointF marker = laid_.markers[i];
+        if (!markerArea(marker, markerReach(label)).intersects(area)) {
+            continue;
+        }
+        if (label.symbol.empty()) {
             painter.setPen(QPen(Qt::black, 1));
-            painter.setBrush(colourOf(laid_.labels[i]->colour));
+            painter.setBrush(colourOf(label.colour));
             painter.drawEllipse(marker, kMarkerRadius, kMarkerRadius);
+        } else {
+            paintSymbol(painter, marker, label.symbol);
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);

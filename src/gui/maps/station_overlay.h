@@ -40,6 +40,7 @@ public:
 private:
     struct Laid {
         std::vector<const StationLabel*> labels; // in drawing order
+        std::vector<QPointF> markers;            // where each station is
         std::vector<LabelRequest> requests;
         LabelLayout layout;
     };

@@ -150,5 +150,20 @@ TEST(UpdateHeardPath, KeepsDirectPrefersRadioAndShorterPaths) {
     }
 }
 
+
+TEST(StationTrack, KeepsTheLatestDistinctPlacesUpToItsBound) {
+    StationTable table;
+    table.addStation("MOBILE");
+    for (int i = 0; i < 600; ++i) {
+        table.addTrackPoint(0, {51.0 + i / 1000.0, 0.0, i});
+        table.addTrackPoint(0, {51.0 + i / 1000.0, 0.0, i + 1}); // the same place again
+    }
+    const auto track = table.track(0);
+    ASSERT_EQ(track.size(), kTrackPoints);
+    EXPECT_EQ(track.front().time, 100);
+    EXPECT_EQ(track.back().time, 599);
+    EXPECT_TRUE(table.track(1).empty());
+}
+
 } // namespace
 } // namespace velmora

@@ -43,10 +43,15 @@ inline std::string writeTestMap(const TempDir& dir, const std::string& name, con
 class HeardStations : public BeaconSource {
 public:
     std::vector<MapStation> stations;
+    std::vector<std::vector<TrackPoint>> tracks; // by station, when given
     std::uint16_t getBeaconCount() const override {
         return static_cast<std::uint16_t>(stations.size());
     }
     MapStation mapStation(std::uint16_t index) const override { return stations.at(index); }
+    std::span<const TrackPoint> track(std::uint16_t index) const override {
+        return index < tracks.size() ? std::span<const TrackPoint>(tracks[index])
+                                     : std::span<const TrackPoint>();
+    }
 };
 
 // Whether some pixel of `area` passes `test`.

@@ -256,7 +256,7 @@ TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     static_cast<MonitorWindow*>(monitor)->plotStations();
     const auto& labels = monitor->picture()->drawings().labels();
     ASSERT_EQ(labels.size(), 1U);
-    EXPECT_EQ(labels.front(), (StationLabel{15000, 7500, "G4ABC-9 ", kDigipeatedColour}));
+    EXPECT_EQ(labels.front(), (StationLabel{15000, 7500, "G4ABC-9 ", kDigipeatedColour, "/-"}));
 }
 
 // Find Station centres the window it was opened over on the station and rings it; a station off
@@ -333,7 +333,7 @@ TEST_F(MapWindowsTest, ANewMapTakesTheOldLabelsWithItAndPlotsTheStationsAnew) {
     chooseInDialog("wide.png");
     const auto& labels = monitor->picture()->drawings().labels();
     ASSERT_EQ(labels.size(), 1U);
-    EXPECT_EQ(labels.front(), (StationLabel{2250, 1500, "G4ABC-9 ", kHeardDirectColour}));
+    EXPECT_EQ(labels.front(), (StationLabel{2250, 1500, "G4ABC-9 ", kHeardDirectColour, "/-"}));
 }
 
 TEST_F(MapWindowsTest, ANewcomerInAFullTableReplacesOneLabelAndOneListLine) {

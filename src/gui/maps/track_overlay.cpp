@@ -1,0 +1,84 @@
+// Station tracks over a monitor map.
+#include "gui/maps/track_overlay.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::array<QRgb, 10> kTrackPalette{
+    qRgb(200, 0, 160), qRgb(230, 100, 0), qRgb(110, 40, 190), qRgb(0, 130, 60),
+    qRgb(200, 20, 60), qRgb(0, 120, 140), qRgb(140, 70, 20),  qRgb(20, 40, 170),
+    qRgb(110, 110, 0), qRgb(230, 50, 140)};
+
+constexpr double kTrackWidth = 2;
+
+// The linear place of a position between the map's corners, like the labels' places.
+MapPoint mapPointOf(const TrackPoint& point, const MapScale& scale) {
+    return {static_cast<std::int32_t>(std::lround((scale.leftLon - point.longitude) / scale.xUnit)),
+            static_cast<std::int32_t>(std::lround((scale.topLat - point.latitude) / scale.yUnit))};
+}
+
+} // namespace
+
+QColor trackColour(const std::string& callsign) {
+    return QColor(kTrackPalette[std::hash<std::string>{}(callsign) % kTrackPalette.size()]);
+}
+
+std::vector<StationTrack> stationTracks(const BeaconSource& stations, const MapScale& scale) {
+    std::vector<StationTrack> tracks;
+    if (scale.xUnit == 0 || scale.yUnit == 0) {
+        return tracks;
+    }
+    const std::uint16_t count = stations.getBeaconCount();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::span<const TrackPoint> places = stations.track(i);
+        if (places.size() < 2) {
+            continue;
+        }
+        StationTrack track{trackColour(stations.mapStation(i).callsign), {}, {}};
+        track.places.reserve(places.size());
+        track.times.reserve(places.size());
+        for (const TrackPoint& place : places) {
+            track.places.push_back(mapPointOf(place, scale));
+            track.times.push_back(place.time);
+        }
+        tracks.push_back(std::move(track));
+    }
+    return tracks;
+}
+
+void TrackOverlay::paint(QPainter& painter, const MapTransform& transform,
+                         const QRect& area) const {
+    if (!shown_ || tracks_.empty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF reach =
+        QRectF(area).adjusted(-kTrackWidth, -kTrackWidth, kTrackWidth, kTrackWidth);
+    QPolygonF line;
+    for (const StationTrack& track : tracks_) {
+        line.clear();
+        for (std::size_t i = 0; i < track.places.size(); ++i) {
+            if (track.times[i] >= oldest_) {
+                line << QPointF(transform.toPicture(track.places[i].x),
+                                transform.toPicture(track.places[i].y));
+            }
+        }
+        if (line.size() < 2 || !line.boundingRect().adjusted(-1, -1, 1, 1).intersects(reach)) {
+            continue;
+        }
+        painter.setPen(QPen(track.colour, kTrackWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(line);
+    }
+    painter.restore();
+}
+
+} // namespace velmora

@@ -1,0 +1,44 @@
+// Where moving stations have been: a line through each station's places, one colour a station,
+// leaving out the places older than the track age. Tracks are not labels: the eleventh minute's
+// clearing leaves them.
+#pragma once
+
+#include "core/geo/station_plotting.h"
+#include "gui/maps/map_overlay.h"
+
+#include <QColor>
+#include <vector>
+
+namespace velmora {
+
+struct StationTrack {
+    QColor colour;
+    std::vector<MapPoint> places; // map units, oldest first
+    std::vector<long long> times; // when each was heard, in seconds of the local clock
+};
+
+// The track colour of a station: one of a fixed palette that reads on the bundled maps.
+[[nodiscard]] QColor trackColour(const std::string& callsign);
+
+// The tracks of the stations with two places or more, in map units of `scale`.
+[[nodiscard]] std::vector<StationTrack> stationTracks(const BeaconSource& stations,
+                                                      const MapScale& scale);
+
+class TrackOverlay : public MapOverlay {
+public:
+    void setTracks(std::vector<StationTrack> tracks) { tracks_ = std::move(tracks); }
+    const std::vector<StationTrack>& tracks() const { return tracks_; }
+    // Places heard before `time` are left out; 0 leaves none out.
+    void setOldest(long long time) { oldest_ = time; }
+    void setShown(bool shown) { shown_ = shown; }
+    bool shown() const { return shown_; }
+
+    void paint(QPainter& painter, const MapTransform& transform, const QRect& area) const override;
+
+private:
+    std::vector<StationTrack> tracks_;
+    long long oldest_ = 0;
+    bool shown_ = true;
+};
+
+} // namespace velmora
