@@ -96,7 +96,8 @@ QVBoxLayout* frmSplash::buildTexts() {
     auto* licence = namedLabel(
         QStringLiteral("lblLicence"),
         QStringLiteral("Free software under the GNU General Public License, version 3 or later\n"
-                       "(GPL-3.0-or-later), with no warranty. Map data: GSHHG and DCW, LGPL-3+."),
+                       "(GPL-3.0-or-later), with no warranty. Map data: GSHHG and DCW, LGPL-3+.\n"
+                       "Map symbols: Font Awesome by Dave Gandy, SIL Open Font License 1.1."),
         Frame1);
     Command1 = new QPushButton(QStringLiteral("OK"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
