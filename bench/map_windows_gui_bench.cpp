@@ -1,6 +1,7 @@
 // Speed and memory of the map windows with large maps: the 5-second plotting pass with every
-// station slot taken, loading a map, a pointer move, repainting a zoomed view, a wheel step, the
-// hover hit-test, and four windows' resident memory.
+// station slot taken (each with a symbol and a track of 100 places), loading a map, a pointer move,
+// repainting a zoomed view, a wheel step, the hover hit-test, and four windows' resident memory.
+#include "core/app/clock.h"
 #include "core/geo/station_plotting.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/monitor_window.h"
@@ -55,15 +56,33 @@ public:
                           i % 2 != 0 ? 'W' : 'E');
             stations_.push_back({"CALL" + std::to_string(10000 + i).substr(1), latText, lonText, "",
                                  i % 3 == 0 ? "Heard Direct" : "WIDE2-1"});
+            stations_.back().symbol = kSymbols[static_cast<std::size_t>(i) % std::size(kSymbols)];
+            tracks_.push_back(wanderingTrack(
+                lat % 85 + (i % 60) / 60.0, (i % 2 != 0 ? -1 : 1) * (lon % 175 + (i % 60) / 60.0)));
         }
     }
+    std::span<const TrackPoint> track(std::uint16_t index) const override { return tracks_[index]; }
     std::uint16_t getBeaconCount() const override {
         return static_cast<std::uint16_t>(stations_.size());
     }
     MapStation mapStation(std::uint16_t index) const override { return stations_[index]; }
 
 private:
+    static constexpr const char* kSymbols[] = {"/>", "/-", "/#", "/_", "I&", "/k", "/v", "S#"};
+
+    // 100 places heard within the last hour, wandering off from (latitude, longitude).
+    static std::vector<TrackPoint> wanderingTrack(double latitude, double longitude) {
+        const long long now = secondsSinceEpoch(SystemClock().now());
+        std::vector<TrackPoint> track;
+        for (int step = 0; step < 100; ++step) {
+            track.push_back(
+                {latitude + 0.02 * step, longitude + 0.03 * (step % 7), now - 3600 + step});
+        }
+        return track;
+    }
+
     std::vector<StationCopyEntry> stations_;
+    std::vector<std::vector<TrackPoint>> tracks_;
 };
 
 // The pass and the repaint of a 1600 x 1000 view that shows its labels.
@@ -123,7 +142,12 @@ void BM_RepaintZoomedView(benchmark::State& state) {
     state.counters["shown"] =
         static_cast<double>(monitor.window().picture()->shownLabelBoxes().size());
 }
-BENCHMARK(BM_RepaintZoomedView)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintZoomedView)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 
 // One wheel step in or out about a point: the zoomed picture, the labels laid out anew, and the
 // repaint of the view.

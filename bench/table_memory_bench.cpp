@@ -8,6 +8,7 @@
 #include "support/monitor_texts.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -80,6 +81,32 @@ BENCHMARK(BM_FullTablesOfLargestFrames)
     ->Arg(64 * 1024)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Every station moving: each track at its bound of distinct places, heard through the reception
+// path. The figure is the growth of the peak resident size over the tables without tracks.
+void BM_FullTracks(benchmark::State& state) {
+    NullErrorLog errors;
+    ReceptionRig rig(errors);
+    for (auto _ : state) {
+        const double before = peakMegabytes();
+        for (std::size_t place = 0; place < kTrackPoints; ++place) {
+            for (std::size_t i = 0; i < kStationSlots; ++i) {
+                char info[40];
+                std::snprintf(info, sizeof info, "!51%02zu.%02zuN/000%02zu.45W>", place / 100,
+                              place % 100, i % 60);
+                rig.handler.handleFrame(
+                    testing::monitorFrame("S" + std::to_string(i), "WIDE1-1*", info));
+            }
+        }
+        state.counters["track_MB"] = peakMegabytes() - before;
+    }
+    std::size_t points = 0;
+    for (std::uint16_t i = 0; i < rig.stations->stationCount(); ++i) {
+        points += rig.stations->track(i).size();
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_FullTracks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "core/aprs/symbol.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -114,23 +115,7 @@ void paintOverlay(QPainter& painter, QPointF centre, char overlay) {
     painter.drawPath(path);
 }
 
-} // namespace
-
-char16_t symbolGlyph(std::string_view symbol) {
-    if (symbol.size() != 2 || iconFamily().isEmpty()) {
-        return 0;
-    }
-    if (isPrimary(symbol)) {
-        return find(kPrimaryGlyphs, symbol[1]);
-    }
-    const char16_t alternate = find(kAlternateGlyphs, symbol[1]);
-    return alternate != 0 ? alternate : find(kPrimaryGlyphs, symbol[1]);
-}
-
-void paintSymbol(QPainter& painter, QPointF centre, std::string_view symbol) {
-    if (symbol.size() != 2) {
-        return;
-    }
+void drawSymbol(QPainter& painter, QPointF centre, std::string_view symbol) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -154,6 +139,45 @@ void paintSymbol(QPainter& painter, QPointF centre, std::string_view symbol) {
         paintOverlay(painter, centre, overlay);
     }
     painter.restore();
+}
+
+QImage iconImage(std::string_view symbol, qreal ratio) {
+    const int side = kSymbolSize + 2;
+    QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawSymbol(painter, QPointF(side / 2.0, side / 2.0), symbol);
+    return image;
+}
+
+} // namespace
+
+char16_t symbolGlyph(std::string_view symbol) {
+    if (symbol.size() != 2 || iconFamily().isEmpty()) {
+        return 0;
+    }
+    if (isPrimary(symbol)) {
+        return find(kPrimaryGlyphs, symbol[1]);
+    }
+    const char16_t alternate = find(kAlternateGlyphs, symbol[1]);
+    return alternate != 0 ? alternate : find(kPrimaryGlyphs, symbol[1]);
+}
+
+// The icon is drawn once for each symbol and device pixel ratio, then copied wherever it goes.
+void paintSymbol(QPainter& painter, QPointF centre, std::string_view symbol) {
+    if (symbol.size() != 2) {
+        return;
+    }
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    static QHash<QString, QImage> icons;
+    const QString key = QString::fromLatin1(symbol.data(), 2) + QString::number(ratio);
+    auto found = icons.constFind(key);
+    if (found == icons.constEnd()) {
+        found = icons.insert(key, iconImage(symbol, ratio));
+    }
+    const QSizeF size = QSizeF(found->size()) / ratio;
+    painter.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), *found);
 }
 
 } // namespace velmora

@@ -64,19 +64,30 @@ void TrackOverlay::paint(QPainter& painter, const MapTransform& transform,
     const QRectF reach =
         QRectF(area).adjusted(-kTrackWidth, -kTrackWidth, kTrackWidth, kTrackWidth);
     QPolygonF line;
+    QList<QLineF> segments;
     for (const StationTrack& track : tracks_) {
         line.clear();
         for (std::size_t i = 0; i < track.places.size(); ++i) {
-            if (track.times[i] >= oldest_) {
-                line << QPointF(transform.toPicture(track.places[i].x),
+            if (track.times[i] < oldest_) {
+                continue;
+            }
+            const QPointF place(transform.toPicture(track.places[i].x),
                                 transform.toPicture(track.places[i].y));
+            // Places within a pixel of the last one drawn add nothing but time.
+            if (line.isEmpty() || (place - line.back()).manhattanLength() >= 1) {
+                line << place;
             }
         }
         if (line.size() < 2 || !line.boundingRect().adjusted(-1, -1, 1, 1).intersects(reach)) {
             continue;
         }
-        painter.setPen(QPen(track.colour, kTrackWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(line);
+        // Separate strokes: a polyline's joins cost the stroker several times as much.
+        segments.clear();
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            segments.append(QLineF(line[i - 1], line[i]));
+        }
+        painter.setPen(QPen(track.colour, kTrackWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(segments);
     }
     painter.restore();
 }
