@@ -100,6 +100,9 @@ std::string configText(const EngineOptions& options) {
     conf << "ADEVICE stdin " << kCaptureDevice << "\nARATE " << kSampleRate
          << "\nACHANNELS 1\nCHANNEL 0\nMYCALL " << options.myCall << "\nMODEM 1200\nAGWPORT "
          << options.agwPort << "\nKISSPORT " << options.kissPort << "\n";
+    for (const std::string& line : options.extraConfig) {
+        conf << line << "\n";
+    }
     return conf.str();
 }
 

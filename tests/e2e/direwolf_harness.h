@@ -29,7 +29,8 @@ struct EngineOptions {
     std::uint16_t agwPort = 8000;
     std::uint16_t kissPort = 8001; // KISS over TCP, open beside the AGW port
     std::string myCall = "N0CALL";
-    int startSeconds = 10; // how long the engine may take until its AGW port accepts
+    int startSeconds = 10;                // how long the engine may take until its AGW port accepts
+    std::vector<std::string> extraConfig; // further lines of its configuration (an iGate's)
 };
 
 class DirewolfEngine {
