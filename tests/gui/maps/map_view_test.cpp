@@ -2,6 +2,7 @@
 // labels, read back from the window as the screen shows it.
 #include "gui/maps/map_picture.h"
 #include "gui/maps/monitor_window.h"
+#include "gui/maps/waypoint_window.h"
 #include "map_test_support.h"
 
 #include <QApplication>
@@ -150,6 +151,43 @@ TEST_F(MapViewTest, CrowdedLabelsNeverOverlapAtAnyZoom) {
         }
         EXPECT_GE(shownLabels.size(), 1U);
     }
+}
+
+// The WayPoint window's left button builds routes: the middle button pans there.
+TEST(WayPointView, TheLeftButtonClicksAndTheMiddleOnePans) {
+    TempDir dir;
+    MapScale scale;
+    Form2 window(scale);
+    window.resize(820, 560);
+    window.show();
+    ASSERT_TRUE(window
+                    .loadPicture(QString::fromStdString(
+                        writeTestMap(dir, "london", &kLondonInfo, {2000, 1000})))
+                    .loaded);
+    window.setCalibrationTexts(kLondonInfo);
+    window.zoomToActualSize();
+    MapPicture& picture = *window.picture();
+    QSignalSpy pressed(&picture, &MapPicture::mouseButtonPressed);
+    const QPoint start = picture.pos();
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        const QPointF local = at - QPointF(picture.pos());
+        QMouseEvent event(type, local, picture.mapToGlobal(local), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&picture, &event);
+    };
+    send(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton);
+    send(QEvent::MouseMove, {260, 180}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {260, 180}, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(picture.pos(), start);
+
+    send(QEvent::MouseButtonPress, {300, 200}, Qt::MiddleButton);
+    send(QEvent::MouseMove, {280, 190}, Qt::MiddleButton);
+    send(QEvent::MouseMove, {250, 170}, Qt::MiddleButton);
+    send(QEvent::MouseButtonRelease, {250, 170}, Qt::MiddleButton);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(picture.pos(), start + QPoint(-50, -30));
 }
 
 } // namespace
