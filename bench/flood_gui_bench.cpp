@@ -6,6 +6,7 @@
 #include "core/link/agw_frame.h"
 #include "gui/app/main_window.h"
 #include "gui/link/engine_link.h"
+#include "lag_stats.h"
 #include "support/engine_frames.h"
 #include "support/monitor_texts.h"
 #include "support/real_packets.h"
@@ -124,14 +125,6 @@ private:
     std::thread thread_;
     std::atomic<bool> done_{false};
 };
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
 
 void BM_FloodOfRealPackets(benchmark::State& state) {
     const int rounds = static_cast<int>(state.range(0));

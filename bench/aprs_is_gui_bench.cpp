@@ -1,0 +1,190 @@
+// The internet source under a feed of 2000 APRS-IS lines a second, several times the full feed's
+// peak: a loopback server logs the program in and writes real packets at that pace, while a
+// 50 ms timer on the main thread measures how late it fires (the event-loop lag). Reports the
+// packets recorded, how many were lost, and the lag's median, 95th percentile and worst.
+// Run: aprs_is_gui_bench
+#include "bench_fakes.h"
+#include "core/station/station_context.h"
+#include "gui/app/main_window.h"
+#include "gui/link/aprs_is_link.h"
+#include "lag_stats.h"
+#include "support/real_packets.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int kLinesPerSecond = 2000;
+constexpr int kBatchesPerSecond = 100;
+
+// The corpus's packets as APRS-IS lines, each made the packet of a station of its own so that
+// every one is a new entry of the station table until it is full.
+std::vector<std::string> feedLines(std::size_t count) {
+    std::vector<std::string> packets;
+    for (const testing::RealPacket& packet : testing::readRealPackets()) {
+        const std::size_t arrow = packet.tnc2.find('>');
+        if (arrow != std::string::npos && packet.tnc2.find_first_of("\r\n") == std::string::npos) {
+            packets.push_back(packet.tnc2.substr(arrow));
+        }
+    }
+    std::vector<std::string> lines(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char source[24];
+        std::snprintf(source, sizeof source, "S%zu", i);
+        std::string& line = lines[i];
+        line = source;
+        line += packets[i % packets.size()];
+        line += "\r\n";
+    }
+    return lines;
+}
+
+// Listens on a free loopback port; once the program logs in, answers verified and writes the
+// lines at kLinesPerSecond, reading (and dropping) what the program sends meanwhile.
+class FeedServer {
+public:
+    explicit FeedServer(std::vector<std::string> lines) : lines_(std::move(lines)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("cannot listen");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~FeedServer() {
+        thread_.join();
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+    bool done() const { return done_; }
+
+private:
+    void run() {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        char buffer[4096];
+        if (::read(client, buffer, sizeof buffer) <= 0) {
+            ::close(client);
+            done_ = true;
+            return;
+        }
+        std::thread drain([client] {
+            char rest[4096];
+            while (::read(client, rest, sizeof rest) > 0) {
+            }
+        });
+        send(client, "# logresp NOCALL-9 verified, server BENCH\r\n");
+        const std::size_t perBatch = kLinesPerSecond / kBatchesPerSecond;
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t at = 0; at < lines_.size(); at += perBatch) {
+            std::string batch;
+            for (std::size_t i = at; i < std::min(at + perBatch, lines_.size()); ++i) {
+                batch += lines_[i];
+            }
+            send(client, batch);
+            next += std::chrono::milliseconds(1000 / kBatchesPerSecond);
+            std::this_thread::sleep_until(next);
+        }
+        done_ = true;
+        ::shutdown(client, SHUT_WR);
+        drain.join();
+        ::close(client);
+    }
+    static void send(int client, const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t written = ::write(client, bytes.data() + sent, bytes.size() - sent);
+            if (written <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(written);
+        }
+    }
+
+    std::vector<std::string> lines_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> done_{false};
+};
+
+void BM_AprsIsFeed(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        const auto home = std::filesystem::temp_directory_path() / "velmora-aprs-is-bench";
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        FeedServer server(feedLines(count));
+        std::ofstream(home / "velmora.ini")
+            << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nAPRS_IS=ON\r\nAPRS_IS_SERVER=127.0.0.1:"
+            << server.port() << "\r\n";
+        QuietPrompt prompt;
+        SystemClock clock;
+        MDIForm1 window(home, "/tmp", prompt, clock);
+        window.show();
+        std::size_t received = 0;
+        QObject::connect(&window.internetLink(), &AprsIsLink::frameReceived,
+                         [&received](const AgwFrame&) { ++received; });
+        window.MDIForm_Load();
+
+        std::vector<double> lags;
+        QElapsedTimer sinceTick;
+        QElapsedTimer total;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (received > 0) {
+                lags.push_back(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 50.0);
+            } else {
+                total.restart();
+            }
+            sinceTick.restart();
+            if (received >= count || (server.done() && total.elapsed() > 60000)) {
+                QApplication::quit();
+            }
+        });
+        sinceTick.start();
+        total.start();
+        tick.start(50);
+        QApplication::exec();
+        const double seconds = static_cast<double>(total.elapsed()) / 1000.0;
+        window.internetLink().closeLink();
+
+        state.counters["lines"] = static_cast<double>(received);
+        state.counters["lost"] = static_cast<double>(count - std::min(count, received));
+        state.counters["lines_per_s"] = static_cast<double>(received) / seconds;
+        state.counters["stations"] = window.station().stations().getBeaconCount();
+        state.counters["lag_median_ms"] = percentile(lags, 0.5);
+        state.counters["lag_p95_ms"] = percentile(lags, 0.95);
+        state.counters["lag_max_ms"] =
+            lags.empty() ? 0 : *std::max_element(lags.begin(), lags.end());
+        std::filesystem::remove_all(home);
+    }
+}
+// Ten seconds of the feed.
+BENCHMARK(BM_AprsIsFeed)->Arg(10 * kLinesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
