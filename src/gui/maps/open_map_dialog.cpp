@@ -4,9 +4,11 @@
 #include "core/app/file_names.h"
 #include "gui/maps/map_picture_file.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -63,7 +65,29 @@ Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     layout->addWidget(Label1, 0, 0, 1, 2);
     layout->addWidget(Image1, 1, 0);
     layout->addWidget(List1, 1, 1);
+    layout->addWidget(buildButtons(), 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+}
+
+// OK opens the selected map, as a double-click does; Cancel and Escape close the dialog.
+QDialogButtonBox* Form3::buildButtons() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (QListWidgetItem* item = List1->currentItem()) {
+            chooseMap(item);
+        }
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+    return buttons;
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form3::setPathToFile(const std::string& mapsDir) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <string>
 
+class QDialogButtonBox;
 class QImageReader;
 class QLabel;
 class QListWidget;
@@ -31,6 +32,9 @@ public:
     // Puts the dialog in the middle of the screen and brings it forward.
     void showCentred();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // A double-click on a previewed map: the picture's full path and its calibration. The
     // dialog stays open until the map is in its window.
@@ -38,6 +42,7 @@ signals:
                    const MapInfo& info);
 
 private:
+    QDialogButtonBox* buildButtons();
     void addMapFiles(std::string_view extension);
     void insertSorted(const QString& name);
     void showMapInfo(const QString& name);

@@ -45,8 +45,11 @@ Form5::Form5(Prompt& prompt, std::function<void(const Route&)> sendRouteToForm4,
 
     connect(List1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { List1_Click(latin1Bytes(item->text())); });
-    connect(List1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { List1_DblClick(latin1Bytes(item->text())); });
+    // A double-click, or Enter on the keyboard; the entry is first shown as a click shows it.
+    connect(List1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        List1_Click(latin1Bytes(item->text()));
+        List1_DblClick(latin1Bytes(item->text()));
+    });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

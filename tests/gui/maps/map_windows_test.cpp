@@ -16,13 +16,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <utility>
 
 namespace velmora::testing {
@@ -143,6 +146,20 @@ TEST_F(MapWindowsTest, EachWindowReopensItsMapAtTheViewItLastShowed) {
     mapWindows().openMapDialog(kWayPointWindow);
     chooseInDialog("paris.png");
     EXPECT_LT(mapWindow(kWayPointWindow)->zoom(), 1) << "fitted";
+}
+
+TEST_F(MapWindowsTest, OkOpensTheSelectedMapAndEscapeClosesTheDialog) {
+    start();
+    dialogList()->setCurrentRow(0);
+    dialog()->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(mapWindow(kWayPointWindow)->windowTitle(), "WayPoint - London test");
+
+    mapWindows().openMapDialog(kMonitor1Window);
+    ASSERT_TRUE(dialogShown());
+    QTest::keyClick(dialogList(), Qt::Key_Escape);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(mapWindow(kMonitor1Window), nullptr) << "nothing opened";
 }
 
 TEST_F(MapWindowsTest, TheActionMenuReopensWithTheMapRememberedAtTheLastReading) {

@@ -69,6 +69,15 @@ TEST_F(OpenWayPoints, DoubleClickHandsTheRouteOverWithSaveHidden) {
     EXPECT_TRUE(control(form4(), "Command3")->isEnabled());
 }
 
+TEST_F(OpenWayPoints, EnterOpensTheSelectedRouteAsADoubleClickDoes) {
+    list()->setCurrentRow(1);
+    QTest::keyClick(list(), Qt::Key_Return);
+    deleteClosedWindows();
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_NE(form4(), nullptr);
+    EXPECT_EQ(form4()->windowTitle(), "Destination Information - Home to Quay");
+}
+
 TEST_F(OpenWayPoints, DoubleClickOnAFileThatReadNothingLeavesAllAsItIs) {
     dialog()->List1_DblClick("empty.WAY");
     EXPECT_EQ(form4(), nullptr);
