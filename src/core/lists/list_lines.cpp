@@ -31,8 +31,9 @@ std::string symbolLine(const std::string& symbol) {
 } // namespace
 
 std::string stationListLine(const StationRecord& station) {
-    return padr(station.callsign, 10) + padr(withoutStars(station.path), 44) + " " +
-           padr(station.status, 70);
+    const std::string path =
+        station.path == kHeardThroughInternet ? "through the internet" : withoutStars(station.path);
+    return padr(station.callsign, 10) + padr(path, 44) + " " + padr(station.status, 70);
 }
 
 std::string messageListLine(const MessageRecord& message) {

@@ -14,9 +14,6 @@ namespace {
 constexpr char kRawKind = 'K';
 constexpr char kHeardKind = 'U';
 
-// What the decoder takes as the heard path of a packet from APRS-IS: the internet, marked used.
-constexpr std::string_view kInternetPath = "TCPIP*";
-
 bool isMonitorKind(char kind) {
     return kind == 'U' || kind == 'T';
 }
@@ -252,7 +249,7 @@ StationRecord* ReceptionHandler::stationRecord(const StationSlot& slot, std::siz
 void ReceptionHandler::decode(const AgwFrame& frame) {
     report_.clear();
     if (through_ == HeardThrough::Internet) {
-        decodeRX(frame.data, report_, services_.errors, kInternetPath);
+        decodeRX(frame.data, report_, services_.errors, kHeardThroughInternet);
         return;
     }
     const auto heardPath =

@@ -96,7 +96,7 @@ void StationTable::getBeaconItem(std::string& Lat, std::string& Lon, std::string
 
 void updateInternetPath(std::string& path) {
     if (trimBlanks(path).empty() || path.find("TCPIP") != std::string::npos) {
-        path = "TCPIP*";
+        path = kHeardThroughInternet;
     }
 }
 

@@ -110,8 +110,12 @@ private:
 // replaces an internet path, a longer path or an empty one.
 void updateHeardPath(std::string& path, const std::string& digi);
 
+// The path of a station heard through the internet (from an APRS-IS server).
+inline constexpr const char* kHeardThroughInternet = "TCPIP*";
+
 // Records a station heard through the internet: an empty path or an internet one becomes
-// "TCPIP*"; a path heard on air stays, since on air is how the station can be reached.
+// kHeardThroughInternet; a path heard on air stays, since on air is how the station can be
+// reached.
 void updateInternetPath(std::string& path);
 
 } // namespace velmora

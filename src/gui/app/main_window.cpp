@@ -104,7 +104,7 @@ void MDIForm1::buildMessageWindows() {
                                                        retryScheduleFromEnvironment());
     MessageOutbox& outbox = messageWindows_->outbox();
     station_->reception().setAnswerListener(&outbox);
-    const auto update = [this, &outbox] { outbox.setLinkUp(linkIsUp() || internet_->verified()); };
+    const auto update = [this, &outbox] { outbox.setLinkUp(linkIsUp() || internet_->maySend()); };
     update();
     connect(Winsock1_, &EngineLink::linkStatusChanged, this, update);
     connect(internet_, &AprsIsLink::linkStatusChanged, this, update);

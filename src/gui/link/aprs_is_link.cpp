@@ -112,7 +112,7 @@ std::chrono::milliseconds AprsIsLink::steadyNow() const {
 }
 
 bool AprsIsLink::SendAGW(const std::string& strData) {
-    if (!on_ || !settings_.aprsIsSend) {
+    if (!maySend()) {
         return false;
     }
     const auto packet = aprsIsOwnPacket(settings_.ownCallsign,

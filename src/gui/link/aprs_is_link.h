@@ -36,6 +36,8 @@ public:
     bool isOn() const { return on_; }
     // Logged in with a passcode the server accepted: the station may send there.
     bool verified() const { return client_.verified(); }
+    // Verified, with sending on: what SendAGW needs.
+    bool maySend() const { return on_ && settings_.aprsIsSend && verified(); }
     const LinkStatus& linkStatus() const { return client_.status(); }
     QString indicatorText() const;
     // A message or ack of the station, as CALL>DEST,TCPIP*:strData; only while verified and

@@ -22,6 +22,8 @@ TEST(StationListLine, FillsFixedColumns) {
          "AB1CD-9   " + ("Heard Direct" + blanks(32)) + " " + blanks(70)},
         {{"VERYLONGCALL-12", "", "", std::string(80, 's'), "A*,B*,C*", ""},
          "VERYLONGCA" + ("A,B,C" + blanks(39)) + " " + std::string(70, 's')},
+        {{"EF2GH", "", "", "", "TCPIP*", ""},
+         "EF2GH     " + ("through the internet" + blanks(24)) + " " + blanks(70)},
         {{}, blanks(10) + blanks(44) + " " + blanks(70)},
     };
     for (const auto& c : cases) {
