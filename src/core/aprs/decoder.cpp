@@ -2,6 +2,7 @@
 #include "core/aprs/decoder.h"
 
 #include "core/aprs/decode_context.h"
+#include "core/aprs/report_details.h"
 #include "core/aprs/symbol.h"
 
 #include <algorithm>
@@ -53,6 +54,9 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     const char kind = finalStage(ctx);
     if ((kind == kKindPosition || kind == kKindObject) && !report.Lat.empty()) {
         report.symbol = positionSymbol(info, ctx.destination);
+        const ReportDetails details = readReportDetails(info, ctx.destination);
+        report.courseDegrees = details.courseDegrees;
+        report.speedKnots = details.speedKnots;
     }
     return kind;
 }
@@ -64,6 +68,8 @@ void DecodedReport::clear() {
     for (std::string* field : {&Lat, &Lon, &from, &digi, &other, &toStation, &symbol}) {
         field->clear();
     }
+    courseDegrees.reset();
+    speedKnots.reset();
 }
 
 // The out-values are decoded as copies and handed back at the end, so DataIN may be one of them.

@@ -3,6 +3,7 @@
 
 #include "core/app/error_log.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,11 @@ struct DecodedReport {
     std::string digi;
     std::string other;
     std::string toStation;
-    // The symbol of the position read (table then code), empty when there is none.
+    // The symbol of the position read (table then code), empty when there is none, and the
+    // course and speed the report gives with it.
     std::string symbol{};
+    std::optional<int> courseDegrees{};
+    std::optional<double> speedKnots{};
 
     // Empties every field and keeps the buffers, for the next frame.
     void clear();

@@ -73,6 +73,7 @@ struct StationLabel {
     std::string callsign;
     std::uint32_t colour = 0;
     std::string symbol{}; // table and code, drawn at the position; empty: a plain marker
+    std::optional<int> courseDegrees{}; // of a station on the move: an arrow points that way
 
     std::int32_t width() const { return 100 * static_cast<std::int32_t>(callsign.size()); }
     static constexpr std::int32_t height() { return 200; }

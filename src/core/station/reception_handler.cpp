@@ -270,6 +270,8 @@ void ReceptionHandler::recordPosition(StationRecord& station) const {
     if (!report_.Lat.empty()) {
         station.Lat = report_.Lat;
         station.Lon = report_.Lon;
+        station.courseDegrees = report_.courseDegrees;
+        station.speedKnots = report_.speedKnots;
         station.comment = report_.other;
     } else if (!report_.other.empty()) {
         station.comment = report_.other;

@@ -136,6 +136,8 @@ MapStation StationTable::mapStation(std::uint16_t index) const {
     station.comment = record.comment;
     station.heardAt = heardAt_[index];
     station.symbol = record.symbol;
+    station.courseDegrees = record.courseDegrees;
+    station.speedKnots = record.speedKnots;
     return station;
 }
 

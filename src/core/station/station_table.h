@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,9 @@ struct StationRecord {
     std::string path; // "Heard Direct", a heard path up to its first "*", or empty
     std::string comment;
     std::string symbol{}; // table and code of the last position that had one
+    // The course and speed of the last position report, when it gave them.
+    std::optional<int> courseDegrees{};
+    std::optional<double> speedKnots{};
 
     bool operator==(const StationRecord&) const = default;
 };

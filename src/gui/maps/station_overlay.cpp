@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 #include <cmath>
 #include <unordered_map>
 
@@ -42,8 +43,32 @@ QString callsignText(const std::string& callsign) {
     return QString::fromLatin1(callsign.data(), static_cast<qsizetype>(callsign.size()));
 }
 
-// The plain marker's disc, or the symbol's tile.
+constexpr double kArrowLength = 20;
+constexpr double kArrowHead = 5;
+
+// A short arrow from the station the way it is going (degrees clockwise from north), dark on a
+// white edge so that it reads on land and sea.
+void paintCourseArrow(QPainter& painter, QPointF from, int courseDegrees) {
+    const double angle = qDegreesToRadians(static_cast<double>(courseDegrees));
+    const QPointF way(std::sin(angle), -std::cos(angle));
+    const QPointF across(-way.y(), way.x());
+    const QPointF tip = from + way * kArrowLength;
+    const QPolygonF head{tip, tip - way * kArrowHead + across * (kArrowHead / 2),
+                         tip - way * kArrowHead - across * (kArrowHead / 2)};
+    for (const auto& [colour, width] :
+         {std::pair{QColor(Qt::white), 4.0}, std::pair{QColor(20, 20, 20), 2.0}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(colour);
+        painter.drawLine(from, tip - way * (kArrowHead / 2));
+        painter.drawPolygon(head);
+    }
+}
+
+// The plain marker's disc, or the symbol's tile, with the course arrow when there is one.
 int markerReach(const StationLabel& label) {
+    if (label.courseDegrees) {
+        return static_cast<int>(kArrowLength) + 4;
+    }
     return label.symbol.empty() ? static_cast<int>(kMarkerRadius) + 2 : kSymbolSize / 2 + 3;
 }
 
@@ -241,6 +266,9 @@ void StationOverlay::paint(QPainter& painter, const MapTransform& /*transform*/,
         const QPointF marker = laid_.markers[i];
         if (!markerArea(marker, markerReach(label)).intersects(area)) {
             continue;
+        }
+        if (label.courseDegrees) {
+            paintCourseArrow(painter, marker, *label.courseDegrees);
         }
         if (label.symbol.empty()) {
             painter.setPen(QPen(Qt::black, 1));

@@ -86,6 +86,24 @@ TEST_F(TracksTest, PlacesOlderThanTheTrackAgeAreLeftOut) {
     EXPECT_FALSE(trackBetween(230, 270)) << "tracks off";
 }
 
+// MOBILE's marker is at (200, 100): an arrow north of it while it moves, none once it stops.
+TEST_F(TracksTest, AMovingStationPointsTheWayItGoes) {
+    const auto arrowNorth = [&] {
+        return anyPixel(window.picture()->renderLayer(), QRect(199, 82, 3, 8),
+                        [](QColor c) { return c.value() < 60; });
+    };
+    EXPECT_FALSE(arrowNorth());
+    heard.stations[0].courseDegrees = 360;
+    heard.stations[0].speedKnots = 25;
+    window.picture()->clearDrawings();
+    window.plotStations();
+    EXPECT_TRUE(arrowNorth());
+    heard.stations[0].speedKnots = 0;
+    window.picture()->clearDrawings();
+    window.plotStations();
+    EXPECT_FALSE(arrowNorth());
+}
+
 TEST_F(TracksTest, TheEleventhMinuteClearsLabelsNotTracks) {
     for (int minute = 0; minute < 11; ++minute) {
         window.minutePassed();
