@@ -150,7 +150,6 @@ TEST(UpdateHeardPath, KeepsDirectPrefersRadioAndShorterPaths) {
     }
 }
 
-
 TEST(StationTrack, KeepsTheLatestDistinctPlacesUpToItsBound) {
     StationTable table;
     table.addStation("MOBILE");
