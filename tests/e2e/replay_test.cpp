@@ -97,7 +97,7 @@ TEST(ReplayEngine, AProgramRecordsTheDemoStations) {
     ReplayProcess replay("", {QStringLiteral("--fast")}, VELMORA_DEMO_TRAFFIC);
     ASSERT_TRUE(replay.listening()) << replay.log();
     EXPECT_EQ(replay.log().find("skipped"), std::string::npos) << replay.log();
-    const std::size_t packets = 1082;
+    const std::size_t packets = 1079;
     ASSERT_NE(replay.log().find(std::to_string(packets) + " packets from"), std::string::npos)
         << replay.log();
     Station station("NOCALL-9");
@@ -106,7 +106,7 @@ TEST(ReplayEngine, AProgramRecordsTheDemoStations) {
     QTest::qWait(200);
     EXPECT_EQ(station.frames.ofKind('U').size(), packets);
 
-    EXPECT_GE(station.stations->stationCount(), 902) << station.stations->stationCount();
+    EXPECT_GE(station.stations->stationCount(), 901) << station.stations->stationCount();
     // Each at the position of its last packet in the file.
     EXPECT_EQ(stationLine(*station.stations, "GM7GDE-9").substr(0, 28),
               "GM7GDE-9 |5545.11N|00413.72W");

@@ -218,7 +218,7 @@ void MDIForm1::buildMenus() {
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
     setup->setObjectName(QStringLiteral("menuSetup"));
     connect(setup, &QAction::triggered, this, &MDIForm1::openStationSetup);
-    QAction* about = menuBar()->addAction(QStringLiteral("&About"));
+    QAction* about = menuBar()->addAction(QStringLiteral("A&bout"));
     about->setObjectName(QStringLiteral("menuAbout"));
     connect(about, &QAction::triggered, this, &MDIForm1::showAbout);
 

@@ -95,7 +95,7 @@ void Form6::buildContent() {
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
     Text1 = addField(QStringLiteral("Callsign"), QStringLiteral("Text1"), 0, 0);
-    Text5 = addField(QStringLiteral("Beacon interval"), QStringLiteral("Text5"), 0, 1);
+    Text5 = addField(QStringLiteral("Beacon interval (minutes)"), QStringLiteral("Text5"), 0, 1);
     Text2 = addField(QStringLiteral("Unproto port"), QStringLiteral("Text2"), 1, 0);
     Text3 = addField(QStringLiteral("Unproto address"), QStringLiteral("Text3"), 1, 1);
     Text4 = addField(QStringLiteral("Beacon comment"), QStringLiteral("Text4"), 2, 0);

@@ -70,8 +70,10 @@ void MapWindows::addTrackEntries(QMenu& menu) {
     const struct {
         const char* text;
         long long seconds;
-    } choices[] = {
-        {"&30 Minutes", 30 * 60}, {"&2 Hours", 2 * 3600}, {"24 &Hours", 24 * 3600}, {"&Off", 0}};
+    } choices[] = {{"&30 Minutes", 30LL * 60},
+                   {"&2 Hours", 2LL * 3600},
+                   {"24 &Hours", 24LL * 3600},
+                   {"&Off", 0}};
     for (const auto& choice : choices) {
         QAction* action = age->addAction(QString::fromLatin1(choice.text));
         action->setCheckable(true);

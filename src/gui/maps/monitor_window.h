@@ -11,7 +11,7 @@ class QTimer;
 
 namespace velmora {
 
-inline constexpr long long kDefaultTrackAgeSeconds = 2 * 3600;
+inline constexpr long long kDefaultTrackAgeSeconds = 2LL * 3600;
 
 class MonitorWindow : public MapWindow {
     Q_OBJECT

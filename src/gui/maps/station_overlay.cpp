@@ -97,7 +97,7 @@ StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSiz
         // Beside a symbol's tile, or with its corner at a plain marker.
         const QPointF corner = label.symbol.empty()
                                    ? marker - QPointF(kLabelPenHalf, kLabelPenHalf)
-                                   : marker + QPointF(kSymbolSize / 2 + 2, -height / 2);
+                                   : marker + QPointF(kSymbolSize / 2.0 + 2, -height / 2.0);
         laid.labels.push_back(&label);
         laid.markers.push_back(marker);
         laid.requests.push_back(

@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, TheSplashIsUpDuringTheWaitWithoutItsOkButton) {
 
 TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_EQ(captions(window.menuBar()->actions()),
-              (QStringList{"&File", "&Action", "&View", "&Setup", "&About", "&Windows"}));
+              (QStringList{"&File", "&Action", "&View", "&Setup", "A&bout", "&Windows"}));
     EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()), QStringList{"E&xit"});
     EXPECT_EQ(
         captions(window.findChild<QMenu*>("menuAction")->actions()),
