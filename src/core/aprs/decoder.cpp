@@ -52,11 +52,14 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     }
     positionStage(ctx);
     const char kind = finalStage(ctx);
-    if ((kind == kKindPosition || kind == kKindObject) && !report.Lat.empty()) {
-        report.symbol = positionSymbol(info, ctx.destination);
+    if (kind == kKindPosition || kind == kKindObject) {
         const ReportDetails details = readReportDetails(info, ctx.destination);
-        report.courseDegrees = details.courseDegrees;
-        report.speedKnots = details.speedKnots;
+        report.detailLines = describeReportDetails(details);
+        if (!report.Lat.empty()) {
+            report.symbol = positionSymbol(info, ctx.destination);
+            report.courseDegrees = details.courseDegrees;
+            report.speedKnots = details.speedKnots;
+        }
     }
     return kind;
 }
@@ -70,6 +73,7 @@ void DecodedReport::clear() {
     }
     courseDegrees.reset();
     speedKnots.reset();
+    detailLines.clear();
 }
 
 // The out-values are decoded as copies and handed back at the end, so DataIN may be one of them.

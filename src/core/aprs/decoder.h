@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -30,6 +31,8 @@ struct DecodedReport {
     std::string symbol{};
     std::optional<int> courseDegrees{};
     std::optional<double> speedKnots{};
+    // What else the report gives (motion, altitude, weather...), in words, a line each (UTF-8).
+    std::vector<std::string> detailLines{};
 
     // Empties every field and keeps the buffers, for the next frame.
     void clear();

@@ -267,6 +267,9 @@ void ReceptionHandler::recordPosition(StationRecord& station) const {
     if (!report_.symbol.empty()) {
         station.symbol = report_.symbol;
     }
+    if (!report_.Lat.empty() || !report_.detailLines.empty()) {
+        station.detailLines = report_.detailLines;
+    }
     if (!report_.Lat.empty()) {
         station.Lat = report_.Lat;
         station.Lon = report_.Lon;

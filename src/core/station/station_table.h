@@ -27,6 +27,8 @@ struct StationRecord {
     // The course and speed of the last position report, when it gave them.
     std::optional<int> courseDegrees{};
     std::optional<double> speedKnots{};
+    // What else the last position report gave, in words (UTF-8), a line each.
+    std::vector<std::string> detailLines{};
 
     bool operator==(const StationRecord&) const = default;
 };

@@ -547,7 +547,7 @@ void MDIForm1::showMapStationDetails(const std::string& callsign) {
     const std::string details =
         mapStationDetailsText(stations[found.index], stations.heardAt(found.index),
                               secondsSinceEpoch(clock_.now()), station_->settings());
-    prompt_.showAlignedDetails(latin1(details).toStdString());
+    prompt_.showAlignedDetails(detailsForBox(details, stations[found.index].detailLines));
 }
 
 bool MDIForm1::changeConfigKeys(std::vector<ConfigChange>& changes) {

@@ -65,6 +65,14 @@ void Form1::setComment(const std::string& comment, std::uint16_t index) {
     }
 }
 
+void Form1::setSymbolAndDetails(const std::string& symbol, const std::vector<std::string>& lines,
+                                std::uint16_t index) {
+    if (auto* station = entry(index)) {
+        station->symbol = symbol;
+        station->detailLines = lines;
+    }
+}
+
 void Form1::setBcount(std::uint16_t count) {
     count_ = std::min<std::uint16_t>(count, kStationSlots);
 }
@@ -85,7 +93,8 @@ void Form1::showDetails() {
     // The details are bytes from the air, one Latin-1 character each; the message box takes
     // UTF-8 like every other text of the program.
     const std::string details = stationDetailsText(stationList_[static_cast<std::size_t>(row)]);
-    prompt_.showAlignedDetails(latin1(details).toStdString());
+    prompt_.showAlignedDetails(
+        detailsForBox(details, stationList_[static_cast<std::size_t>(row)].detailLines));
 }
 
 } // namespace velmora

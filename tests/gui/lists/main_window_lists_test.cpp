@@ -79,5 +79,22 @@ TEST_F(MainWindowListsTest, ActionMenuOpensBothListWindowsWithCopiesOfTheTables)
                     .startsWith(QStringLiteral("AB1CD-9   WIDE1-1")));
 }
 
+// The details box adds the symbol and what else the report gives in words to the Parts' fields.
+TEST_F(MainWindowListsTest, StationDetailsNameTheSymbolAndTheWeatherInWords) {
+    receive(heard("N3FJA", "@101806z4106.12N/07559.55W_255/003g012t076r000p003P000h57b10075"));
+    action("menuStationList")->trigger();
+    auto* form1 = window.findChild<Form1*>(QStringLiteral("Form1"));
+    ASSERT_NE(form1, nullptr);
+    auto* list = form1->findChild<QListWidget*>(QStringLiteral("List1"));
+    list->setCurrentRow(0);
+    emit list->itemDoubleClicked(list->item(0));
+    ASSERT_FALSE(prompt.messages.empty());
+    const std::string& details = prompt.messages.back();
+    for (const char* words : {"\rSymbol:    weather station (/_)", "\rHumidity 57 %",
+                              "\rWind from 255\u00b0 at 3 mph", "\rTemperature 76 \u00b0F"}) {
+        EXPECT_NE(details.find(words), std::string::npos) << words << " in " << details;
+    }
+}
+
 } // namespace
 } // namespace velmora::testing
