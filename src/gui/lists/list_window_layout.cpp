@@ -16,6 +16,13 @@ void placeOverColumn(QWidget* heading, const QListWidget& list, int column) {
     heading->move(textStart + column * advance, heading->y());
 }
 
+void stretchList(const QWidget& form, QSize firstSize, QListWidget& list, QRect firstList,
+                 QPushButton& close, QRect firstClose) {
+    const QSize grown = (form.size() - firstSize).expandedTo(QSize(0, 0));
+    list.setGeometry(firstList.adjusted(0, 0, grown.width(), grown.height()));
+    close.setGeometry(firstClose.translated(0, grown.height()));
+}
+
 void closeListWindow(QWidget* form) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         frame->close();

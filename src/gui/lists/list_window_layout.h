@@ -59,4 +59,9 @@ inline QString shownLine(const std::string& line) {
 // Closes the window the form is shown in: its sub-window inside the main window, or itself.
 void closeListWindow(QWidget* form);
 
+// After the form was resized: the list takes the room it has grown by, or given up down to its
+// first size, and the Close button stays the same distance below it.
+void stretchList(const QWidget& form, QSize firstSize, QListWidget& list, QRect firstList,
+                 QPushButton& close, QRect firstClose);
+
 } // namespace velmora::lists

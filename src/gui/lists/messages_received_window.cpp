@@ -8,18 +8,28 @@
 
 namespace velmora {
 
+namespace {
+
+const QSize kMessagesWindowSize(twipsToPixels(10950), twipsToPixels(3900));
+const QRect kMessagesListRect = twipRect(120, 360, 10575, 2985);
+const QRect kMessagesCloseRect = twipRect(120, 3480, 1575, 375);
+
+} // namespace
+
 Form7::Form7(QWidget* parent) : QWidget(parent), messageList_(kMessageSlots) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Messages Received"));
-    setFixedSize(twipsToPixels(10950), twipsToPixels(3900));
-    List1 = lists::addFixedPitchList(this, twipRect(120, 360, 10575, 2985));
+    // The window opens at its first size and may grow; the list grows with it.
+    setMinimumSize(kMessagesWindowSize);
+    resize(kMessagesWindowSize);
+    List1 = lists::addFixedPitchList(this, kMessagesListRect);
     const QString headings[] = {QStringLiteral("From"), QStringLiteral("To"),
                                 QStringLiteral("Message")};
     for (int i = 0; i < 3; ++i) {
         lists::placeOverColumn(lists::addHeading(this, headings[i], 0, 120), *List1,
                                kMessageListColumns[i]);
     }
-    Command1 = lists::addCloseButton(this, twipRect(120, 3480, 1575, 375));
+    Command1 = lists::addCloseButton(this, kMessagesCloseRect);
     connect(Command1, &QPushButton::clicked, this, [this] { lists::closeListWindow(this); });
 }
 
@@ -59,6 +69,12 @@ void Form7::populateList1() {
         List1->addItem(lists::shownLine(messageListLine(messageList_[i])));
     }
     setWindowTitle(QString::fromStdString(messagesReceivedCaption(List1->count())));
+}
+
+void Form7::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lists::stretchList(*this, kMessagesWindowSize, *List1, kMessagesListRect, *Command1,
+                       kMessagesCloseRect);
 }
 
 } // namespace velmora

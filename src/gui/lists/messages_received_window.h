@@ -31,6 +31,9 @@ public:
     // Where the window opens in the main window's client area: 400 twips down.
     static QPoint loadPosition();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     MessageRecord* entry(std::uint16_t index);
 

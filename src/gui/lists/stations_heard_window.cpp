@@ -8,19 +8,29 @@
 
 namespace velmora {
 
+namespace {
+
+const QSize kStationsWindowSize(twipsToPixels(14895), twipsToPixels(3555));
+const QRect kStationsListRect = twipRect(120, 240, 14655, 2760);
+const QRect kStationsCloseRect = twipRect(120, 3120, 1695, 375);
+
+} // namespace
+
 Form1::Form1(Prompt& prompt, QWidget* parent)
     : QWidget(parent), prompt_(prompt), stationList_(kStationSlots) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stations Heard"));
-    setFixedSize(twipsToPixels(14895), twipsToPixels(3555));
-    List1 = lists::addFixedPitchList(this, twipRect(120, 240, 14655, 2760));
+    // The window opens at its first size and may grow; the list grows with it.
+    setMinimumSize(kStationsWindowSize);
+    resize(kStationsWindowSize);
+    List1 = lists::addFixedPitchList(this, kStationsListRect);
     const QString headings[] = {QStringLiteral("Station"), QStringLiteral("Received Path"),
                                 QStringLiteral("Status")};
     for (int i = 0; i < 3; ++i) {
         lists::placeOverColumn(lists::addHeading(this, headings[i], 0, 0), *List1,
                                kStationListColumns[i]);
     }
-    Command1 = lists::addCloseButton(this, twipRect(120, 3120, 1695, 375));
+    Command1 = lists::addCloseButton(this, kStationsCloseRect);
     connect(List1, &QListWidget::itemDoubleClicked, this, &Form1::showDetails);
     connect(Command1, &QPushButton::clicked, this, [this] { lists::closeListWindow(this); });
 }
@@ -95,6 +105,12 @@ void Form1::showDetails() {
     const std::string details = stationDetailsText(stationList_[static_cast<std::size_t>(row)]);
     prompt_.showAlignedDetails(
         detailsForBox(details, stationList_[static_cast<std::size_t>(row)].detailLines));
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lists::stretchList(*this, kStationsWindowSize, *List1, kStationsListRect, *Command1,
+                       kStationsCloseRect);
 }
 
 } // namespace velmora

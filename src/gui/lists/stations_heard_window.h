@@ -38,6 +38,9 @@ public:
     // Where the window opens in the main window's client area.
     static QPoint loadPosition() { return {0, 0}; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     StationRecord* entry(std::uint16_t index);
     void showDetails();

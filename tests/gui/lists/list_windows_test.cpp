@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 
 namespace velmora {
@@ -111,6 +112,27 @@ TEST(Form1, ShowsAirBytesAsLatin1InTheListAndTheDetailsBox) {
     EXPECT_EQ(prompt.messages[0], "\rCallsign:  F\xc3\xa9LIX\rLatitude:  \rLongitude: "
                                   "\rPath:      WIDE1-1*\rStatus:    \xc2\xb0 \xc3\xbf"
                                   "\rComment:   caf\xc3\xa9");
+}
+
+// Both list windows open at their first size and their list grows with them, the Close button
+// staying under it.
+TEST(ListWindows, TheListGrowsWithItsWindow) {
+    testing::ScriptedPrompt prompt;
+    Form1 stations(prompt);
+    Form7 messages;
+    for (QWidget* form : std::initializer_list<QWidget*>{&stations, &messages}) {
+        form->show();
+        auto* list = form->findChild<QListWidget*>(QStringLiteral("List1"));
+        auto* close = form->findChild<QPushButton*>(QStringLiteral("Command1"));
+        const QSize first = form->size();
+        const QRect firstList = list->geometry();
+        const int gap = close->y() - list->geometry().bottom();
+        EXPECT_EQ(form->minimumSize(), first);
+        form->resize(first + QSize(300, 200));
+        EXPECT_EQ(list->size(), firstList.size() + QSize(300, 200))
+            << form->objectName().toStdString();
+        EXPECT_EQ(close->y() - list->geometry().bottom(), gap);
+    }
 }
 
 TEST(Form1, IgnoresEntriesOutsideItsCopy) {
