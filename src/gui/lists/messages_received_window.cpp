@@ -65,8 +65,11 @@ void Form7::setMcount(std::uint16_t count) {
 
 void Form7::populateList1() {
     List1->clear();
+    // A message longer than its column is read whole in the line's tool tip.
     for (std::uint16_t i = 0; i < count_; ++i) {
-        List1->addItem(lists::shownLine(messageListLine(messageList_[i])));
+        const MessageRecord& message = messageList_[i];
+        auto* item = new QListWidgetItem(lists::shownLine(messageListLine(message)), List1);
+        item->setToolTip(lists::shownLine(message.message));
     }
     setWindowTitle(QString::fromStdString(messagesReceivedCaption(List1->count())));
 }

@@ -158,6 +158,9 @@ TEST(Form7, ListsMessagesCutToTheirColumns) {
 
     EXPECT_EQ(listLines(form), QStringList{shown(messageListLine(message))});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Messages Received [1]"));
+    // The whole message is the line's tool tip.
+    EXPECT_EQ(form.findChild<QListWidget*>(QStringLiteral("List1"))->item(0)->toolTip(),
+              QString(61, QLatin1Char('x')));
 }
 
 TEST(Form7, ShowsAirBytesAsLatin1) {
