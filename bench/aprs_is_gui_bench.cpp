@@ -149,37 +149,17 @@ void BM_AprsIsFeed(benchmark::State& state) {
                          [&received](const AgwFrame&) { ++received; });
         window.MDIForm_Load();
 
-        std::vector<double> lags;
-        QElapsedTimer sinceTick;
-        QElapsedTimer total;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (received > 0) {
-                lags.push_back(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 50.0);
-            } else {
-                total.restart();
-            }
-            sinceTick.restart();
-            if (received >= count || (server.done() && total.elapsed() > 60000)) {
-                QApplication::quit();
-            }
+        const LagRun run = measureEventLoopLag(received, [&](qint64 elapsed) {
+            return received >= count || (server.done() && elapsed > 60000);
         });
-        sinceTick.start();
-        total.start();
-        tick.start(50);
-        QApplication::exec();
-        const double seconds = static_cast<double>(total.elapsed()) / 1000.0;
+        const double seconds = run.seconds;
         window.internetLink().closeLink();
 
         state.counters["lines"] = static_cast<double>(received);
         state.counters["lost"] = static_cast<double>(count - std::min(count, received));
         state.counters["lines_per_s"] = static_cast<double>(received) / seconds;
         state.counters["stations"] = window.station().stations().getBeaconCount();
-        state.counters["lag_median_ms"] = percentile(lags, 0.5);
-        state.counters["lag_p95_ms"] = percentile(lags, 0.95);
-        state.counters["lag_max_ms"] =
-            lags.empty() ? 0 : *std::max_element(lags.begin(), lags.end());
+        countLags(state, run.lags);
         std::filesystem::remove_all(home);
     }
 }

@@ -147,36 +147,16 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
                          [&received](const AgwFrame& frame) { received += frame.kind == 'U'; });
         window.MDIForm_Load();
 
-        std::vector<double> lags;
-        QElapsedTimer sinceTick;
-        QElapsedTimer total;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (received > 0) {
-                lags.push_back(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 50.0);
-            } else {
-                total.restart();
-            }
-            sinceTick.restart();
-            if (received >= expected || (engine.done() && total.elapsed() > 120000)) {
-                QApplication::quit();
-            }
+        const LagRun run = measureEventLoopLag(received, [&](qint64 elapsed) {
+            return received >= expected || (engine.done() && elapsed > 120000);
         });
-        sinceTick.start();
-        total.start();
-        tick.start(50);
-        QApplication::exec();
-        const double seconds = static_cast<double>(total.elapsed()) / 1000.0;
+        const double seconds = run.seconds;
         window.link().closeLink();
 
         state.counters["frames"] = static_cast<double>(received);
         state.counters["lost"] = static_cast<double>(expected - std::min(expected, received));
         state.counters["frames_per_s"] = static_cast<double>(received) / seconds;
-        state.counters["lag_median_ms"] = percentile(lags, 0.5);
-        state.counters["lag_p95_ms"] = percentile(lags, 0.95);
-        state.counters["lag_max_ms"] =
-            lags.empty() ? 0 : *std::max_element(lags.begin(), lags.end());
+        countLags(state, run.lags);
         std::filesystem::remove_all(home);
     }
 }
