@@ -39,6 +39,11 @@ int MapTransform::zoomedLength(int pixels) const {
     return static_cast<int>(std::lround(pixels * zoom_));
 }
 
+MapPoint mapPointOf(double latitude, double longitude, const MapScale& scale) {
+    return {static_cast<std::int32_t>(std::lround((scale.leftLon - longitude) / scale.xUnit)),
+            static_cast<std::int32_t>(std::lround((scale.topLat - latitude) / scale.yUnit))};
+}
+
 double zoomedIn(double zoom) {
     return MapTransform::clampedZoom(zoom * kZoomStep);
 }

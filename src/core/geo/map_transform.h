@@ -2,6 +2,8 @@
 // device-independent pixels of the view and back, at a zoom and with the view's scroll offset.
 #pragma once
 
+#include "core/geo/map_scale.h"
+
 #include <cstdint>
 
 namespace velmora {
@@ -47,6 +49,10 @@ private:
     double zoom_ = 1;
     ViewPoint offset_;
 };
+
+// The map point of a position in decimal degrees (north and east positive), linear between the
+// map's corners as the labels' places are; the map's units must not be 0.
+[[nodiscard]] MapPoint mapPointOf(double latitude, double longitude, const MapScale& scale);
 
 // The next zoom in or out by one step, within kMinZoom..kMaxZoom.
 [[nodiscard]] double zoomedIn(double zoom);

@@ -18,12 +18,6 @@ constexpr std::array<QRgb, 10> kTrackPalette{
 
 constexpr double kTrackWidth = 2;
 
-// The linear place of a position between the map's corners, like the labels' places.
-MapPoint mapPointOf(const TrackPoint& point, const MapScale& scale) {
-    return {static_cast<std::int32_t>(std::lround((scale.leftLon - point.longitude) / scale.xUnit)),
-            static_cast<std::int32_t>(std::lround((scale.topLat - point.latitude) / scale.yUnit))};
-}
-
 } // namespace
 
 QColor trackColour(const std::string& callsign) {
@@ -45,7 +39,7 @@ std::vector<StationTrack> stationTracks(const BeaconSource& stations, const MapS
         track.places.reserve(places.size());
         track.times.reserve(places.size());
         for (const TrackPoint& place : places) {
-            track.places.push_back(mapPointOf(place, scale));
+            track.places.push_back(mapPointOf(place.latitude, place.longitude, scale));
             track.times.push_back(place.time);
         }
         tracks.push_back(std::move(track));
