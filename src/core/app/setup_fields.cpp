@@ -1,6 +1,7 @@
 // Station Setup's rule for the map directory.
 #include "core/app/setup_fields.h"
 
+#include "core/app/address_rules.h"
 #include "core/app/ascii_text.h"
 
 #include <algorithm>
@@ -48,17 +49,43 @@ std::optional<std::string> trimMapDirectory(std::string_view typed) {
     return std::string(typed);
 }
 
-std::optional<std::string> setupRefusal(std::string_view callsign, std::string_view agwPort,
-                                        std::string_view beaconInterval) {
-    if (trimBlanks(callsign).empty()) {
-        return "Please enter a callsign: the program cannot start without one";
+std::optional<SetupRefusal> setupRefusal(const StationSetupTexts& typed) {
+    const bool kiss = typed.engineKind == EngineKind::Kiss;
+    const std::string address = kiss ? "KISS TNC IP" : "AGW WinSock IP";
+    const std::string port = kiss ? "KISS Port" : "AGW Port";
+    const std::string_view callsign = trimBlanks(typed.callsign);
+    if (callsign.empty()) {
+        return SetupRefusal{SetupField::Callsign,
+                            "Please enter a callsign: the program cannot start without one"};
     }
-    const auto port = parseWholeNumber(agwPort, 65535);
-    if (!port || *port == 0) {
-        return "AGW Port must be a whole number from 1 to 65535";
+    if (!isStationCallsign(callsign)) {
+        return SetupRefusal{SetupField::Callsign, kCallsignRule};
     }
-    if (!parseWholeNumber(beaconInterval, 1000000)) {
-        return "Beacon Interval must be a whole number of minutes";
+    if (!parseWholeNumber(typed.unprotoPort, kMaxUnprotoPort)) {
+        return SetupRefusal{SetupField::UnprotoPort,
+                            "Unproto port must be a whole number from 0 to " +
+                                std::to_string(kMaxUnprotoPort)};
+    }
+    if (!isUnprotoPath(trimBlanks(typed.unprotoAddress))) {
+        return SetupRefusal{SetupField::UnprotoAddress,
+                            "Unproto address must be callsigns separated by commas: the "
+                            "destination and at most " +
+                                std::to_string(kMaxPathDigipeaters) +
+                                " digipeaters (APZVLM,WIDE1-1,WIDE2-1)"};
+    }
+    if (!isNetworkAddress(trimBlanks(typed.engineAddress))) {
+        return SetupRefusal{SetupField::AgwWinsockIP,
+                            address + " must be an IPv4 or IPv6 address or a host name"};
+    }
+    const auto portNumber = parseWholeNumber(typed.enginePort, 65535);
+    if (!portNumber || *portNumber == 0) {
+        return SetupRefusal{SetupField::AgwPort, port + " must be a whole number from 1 to 65535"};
+    }
+    const auto interval = parseWholeNumber(typed.beaconInterval, kMaxBeaconInterval);
+    if (!interval || *interval == 0) {
+        return SetupRefusal{SetupField::BeaconInterval,
+                            "Beacon interval must be a whole number of minutes from 1 to " +
+                                std::to_string(kMaxBeaconInterval)};
     }
     return std::nullopt;
 }
@@ -67,25 +94,33 @@ bool isOwnPositionSet(std::string_view lat, std::string_view lon) {
     return parseDecimalDegrees(lat, 90) && parseDecimalDegrees(lon, 180);
 }
 
-std::optional<std::string> ownPositionRefusal(const OwnPositionTexts& typed) {
+std::optional<SetupRefusal> ownPositionRefusal(const OwnPositionTexts& typed) {
     const bool noLat = holdsNothing(typed.lat);
     const bool noLon = holdsNothing(typed.lon);
     if (!noLat && !parseDecimalDegrees(typed.lat, 90)) {
-        return "Latitude must be decimal degrees from -90 to 90 (south negative), or empty";
+        return SetupRefusal{
+            SetupField::MyLat,
+            "Latitude must be decimal degrees from -90 to 90 (south negative), or empty"};
     }
     if (!noLon && !parseDecimalDegrees(typed.lon, 180)) {
-        return "Longitude must be decimal degrees from -180 to 180 (west negative), or empty";
+        return SetupRefusal{
+            SetupField::MyLon,
+            "Longitude must be decimal degrees from -180 to 180 (west negative), or empty"};
     }
     if (noLat != noLon) {
-        return "Latitude and Longitude must both be set, or both be empty";
+        return SetupRefusal{noLat ? SetupField::MyLat : SetupField::MyLon,
+                            "Latitude and Longitude must both be set, or both be empty"};
     }
     if (typed.symbol.size() != 2 ||
         !std::all_of(typed.symbol.begin(), typed.symbol.end(), isPrintableSymbolCharacter)) {
-        return "Symbol must be two printable characters, the table and the code (/- for a house)";
+        return SetupRefusal{
+            SetupField::MySymbol,
+            "Symbol must be two printable characters, the table and the code (/- for a house)"};
     }
     if (!parseWholeNumber(typed.minutes, kMaxPositionBeaconMinutes)) {
-        return "Position beacon must be a whole number of minutes from 0 (off) to " +
-               std::to_string(kMaxPositionBeaconMinutes);
+        return SetupRefusal{SetupField::PositionBeaconMinutes,
+                            "Position beacon must be a whole number of minutes from 0 (off) to " +
+                                std::to_string(kMaxPositionBeaconMinutes)};
     }
     return std::nullopt;
 }

@@ -65,10 +65,34 @@ const char* engineKindText(EngineKind kind);
 inline constexpr const char* kSlashRemovedNote = "Trailing Slash Removed From MapDirectory";
 inline constexpr const char* kNoMapsMessage = "No Maps Found In The Specified MapDirectory";
 
-// Why OK must not save what Station Setup holds, or nullopt when it may: a start-up without a
-// callsign ends the program, and the engine's port and the beacon interval are whole numbers.
-[[nodiscard]] std::optional<std::string>
-setupRefusal(std::string_view callsign, std::string_view agwPort, std::string_view beaconInterval);
+// What Station Setup holds of the station and its engine, as typed.
+struct StationSetupTexts {
+    std::string_view callsign;
+    std::string_view unprotoPort;
+    std::string_view unprotoAddress;
+    std::string_view engineAddress;
+    std::string_view enginePort;
+    std::string_view beaconInterval;
+    EngineKind engineKind = EngineKind::Agw;
+};
+
+inline constexpr unsigned kMaxUnprotoPort = 15;
+inline constexpr unsigned kMaxBeaconInterval = 1440; // minutes: a day
+
+inline constexpr const char* kCallsignRule =
+    "Callsign must be 1 to 6 letters and digits, with an optional SSID from 0 to 15 (AB1CD-9)";
+
+// A value OK must not save: the field it is in and what the field takes.
+struct SetupRefusal {
+    SetupField field = SetupField::Callsign;
+    std::string text;
+};
+
+// Why OK must not save what Station Setup holds, or nullopt when it may: a callsign (a start-up
+// without one ends the program), a path of callsigns, an engine address and port, an unproto
+// port from 0 to kMaxUnprotoPort and a beacon interval from 1 to kMaxBeaconInterval minutes.
+// Blanks around a value do not count.
+[[nodiscard]] std::optional<SetupRefusal> setupRefusal(const StationSetupTexts& typed);
 
 // The station's own position beacon as Station Setup holds it, as typed.
 struct OwnPositionTexts {
@@ -89,7 +113,7 @@ inline constexpr unsigned kFixedStationBeaconMinutes = 10;
 // Why OK must not save the own position, or nullopt when it may: latitude -90..90 and longitude
 // -180..180, both set or both empty; a symbol of two printable characters; whole minutes from 0
 // (off) to kMaxPositionBeaconMinutes. The text names the field and what it takes.
-[[nodiscard]] std::optional<std::string> ownPositionRefusal(const OwnPositionTexts& typed);
+[[nodiscard]] std::optional<SetupRefusal> ownPositionRefusal(const OwnPositionTexts& typed);
 
 // What OK asks the user to confirm before it saves an accepted own position: a beacon more often
 // than kFixedStationBeaconMinutes; nullopt when there is nothing to ask.

@@ -391,22 +391,47 @@ bool Form6::saveFields() {
     return mainWindow_.changeConfigKeys(changes);
 }
 
-std::optional<std::string> Form6::refusal() const {
+std::optional<Form6::Refused> Form6::refusal() const {
     const auto text = [this](SetupField field) { return box(field)->text().toStdString(); };
-    if (auto refused = setupRefusal(text(SetupField::Callsign), text(SetupField::AgwPort),
-                                    text(SetupField::BeaconInterval))) {
-        return refused;
+    const std::string callsign = text(SetupField::Callsign);
+    const std::string unprotoPort = text(SetupField::UnprotoPort);
+    const std::string path = text(SetupField::UnprotoAddress);
+    const std::string address = text(SetupField::AgwWinsockIP);
+    const std::string port = text(SetupField::AgwPort);
+    const std::string interval = text(SetupField::BeaconInterval);
+    auto refused =
+        setupRefusal({callsign, unprotoPort, path, address, port, interval, engineKind()});
+    if (!refused) {
+        const std::string lat = text(SetupField::MyLat);
+        const std::string lon = text(SetupField::MyLon);
+        const std::string symbol = text(SetupField::MySymbol);
+        const std::string minutes = text(SetupField::PositionBeaconMinutes);
+        refused = ownPositionRefusal({lat, lon, symbol, minutes});
     }
-    if (auto refused = ownPositionRefusal({text(SetupField::MyLat), text(SetupField::MyLon),
-                                           text(SetupField::MySymbol),
-                                           text(SetupField::PositionBeaconMinutes)})) {
-        return refused;
+    if (refused) {
+        return Refused{box(refused->field), std::move(refused->text)};
     }
     if (!aprsIs_->isChecked()) {
         return std::nullopt; // kept as typed for when it is turned on
     }
-    return aprsIsRefusal(aprsIsServer_->text().toStdString(),
-                         aprsIsPasscode_->text().toStdString());
+    const std::string server = aprsIsServer_->text().toStdString();
+    if (auto said = aprsIsRefusal(server, aprsIsPasscode_->text().toStdString())) {
+        return Refused{parseAprsIsServer(server) ? aprsIsPasscode_ : aprsIsServer_,
+                       std::move(*said)};
+    }
+    return std::nullopt;
+}
+
+// The box is said over the dialog; then the field that holds the refused value has the focus.
+void Form6::refuse(const Refused& refused) {
+    QPointer<Form6> self(this);
+    mainWindow_.prompt().showMessage(refused.text);
+    if (!self) {
+        return;
+    }
+    activateWindow();
+    refused.field->setFocus(Qt::OtherFocusReason);
+    refused.field->selectAll();
 }
 
 // A beacon too often for a fixed station is saved only when the user says so; otherwise the
@@ -432,7 +457,7 @@ bool Form6::confirmOwnPosition() {
 // A refused value is said and the dialog stays open with every edit; nothing is saved.
 void Form6::saveAndRestart() {
     if (const auto refused = refusal()) {
-        mainWindow_.prompt().showMessage(*refused);
+        refuse(*refused);
         return;
     }
     if (!confirmOwnPosition() || !saveFields()) {

@@ -74,7 +74,13 @@ private:
     void appendAprsIsChanges(std::vector<ConfigChange>& changes) const;
     void locatorChanged();
     void positionChanged();
-    std::optional<std::string> refusal() const;
+    // A value OK must not save: the box that holds it and what the box takes.
+    struct Refused {
+        QLineEdit* field = nullptr;
+        std::string text;
+    };
+    std::optional<Refused> refusal() const;
+    void refuse(const Refused& refused);
     bool confirmOwnPosition();
     EngineKind engineKind() const;
     void engineKindChanged();

@@ -28,28 +28,57 @@ TEST(TrimMapDirectory, DropsOneTrailingSlashFromTwoCharactersOn) {
     }
 }
 
-TEST(SetupRefusal, AcceptsUsableValuesAndSaysWhatIsWrongOtherwise) {
+TEST(SetupRefusal, AcceptsUsableValuesAndNamesTheFieldOfTheFirstWrongOne) {
+    const StationSetupTexts good{"AB1CD-9",   "0",    "APZVLM,WIDE1-1,WIDE2-1",
+                                 "127.0.0.1", "8000", "30"};
     const struct {
-        const char* callsign;
-        const char* port;
-        const char* interval;
-        const char* said; // nullptr: accepted
+        StationSetupTexts typed;
+        std::optional<SetupField> field; // nullopt: accepted
+        const char* said = "";
     } cases[] = {
-        {"AB1CD-9", "8000", "2", nullptr},          {"AB1CD-9", " 1 ", "0", nullptr},
-        {"AB1CD-9", "65535", "30", nullptr},        {"", "8000", "2", "callsign"},
-        {"   ", "8000", "2", "callsign"},           {"AB1CD-9", "abc", "2", "AGW Port"},
-        {"AB1CD-9", "0", "2", "AGW Port"},          {"AB1CD-9", "65536", "2", "AGW Port"},
-        {"AB1CD-9", "-1", "2", "AGW Port"},         {"AB1CD-9", "8000", "xyz", "Beacon Interval"},
-        {"AB1CD-9", "8000", "", "Beacon Interval"}, {"AB1CD-9", "8000", "2.5", "Beacon Interval"},
+        {good, std::nullopt},
+        {{"ab1cd", " 15 ", "APRS", "localhost", "65535", "1"}, std::nullopt},
+        {{"W1AW", "1", "APZVLM", "::1", "1", "1440"}, std::nullopt},
+        {{"", "0", "APRS", "localhost", "8000", "2"}, SetupField::Callsign, "enter a callsign"},
+        {{"N0CALL-99", "0", "APRS", "h", "8000", "2"}, SetupField::Callsign, "SSID from 0 to 15"},
+        {{"TOOLONGCALL-1", "0", "APRS", "h", "8000", "2"}, SetupField::Callsign, "1 to 6"},
+        {{"AB CD", "0", "APRS", "h", "8000", "2"}, SetupField::Callsign, "Callsign"},
+        {{"AB1CD-9", "abc", "APRS", "h", "8000", "2"}, SetupField::UnprotoPort, "0 to 15"},
+        {{"AB1CD-9", "16", "APRS", "h", "8000", "2"}, SetupField::UnprotoPort, "Unproto port"},
+        {{"AB1CD-9", "0", "GARBAGE PATH!!", "h", "8000", "2"},
+         SetupField::UnprotoAddress,
+         "Unproto address"},
+        {{"AB1CD-9", "0", "APRS,A,B,C,D,E,F,G,H,I", "h", "8000", "2"},
+         SetupField::UnprotoAddress,
+         "at most 8"},
+        {{"AB1CD-9", "0", "APRS", "hello world", "8000", "2"},
+         SetupField::AgwWinsockIP,
+         "AGW WinSock IP must be"},
+        {{"AB1CD-9", "0", "APRS", "h", "abc", "2"}, SetupField::AgwPort, "AGW Port"},
+        {{"AB1CD-9", "0", "APRS", "h", "0", "2"}, SetupField::AgwPort, "1 to 65535"},
+        {{"AB1CD-9", "0", "APRS", "h", "65536", "2"}, SetupField::AgwPort, "AGW Port"},
+        {{"AB1CD-9", "0", "APRS", "h", "8000", "0"}, SetupField::BeaconInterval, "1 to 1440"},
+        {{"AB1CD-9", "0", "APRS", "h", "8000", "1441"}, SetupField::BeaconInterval, "minutes"},
+        {{"AB1CD-9", "0", "APRS", "h", "8000", "2.5"}, SetupField::BeaconInterval, "Beacon"},
+        {{"AB1CD-9", "0", "APRS", "1.2.3", "x", "2", EngineKind::Kiss},
+         SetupField::AgwWinsockIP,
+         "KISS TNC IP must be"},
+        {{"AB1CD-9", "0", "APRS", "h", "x", "2", EngineKind::Kiss},
+         SetupField::AgwPort,
+         "KISS Port must be"},
     };
     for (const auto& c : cases) {
-        const auto refusal = setupRefusal(c.callsign, c.port, c.interval);
-        if (c.said == nullptr) {
-            EXPECT_EQ(refusal, std::nullopt) << c.callsign << "|" << c.port << "|" << c.interval;
-        } else {
-            ASSERT_TRUE(refusal.has_value()) << c.callsign << "|" << c.port << "|" << c.interval;
-            EXPECT_NE(refusal->find(c.said), std::string::npos) << *refusal;
+        const auto refusal = setupRefusal(c.typed);
+        const std::string typed = std::string(c.typed.callsign) + "|" +
+                                  std::string(c.typed.unprotoAddress) + "|" +
+                                  std::string(c.typed.engineAddress);
+        if (!c.field) {
+            EXPECT_EQ(refusal.has_value(), false) << typed << ": " << refusal->text;
+            continue;
         }
+        ASSERT_TRUE(refusal.has_value()) << typed;
+        EXPECT_EQ(refusal->field, *c.field) << typed;
+        EXPECT_NE(refusal->text.find(c.said), std::string::npos) << refusal->text;
     }
 }
 
@@ -91,10 +120,10 @@ TEST(OwnPositionRefusal, AcceptsAPositionInRangeOrNoneAndNamesTheFieldAndRangeOt
     for (const auto& c : cases) {
         const auto refusal = ownPositionRefusal(c.typed);
         if (c.said == nullptr) {
-            EXPECT_EQ(refusal, std::nullopt) << describe(c.typed);
+            EXPECT_FALSE(refusal.has_value()) << describe(c.typed);
         } else {
             ASSERT_TRUE(refusal.has_value()) << describe(c.typed);
-            EXPECT_NE(refusal->find(c.said), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->text.find(c.said), std::string::npos) << refusal->text;
         }
     }
 }

@@ -325,10 +325,17 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         const char* said;
     } cases[] = {
         {"Text1", "   ", "Please enter a callsign"},
+        {"Text1", "N0CALL-99", "SSID from 0 to 15"},
+        {"Text1", "TOOLONGCALL-1", "Callsign must be 1 to 6"},
+        {"Text1", "AB CD", "Callsign must be"},
+        {"Text2", "abc", "Unproto port must be a whole number from 0 to 15"},
+        {"Text3", "GARBAGE PATH!!", "Unproto address must be callsigns"},
+        {"Text7", "hello world", "AGW WinSock IP must be"},
         {"Text8", "abc", "AGW Port must be"},
         {"Text8", "0", "AGW Port must be"},
         {"Text8", "65536", "AGW Port must be"},
-        {"Text5", "xyz", "Beacon Interval must be"},
+        {"Text5", "xyz", "Beacon interval must be"},
+        {"Text5", "1441", "from 1 to 1440"},
         {"MyLat", "91", "Latitude must be decimal degrees from -90 to 90"},
         {"MyLon", "west", "Longitude must be decimal degrees from -180 to 180"},
         {"MySymbol", "/", "Symbol must be two printable characters"},
@@ -338,11 +345,13 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         Form6* form = open();
         box(form, c.field)->setText(c.typed);
         box(form, "Text4")->setText("edited");
+        box(form, "Text4")->setFocus();
         prompt.messages.clear();
         form->findChild<QPushButton*>("Command1")->click();
         ASSERT_EQ(prompt.messages.size(), 1U) << c.field << " " << c.typed;
         EXPECT_THAT(prompt.messages[0], HasSubstr(c.said));
         EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->focusWidget(), box(form, c.field)) << "the focus goes back to the field";
         EXPECT_EQ(box(form, "Text4")->text(), "edited") << "the edits stay";
         EXPECT_EQ(home.read("velmora.ini"), kConfig) << "nothing saved";
         EXPECT_TRUE(endCodes.empty());
