@@ -21,7 +21,7 @@ void LinkSupervisor::start() {
     inOutage_ = false;
     noticeDue_ = false;
     lastNoticeAt_.reset();
-    connectedBefore_ = false;
+    status_.connectedBefore = false;
     reconnectedAt_.clear();
     attempt();
 }
@@ -83,10 +83,10 @@ void LinkSupervisor::becomeConnected(const std::string& version) {
     failures_ = 0;
     inOutage_ = false;
     noticeDue_ = false; // back before its notice was due: the count of reconnections tells it
-    if (connectedBefore_) {
+    if (status_.connectedBefore) {
         reconnectedAt_.push_back(driver_.steadyNow());
     }
-    connectedBefore_ = true;
+    status_.connectedBefore = true;
     status_.version = version;
     setState(LinkState::Connected);
     expireReconnectionsLater();
@@ -181,7 +181,11 @@ std::string linkStatusLine(const LinkStatus& status, const std::string& engine,
     case LinkState::WaitingToRetry:
         break;
     }
-    return engine + " lost; retrying in " + std::to_string(status.retrySeconds) + " s";
+    const std::string retrying = "; retrying in " + std::to_string(status.retrySeconds) + " s";
+    if (!status.connectedBefore) {
+        return "Could not reach " + engine + " at " + address + retrying;
+    }
+    return engine + " lost" + retrying;
 }
 
 std::string linkIndicator(const LinkStatus& status, const std::string& kind,

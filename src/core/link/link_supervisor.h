@@ -45,6 +45,7 @@ struct LinkStatus {
     int retrySeconds = 0;  // while WaitingToRetry
     std::string version;   // the engine's answer, once Connected
     int reconnections = 0; // how often the connection came back within the last kReconnectSpan
+    bool connectedBefore = false; // since start(): a connection now is a reconnection
 };
 
 class LinkSupervisor {
@@ -104,13 +105,13 @@ private:
     bool noticeDue_ = false; // the outage's notice has not been given yet
     LinkNotice outageNotice_ = LinkNotice::Failed;
     std::optional<std::chrono::milliseconds> lastNoticeAt_;
-    bool connectedBefore_ = false; // since start(): a connection now is a reconnection
     std::deque<std::chrono::milliseconds> reconnectedAt_;
 };
 
 // The status-line text of a state, for an engine called `engine` ("AGW System") at `address`
 // ("127.0.0.1:8000"): "Connected to AGW System at 127.0.0.1:8000", "AGW System lost; retrying
-// in 4 s", ...
+// in 4 s", or "Could not reach AGW System at 127.0.0.1:8000; retrying in 4 s" when it has not
+// been connected since it started, ...
 std::string linkStatusLine(const LinkStatus& status, const std::string& engine,
                            const std::string& address);
 

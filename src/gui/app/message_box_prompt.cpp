@@ -3,10 +3,11 @@
 
 #include "gui/common/column_font.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace velmora {
 
@@ -21,13 +22,35 @@ QString boxText(const std::string& text) {
 }
 
 QString appTitle() {
-    return QCoreApplication::applicationName();
+    return QApplication::applicationName();
 }
 
 } // namespace
 
+// A box that waits goes over the window the user is in, a dialog over the main window included,
+// and the focus returns to that window's control when it closes.
+QWidget* MessageBoxPrompt::owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : parent_.data();
+}
+
+// A box that does not wait belongs to the main window, which outlives any dialog, but is kept
+// above the window the user is in, so that no dialog hides it.
+void MessageBoxPrompt::showAbove(QMessageBox* box) const {
+    QWidget* top = owner();
+    if (top != nullptr && top != parent_ && top != box) {
+        box->winId(); // the native window, to be told whom it stays above
+        box->windowHandle()->setTransientParent(top->windowHandle());
+    }
+    box->show();
+    box->raise();
+}
+
 void MessageBoxPrompt::showMessage(const std::string& text) {
-    QMessageBox::information(parent_, appTitle(), boxText(text), QMessageBox::Ok);
+    QMessageBox::information(owner(), appTitle(), boxText(text), QMessageBox::Ok);
 }
 
 // A box that waits for nobody and takes the place of the one shown before it in `slot`.
@@ -46,9 +69,8 @@ QMessageBox* MessageBoxPrompt::replaceBox(QPointer<QMessageBox>& slot, const std
 }
 
 void MessageBoxPrompt::showNotice(const std::string& text) {
-    replaceBox(notice_, text, QStringLiteral("noticeBox"),
-               QStringLiteral("Engine connection notice"))
-        ->show();
+    showAbove(replaceBox(notice_, text, QStringLiteral("noticeBox"),
+                         QStringLiteral("Engine connection notice")));
 }
 
 // The box's own text label takes the fixed-pitch font; its button keeps the usual one.
@@ -59,12 +81,13 @@ void MessageBoxPrompt::showAlignedDetails(const std::string& text) {
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setFont(columnFont());
     }
-    box->show();
+    showAbove(box);
+    box->activateWindow(); // asked for by a click: Enter or Escape closes it
 }
 
 bool MessageBoxPrompt::askYesNo(const std::string& text, const std::string& title) {
     return QMessageBox::question(
-               parent_, title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),
+               owner(), title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -73,7 +96,7 @@ std::optional<std::string> MessageBoxPrompt::askText(const std::string& text,
                                                      const std::string& initial) {
     bool ok = false;
     const QString answer = QInputDialog::getText(
-        parent_, title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),
+        owner(), title.empty() ? appTitle() : QString::fromStdString(title), boxText(text),
         QLineEdit::Normal, QString::fromStdString(initial), &ok);
     if (!ok) {
         return std::nullopt;

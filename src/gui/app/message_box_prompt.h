@@ -11,7 +11,8 @@ namespace velmora {
 
 class MessageBoxPrompt : public Prompt {
 public:
-    // Boxes are centred over `parent` (set once the main window exists).
+    // Boxes belong to `parent` (set once the main window exists); those that wait are centred
+    // over the window the user is in.
     void setParentWidget(QWidget* parent) { parent_ = parent; }
 
     void showMessage(const std::string& text) override;
@@ -22,6 +23,8 @@ public:
                                        const std::string& initial) override;
 
 private:
+    QWidget* owner() const;
+    void showAbove(QMessageBox* box) const;
     QMessageBox* replaceBox(QPointer<QMessageBox>& slot, const std::string& text,
                             const QString& name, const QString& accessibleName);
 

@@ -3,8 +3,11 @@
 #include "support/even_columns.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -35,6 +38,42 @@ TEST(MessageBoxPrompt, DetailsShowInAFixedPitchBoxThatDoesNotWait) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(testing::charactersAdvanceAlike(label->font()));
     box->close();
+}
+
+QMessageBox* shownBox(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible()) {
+            return qobject_cast<QMessageBox*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+// A notice must not hide behind the dialog the user is in, nor go with it; the details asked
+// for by a click take the focus, so that Enter closes them.
+TEST(MessageBoxPrompt, BoxesGoAboveTheUsersDialogAndDetailsTakeTheFocus) {
+    QWidget main;
+    MessageBoxPrompt prompt;
+    prompt.setParentWidget(&main);
+    main.show();
+    QDialog dialog(&main);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+
+    prompt.showNotice("Error: Attempt to connect to AGW System failed");
+    QMessageBox* notice = shownBox(QStringLiteral("noticeBox"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->parentWidget(), &main);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), dialog.windowHandle());
+
+    prompt.showAlignedDetails("\rCallsign:  AB1CD-9");
+    QMessageBox* details = shownBox(QStringLiteral("detailsBox"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == details; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBox(QStringLiteral("detailsBox")) == nullptr; }));
+    notice->close();
 }
 
 } // namespace
