@@ -27,6 +27,10 @@ public:
                                        const std::string&) override {
         return answer_;
     }
+    // Benchmarks start in a home with a configuration file; one without is not answered.
+    std::optional<FirstStartAnswers> askFirstStart(const FirstStartAnswers&) override {
+        return std::nullopt;
+    }
 
 private:
     std::optional<std::string> answer_;

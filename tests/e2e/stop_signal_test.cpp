@@ -34,8 +34,9 @@ TEST_P(StopSignalTest, EndsTheProgramCleanlyDuringAFloodOfFrames) {
     };
     ASSERT_TRUE(replaySaid("listening on")) << replayLog;
 
-    // An empty home: start-up writes the default file, whose engine is the replay's port.
+    // The default file, whose engine is the replay's port.
     testing::TempDir home;
+    home.write("VELMORA.INI", defaultConfigText(VELMORA_SOURCE_MAPS_DIR));
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(VELMORA_PROGRAM),

@@ -1,6 +1,7 @@
 // Scriptable stand-ins for the core's outside interfaces, shared by the tests.
 #pragma once
 
+#include "core/app/address_rules.h"
 #include "core/app/agw_sender.h"
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
@@ -62,6 +63,18 @@ public:
                                        const std::string&) override {
         questions.push_back(text);
         return pop(textAnswers, std::optional<std::string>{});
+    }
+    // Unless scripted, the first start is answered as a user who takes what is proposed and
+    // types the callsign the program used to write without asking.
+    std::vector<FirstStartAnswers> firstStartProposals;
+    std::deque<std::optional<FirstStartAnswers>> firstStartAnswers;
+    std::optional<FirstStartAnswers> askFirstStart(const FirstStartAnswers& proposed) override {
+        firstStartProposals.push_back(proposed);
+        FirstStartAnswers taken = proposed;
+        if (!isStationCallsign(taken.callsign)) {
+            taken.callsign = "NOCALL-9";
+        }
+        return pop(firstStartAnswers, std::optional<FirstStartAnswers>{taken});
     }
 
 private:

@@ -222,20 +222,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     return text;
 }
 
-// The file's current text, made from the defaults first when it is missing.
-std::optional<std::filesystem::path> existingConfigFile(const std::filesystem::path& appDir,
-                                                        const std::string& mapsDir,
-                                                        FileSteps& steps, Result& result) {
-    if (auto found = findConfigFile(appDir)) {
-        return found;
-    }
-    result = writeDefaultConfig(appDir, mapsDir, steps);
-    if (!result.ok) {
-        return std::nullopt;
-    }
-    return appDir / kDefaultConfigFileName;
-}
-
 } // namespace
 
 std::vector<std::string_view> splitConfigLines(std::string_view text) {
@@ -395,20 +381,18 @@ Result changeConfigKeys(const std::filesystem::path& appDir, std::vector<ConfigC
     for (ConfigChange& change : changes) {
         prepareConfigValue(change.Value, change.upCase);
     }
-    Result result;
-    const auto target = existingConfigFile(appDir, mapsDir, steps, result);
-    if (!target) {
-        return result;
-    }
+    // A missing file is made from the defaults with the changes in the same one write.
+    const auto found = findConfigFile(appDir);
+    const std::filesystem::path target = found ? *found : appDir / kDefaultConfigFileName;
     std::string error;
-    auto text = readWholeFile(*target, error);
+    auto text = found ? readWholeFile(target, error) : defaultConfigText(mapsDir);
     if (!text) {
         return {false, error};
     }
     for (const ConfigChange& change : changes) {
         *text = replaceConfigKey(*text, change.Key, change.Value);
     }
-    return replaceFile(*target, kConfigTempFileName, *text, steps,
+    return replaceFile(target, kConfigTempFileName, *text, steps,
                        holdsPasscode(*text) ? FileAccess::OwnerOnly : FileAccess::Keep);
 }
 

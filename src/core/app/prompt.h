@@ -3,6 +3,8 @@
 // (one character per byte) before they show them.
 #pragma once
 
+#include "core/app/first_start.h"
+
 #include <optional>
 #include <string>
 
@@ -25,6 +27,9 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<std::string> askText(const std::string& text, const std::string& title,
                                                const std::string& initial) = 0;
+    // The first-start questions, starting from `proposed`; nullopt when the user cancels. The
+    // answers come back checked by firstStartRefusal.
+    virtual std::optional<FirstStartAnswers> askFirstStart(const FirstStartAnswers& proposed) = 0;
 };
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "core/app/application_dir.h"
 #include "core/app/config_file.h"
 #include "core/app/file_names.h"
+#include "core/app/first_start.h"
 #include "core/app/second_wait.h"
 #include "core/geo/decimal_text.h"
 #include "core/lists/station_details.h"
@@ -470,17 +471,30 @@ void MDIForm1::showSplash() {
     splash->close();
 }
 
-// Without the file there is nothing to start with: one message that says why, and the end.
+// Without a file that names the station there is nothing to start with: the first-start
+// questions make it, in one write. Cancel ends the program as a file without a callsign does.
 bool MDIForm1::ensureConfigFile() {
-    if (findConfigFile(home_)) {
+    const auto proposal = firstStartProposal(home_);
+    if (!proposal) {
         return true;
     }
-    const Result result = writeDefaultConfig(home_, defaultMapsDir_);
+    if (!homeWritable_.ok) {
+        prompt_.showMessage(homeNotWritableMessage(home_, homeWritable_.error));
+        endProgram_(1);
+        return false;
+    }
+    const auto answers = prompt_.askFirstStart(*proposal);
+    if (!answers) {
+        prompt_.showMessage(kNoCallsignMessage);
+        endProgram_(1);
+        return false;
+    }
+    std::vector<ConfigChange> changes = firstStartChanges(*answers);
+    const Result result = velmora::changeConfigKeys(home_, changes, defaultMapsDir_);
     if (result.ok) {
         return true;
     }
-    prompt_.showMessage(homeWritable_.ok ? "Error: " + result.error
-                                         : homeNotWritableMessage(home_, homeWritable_.error));
+    prompt_.showMessage("Error: " + result.error);
     endProgram_(1);
     return false;
 }

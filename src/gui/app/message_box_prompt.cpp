@@ -1,6 +1,7 @@
 // The user's questions and notices as Qt message and input boxes.
 #include "gui/app/message_box_prompt.h"
 
+#include "gui/app/first_start_dialog.h"
 #include "gui/common/column_font.h"
 
 #include <QApplication>
@@ -102,6 +103,15 @@ std::optional<std::string> MessageBoxPrompt::askText(const std::string& text,
         return std::nullopt;
     }
     return answer.toStdString();
+}
+
+std::optional<FirstStartAnswers>
+MessageBoxPrompt::askFirstStart(const FirstStartAnswers& proposed) {
+    FirstStartDialog dialog(proposed, owner());
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.answers();
 }
 
 } // namespace velmora

@@ -21,6 +21,7 @@ public:
     bool askYesNo(const std::string& text, const std::string& title) override;
     std::optional<std::string> askText(const std::string& text, const std::string& title,
                                        const std::string& initial) override;
+    std::optional<FirstStartAnswers> askFirstStart(const FirstStartAnswers& proposed) override;
 
 private:
     QWidget* owner() const;

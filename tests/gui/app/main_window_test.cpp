@@ -37,7 +37,9 @@ QStringList captions(const QList<QAction*>& actions) {
 TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory) {
     window.MDIForm_Load();
 
-    EXPECT_EQ(home.read("VELMORA.INI"), defaultConfigText(kDefaultMaps));
+    // Answered with the proposal and the callsign of old (the fake prompt's way).
+    EXPECT_EQ(home.read("VELMORA.INI"),
+              replaceConfigKey(defaultConfigText(kDefaultMaps), "ENGINE_KIND=", "AGW"));
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "WayPoints"));
     EXPECT_EQ(window.station().applicationDir(), home.path().string());
     EXPECT_EQ(window.station().wayPointDir(), home.path().string() + "/WayPoints/");
@@ -106,12 +108,53 @@ TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedOnceAndTheProgramEnds) {
     EXPECT_EQ(started.link().linkStatus().state, LinkState::Off);
 }
 
-TEST_F(MainWindowTest, AFileWithoutCallsignEndsTheProgramWithTheMessage) {
-    writeConfig("TX_ON_PORT=1\r\nAGW_WINSOCK_PORT=1\r\n");
+// The answers go into the default file in one write; the questions start from the defaults.
+TEST_F(MainWindowTest, FirstStartAsksForTheCallsignAndEngineAndWritesTheAnswers) {
+    prompt.firstStartAnswers.push_back(
+        FirstStartAnswers{"ab1cd-7", EngineKind::Kiss, "engine.local", "8001", "51.5", "-0.12"});
     window.MDIForm_Load();
-    EXPECT_THAT(prompt.messages, ElementsAre("Error: Callsign not found in ini file"));
-    EXPECT_THAT(endCodes, ElementsAre(1));
-    EXPECT_EQ(home.read("velmora.ini"), "TX_ON_PORT=1\r\nAGW_WINSOCK_PORT=1\r\n");
+    ASSERT_EQ(prompt.firstStartProposals.size(), 1U);
+    EXPECT_EQ(prompt.firstStartProposals[0].callsign, "");
+    EXPECT_EQ(prompt.firstStartProposals[0].engineAddress, "127.0.0.1");
+    std::string expected = defaultConfigText(kDefaultMaps);
+    for (const auto& [key, value] :
+         {std::pair{"CALLSIGN=", "AB1CD-7"}, std::pair{"ENGINE_KIND=", "KISS"},
+          std::pair{"AGW_WINSOCK_IP=", "engine.local"}, std::pair{"AGW_WINSOCK_PORT=", "8001"},
+          std::pair{"MY_LAT=", "51.5"}, std::pair{"MY_LON=", "-0.12"},
+          std::pair{"POSITION_BEACON_MINUTES=", "30"}}) {
+        expected = replaceConfigKey(expected, key, value);
+    }
+    EXPECT_EQ(home.read("VELMORA.INI"), expected);
+    EXPECT_FALSE(home.exists("velmora.tmp"));
+    EXPECT_EQ(window.settings().ownCallsign, "AB1CD-7");
+    EXPECT_THAT(endCodes, IsEmpty());
+}
+
+// A file without a usable callsign is asked about with its own values; Cancel ends the program
+// with the message of old and leaves the file (or its absence) as it was.
+TEST_F(MainWindowTest, AFileWithoutAUsableCallsignIsAskedAboutAndCancelEndsTheProgram) {
+    for (const char* file : {"TX_ON_PORT=1\r\nAGW_WINSOCK_PORT=1\r\n",
+                             "CALLSIGN=N0CALL-99\r\nAGW_WINSOCK_PORT=1\r\n", ""}) {
+        TempDir other;
+        if (*file != '\0') {
+            other.write("velmora.ini", file);
+        }
+        ScriptedPrompt asked;
+        asked.firstStartAnswers.push_back(std::nullopt);
+        MDIForm1 started(other.path(), kDefaultMaps, asked, clock);
+        std::vector<int> ended;
+        started.setEndProgram([&ended](int code) { ended.push_back(code); });
+        started.MDIForm_Load();
+        ASSERT_EQ(asked.firstStartProposals.size(), 1U) << file;
+        if (*file != '\0') {
+            EXPECT_EQ(asked.firstStartProposals[0].enginePort, "1");
+            EXPECT_EQ(other.read("velmora.ini"), file);
+        } else {
+            EXPECT_FALSE(other.exists("VELMORA.INI"));
+        }
+        EXPECT_THAT(asked.messages, ElementsAre("Error: Callsign not found in ini file"));
+        EXPECT_THAT(ended, ElementsAre(1));
+    }
 }
 
 TEST_F(MainWindowTest, TheSplashIsUpDuringTheWaitWithoutItsOkButton) {
