@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -191,6 +192,47 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);
     EXPECT_EQ(window.windowTitle(), "Velmora");
     EXPECT_THAT(statusLine().toStdString(), HasSubstr("Velmora"));
+}
+
+// The letter after "&", or nothing: "&&" is a plain ampersand.
+QChar mnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return text[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return {};
+}
+
+// Every menu of the bar, and every item of every menu (submenus too), has a letter of its own
+// among its neighbours, so the keyboard reaches all of them.
+void expectMnemonicsReachEverything(const QList<QAction*>& actions, const QString& where) {
+    QMap<QChar, QString> taken;
+    for (QAction* item : actions) {
+        if (item->isSeparator()) {
+            continue;
+        }
+        const QChar letter = mnemonicOf(item->text());
+        EXPECT_FALSE(letter.isNull())
+            << where.toStdString() << ": no letter in " << item->text().toStdString();
+        if (!letter.isNull() && taken.contains(letter)) {
+            ADD_FAILURE() << where.toStdString() << ": " << item->text().toStdString() << " and "
+                          << taken[letter].toStdString() << " share Alt+"
+                          << QString(letter).toStdString();
+        }
+        taken.insert(letter, item->text());
+        if (QMenu* sub = item->menu()) {
+            emit sub->aboutToShow();
+            expectMnemonicsReachEverything(sub->actions(), where + " > " + item->text());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnMnemonic) {
+    expectMnemonicsReachEverything(window.menuBar()->actions(), QStringLiteral("menu bar"));
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramAtOnce) {
