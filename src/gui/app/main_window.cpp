@@ -14,6 +14,7 @@
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/app/sub_window_placement.h"
 #include "gui/common/air_text.h"
 #include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
@@ -75,6 +76,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     // The map windows open maximised; the route and list windows keep their own size on top.
     mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdiArea_);
+    placement_ = new SubWindowPlacement(*mdiArea_);
     Winsock1_ = new EngineLink(station_->settings(), clock_, prompt_, this);
     connect(Winsock1_, &EngineLink::statusText, this, &MDIForm1::showStatusNote);
     internet_ = new AprsIsLink(station_->settings(), clock_, this);
@@ -401,7 +403,7 @@ void MDIForm1::noteTimeEnded() {
 void MDIForm1::fillWindowMenu() {
     menuWindow->clear();
     connect(namedAction(menuWindow, QStringLiteral("&Cascade"), QStringLiteral("menuCascade")),
-            &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+            &QAction::triggered, placement_, &SubWindowPlacement::cascade);
     connect(namedAction(menuWindow, QStringLiteral("&Tile"), QStringLiteral("menuTile")),
             &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
     menuWindow->addSeparator();

@@ -40,6 +40,7 @@ class PlaybackControl;
 class RouteWindows;
 class StationContext;
 class StationTable;
+class SubWindowPlacement;
 class frmSplash;
 
 class MDIForm1 : public QMainWindow, public StationSetupHost {
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<StationContext> station_;
 
     QMdiArea* mdiArea_;
+    SubWindowPlacement* placement_;
     QLabel* Label1;
     QLabel* linkIndicator_;           // the engine connection's state, address and version
     QString statusText_;              // the latest text, shown now or at the next repaint
