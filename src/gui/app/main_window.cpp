@@ -248,6 +248,7 @@ void MDIForm1::buildStatusLine() {
     linkIndicator_->setObjectName(QStringLiteral("linkIndicator"));
     linkIndicator_->setAccessibleDescription(QStringLiteral("Engine connection"));
     linkIndicator_->setTextFormat(Qt::PlainText);
+    linkIndicator_->setContentsMargins(12, 0, 0, 0); // apart from the frame texts before it
     linkIndicator_->setText(Winsock1_->indicatorText());
     statusBar()->addPermanentWidget(linkIndicator_);
     internetIndicator_ = new QLabel(this);

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -56,10 +58,26 @@ Form6::Form6(StationSetupHost& host, QWidget* parent)
     setWindowTitle(QStringLiteral("Station Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildContent();
-    setFixedSize(sizeHint());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
+    fitScreen();
+}
+
+// The dialog's natural size, or less on a screen too small for it: then the fields scroll and
+// OK and Cancel stay in sight.
+void Form6::fitScreen() {
+    const QMargins margins = layout()->contentsMargins();
+    const QSize fields = scroll_->widget()->sizeHint();
+    QSize size(fields.width() + margins.left() + margins.right() +
+                   scroll_->verticalScrollBar()->sizeHint().width(),
+               fields.height() + margins.top() + margins.bottom() + layout()->spacing() +
+                   Command1->sizeHint().height());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(size);
+        return;
     }
+    const QRect available = screen->availableGeometry();
+    resize(size.boundedTo(available.size() - QSize(0, 40))); // room for the title bar
+    move(available.center() - rect().center());
 }
 
 // A bold caption over its control, at one place of the grid.
@@ -76,7 +94,7 @@ void Form6::addLabelled(const QString& label, const QString& name, QWidget* cont
     pair->setSpacing(2);
     pair->addWidget(title);
     pair->addWidget(control);
-    static_cast<QGridLayout*>(layout())->addLayout(pair, row, column);
+    grid_->addLayout(pair, row, column);
 }
 
 QLineEdit* Form6::addField(const QString& label, const QString& name, int row, int column) {
@@ -91,9 +109,16 @@ QLineEdit* Form6::addField(const QString& label, const QString& name, int row, i
 
 // Created in screen order (left, then right, row by row), which is also the tab order.
 void Form6::buildContent() {
-    auto* grid = new QGridLayout(this);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(10);
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("fields"));
+    grid_ = new QGridLayout(fields);
+    grid_->setHorizontalSpacing(16);
+    grid_->setVerticalSpacing(10);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("fieldsScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1 = addField(QStringLiteral("Callsign"), QStringLiteral("Text1"), 0, 0);
     Text5 = addField(QStringLiteral("Beacon interval (minutes)"), QStringLiteral("Text5"), 0, 1);
     Text2 = addField(QStringLiteral("Unproto port"), QStringLiteral("Text2"), 1, 0);
@@ -112,9 +137,13 @@ void Form6::buildContent() {
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
-    grid->addLayout(buttons, 9, 1, Qt::AlignBottom | Qt::AlignRight);
+    scroll_->setWidget(fields);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(scroll_, 1);
+    whole->addLayout(buttons);
 
     connect(Command1, &QPushButton::clicked, this, &Form6::saveAndRestart);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
@@ -183,7 +212,7 @@ void Form6::addAprsIsSection(int row) {
     grid->addWidget(widgets[4], 2, 0, 1, 2);
     grid->addWidget(aprsIsFilter_, 3, 0, 1, 2);
     grid->addWidget(aprsIsSend_, 4, 0, 1, 2);
-    static_cast<QGridLayout*>(layout())->addWidget(aprsIs_, row, 0, 1, 2);
+    grid_->addWidget(aprsIs_, row, 0, 1, 2);
     for (QLineEdit* degrees : {myLat_, myLon_}) {
         connect(degrees, &QLineEdit::textChanged, this, &Form6::showDefaultFilter);
     }

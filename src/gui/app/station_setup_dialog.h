@@ -11,7 +11,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QScrollArea;
 class QLineEdit;
 class QPushButton;
 
@@ -63,6 +65,7 @@ protected:
 
 private:
     void buildContent();
+    void fitScreen();
     void addLabelled(const QString& label, const QString& name, QWidget* control, int row,
                      int column);
     QLineEdit* addField(const QString& label, const QString& name, int row, int column);
@@ -92,6 +95,8 @@ private:
     QLineEdit* box(SetupField field) const;
 
     StationSetupHost& mainWindow_;
+    QScrollArea* scroll_ = nullptr;
+    QGridLayout* grid_ = nullptr;
     QLineEdit* Text1;
     QLineEdit* Text2;
     QLineEdit* Text3;

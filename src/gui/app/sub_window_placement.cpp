@@ -40,8 +40,8 @@ void SubWindowPlacement::cascade() {
         }
     }
     const int step = area_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area_) + 8;
-    const auto places = cascadeGeometries(area_.viewport()->rect(), static_cast<int>(windows.size()),
-                                          step);
+    const auto places =
+        cascadeGeometries(area_.viewport()->rect(), static_cast<int>(windows.size()), step);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
         windows[i]->setGeometry(places[static_cast<std::size_t>(i)]);
@@ -53,8 +53,8 @@ void SubWindowPlacement::cascade() {
 // first shows); whenever it shows, it is brought inside.
 bool SubWindowPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (watched == area_.viewport() && event->type() == QEvent::ChildPolished) {
-        if (auto* window = qobject_cast<QMdiSubWindow*>(
-                static_cast<QChildEvent*>(event)->child())) {
+        if (auto* window =
+                qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
             window->installEventFilter(this);
         }
     } else if (event->type() == QEvent::Show) {
