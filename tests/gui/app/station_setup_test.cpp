@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -304,6 +305,19 @@ TEST_F(StationSetupTest, CancelWritesNothing) {
     form->findChild<QPushButton*>("Command2")->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(home.read("velmora.ini"), kConfig);
+}
+
+TEST_F(StationSetupTest, EnterSavesAndEscapeCancelsFromAnyField) {
+    QPointer<Form6> form = open();
+    box(form, "Text4")->setText("typed, then thought better of");
+    QTest::keyClick(box(form, "Text4"), Qt::Key_Escape);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_EQ(home.read("velmora.ini"), kConfig);
+
+    form = open();
+    box(form, "Text4")->setText("Keyed in");
+    QTest::keyClick(box(form, "Text4"), Qt::Key_Return);
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("BEACON_COMMENT=Keyed in\r\n"));
 }
 
 TEST_F(StationSetupTest, AFileThatCannotBeWrittenKeepsTheDialogOpen) {

@@ -303,6 +303,8 @@ TEST_F(MapWindowsTest, FindStationCentresOnTheStationOrNamesTheMapsThatHoldIt) {
     EXPECT_EQ(find->note(), "K2XYZ is not on this map. It is on: Monitor2 - New York");
     emit find->findRequested(QStringLiteral("N0NE"));
     EXPECT_EQ(find->note(), "N0NE has not been heard.");
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
 }
 
 // A click on a station gives its details with the time last heard and, once the own position is
