@@ -13,6 +13,7 @@
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/app/stations_wiring.h"
 #include "gui/common/air_text.h"
 #include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
@@ -192,6 +193,10 @@ void MDIForm1::buildMenus() {
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Station List"), QStringLiteral("menuStationList")),
             &QAction::triggered, this, [this] { listWindows_->menuStationList_Click(); });
+    stationsWindows_ =
+        std::make_unique<StationsWindows>(*mdiArea_, stationsWindowServices(*this, clock_));
+    connect(namedAction(action, QStringLiteral("Stat&ions"), QStringLiteral("menuStations")),
+            &QAction::triggered, this, [this] { stationsWindows_->menuStations_Click(); });
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Messages Received"),
                         QStringLiteral("menuMessagesReceived")),
