@@ -37,13 +37,13 @@ enum class StationColumn {
     Symbol,
     LastHeard,
     HeardVia,
+    Frames,
     Distance,
     Bearing,
     Position,
     Speed,
     Course,
     Text,
-    Frames,
 };
 inline constexpr int kStationColumns = 11;
 

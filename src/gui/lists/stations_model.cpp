@@ -10,8 +10,8 @@ namespace velmora {
 namespace {
 
 constexpr std::array<const char*, kStationColumns> kStationHeadings{
-    "Callsign", "Symbol", "Last heard",        "Via",   "Distance", "Bearing", "Position",
-    "Speed",    "Course", "Comment or status", "Frames"};
+    "Callsign", "Symbol",   "Last heard", "Via",    "Frames",           "Distance",
+    "Bearing",  "Position", "Speed",      "Course", "Comment or status"};
 
 bool isAirText(StationColumn column) {
     return column == StationColumn::Callsign || column == StationColumn::HeardVia ||

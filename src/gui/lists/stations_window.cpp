@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 namespace velmora {
 
@@ -27,6 +28,32 @@ QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& nam
     button->setObjectName(name);
     row->addWidget(button);
     return button;
+}
+
+// Each column as wide as a long value of its kind or its heading; the comment takes the rest.
+void sizeColumns(QTableView& view) {
+    static constexpr std::array<const char*, kStationColumns> kLongValues{"VA3ABC-15",
+                                                                          "weather station",
+                                                                          "23 h 59 min ago",
+                                                                          "WIDE1-1,WIDE2-1",
+                                                                          "99999",
+                                                                          "12345.6 km",
+                                                                          "359\u00b0",
+                                                                          "51.30.12N 000.07.45W",
+                                                                          "123 km/h",
+                                                                          "359\u00b0",
+                                                                          ""};
+    QHeaderView* header = view.horizontalHeader();
+    const QFontMetrics cells(view.font());
+    const QFontMetrics headings(header->font());
+    for (int column = 0; column + 1 < kStationColumns; ++column) {
+        const QString heading = view.model()->headerData(column, Qt::Horizontal).toString();
+        const int value = cells.horizontalAdvance(
+            QString::fromUtf8(kLongValues[static_cast<std::size_t>(column)]));
+        // Room for the sort arrow beside the heading, and the cell's margins.
+        header->resizeSection(column,
+                              std::max(value, headings.horizontalAdvance(heading) + 20) + 12);
+    }
 }
 
 QAction* addViewAction(QTableView* view, const QString& text, const QKeySequence& keys) {
@@ -87,6 +114,7 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
     view_->horizontalHeader()->setSortIndicatorShown(true);
     view_->setSortingEnabled(true);
     view_->sortByColumn(static_cast<int>(StationColumn::LastHeard), Qt::AscendingOrder);
+    sizeColumns(*view_);
     connect(view_, &QTableView::activated, this, &StationsWindow::showDetailsOfCurrent);
 
     QAction* detailsAction = addViewAction(view_, QStringLiteral("&Details"), {});
@@ -198,7 +226,7 @@ void StationsWindows::menuStations_Click() {
         QMdiSubWindow* frame = area_.addSubWindow(window_);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         // Wide enough for every column of a typical station, as high as half the area.
-        frame->resize(std::min(area_.width(), 1100), std::max(area_.height() / 2, 320));
+        frame->resize(std::min(area_.width(), 1300), std::max(area_.height() / 2, 320));
     }
     auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
     frame->show();
