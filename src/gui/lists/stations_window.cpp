@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,6 +126,15 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
     mapAction->setObjectName(QStringLiteral("ShowOnMap"));
     connect(mapAction, &QAction::triggered, this, &StationsWindow::showCurrentOnMap);
     view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The Menu key opens the menu by itself; Shift+F10 does too, where the user expects it.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), view_, nullptr, nullptr,
+                                  Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QRect cell = view_->visualRect(view_->currentIndex());
+        const bool inSight = view_->viewport()->rect().contains(cell.bottomLeft());
+        const QPoint at = inSight ? cell.bottomLeft() : QPoint(0, 0);
+        QMenu::exec(view_->actions(), view_->viewport()->mapToGlobal(at), nullptr, view_);
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(filterLabel);
