@@ -170,10 +170,14 @@ std::vector<StationRow> stationRows(const StationTable& stations,
     return rows;
 }
 
+double distanceInUnits(double km, DistanceUnits units) {
+    return units == DistanceUnits::Miles ? km * kMilesPerKm : km;
+}
+
 std::string distanceText(double km, DistanceUnits units) {
-    const bool miles = units == DistanceUnits::Miles;
-    const double value = miles ? km * kMilesPerKm : km;
-    return fixedDecimal(value, value < 100 ? 1 : 0) + (miles ? " mi" : " km");
+    const double value = distanceInUnits(km, units);
+    return fixedDecimal(value, value < 100 ? 1 : 0) +
+           (units == DistanceUnits::Miles ? " mi" : " km");
 }
 
 std::string speedText(double knots, DistanceUnits units) {

@@ -64,6 +64,7 @@ inline constexpr int kStationColumns = 11;
 // A cell as the window shows it (UTF-8, air bytes passed on as they are); `now` is for the age.
 [[nodiscard]] std::string stationCellText(const StationRow& row, StationColumn column,
                                           long long now, DistanceUnits units);
+[[nodiscard]] double distanceInUnits(double km, DistanceUnits units);
 [[nodiscard]] std::string distanceText(double km, DistanceUnits units);
 [[nodiscard]] std::string speedText(double knots, DistanceUnits units);
 // Dotted form, "51.30.12N 000.07.45W".

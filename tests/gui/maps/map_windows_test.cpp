@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDataStream>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -352,6 +353,15 @@ TEST_F(MapWindowsTest, AStationClickedShowsItsDetailsWithDistanceFromTheOwnPosit
     EXPECT_THAT(prompt.messages.back(), HasSubstr("\rHeard:     just now"));
     // A quarter of a degree west along 51.5N.
     EXPECT_THAT(prompt.messages.back(), HasSubstr("Distance:  17.4 km, bearing 270 degrees"));
+
+    // In the units chosen in the Stations window, which the configuration file keeps.
+    action("menuStations")->trigger();
+    auto* units = window.stationsWindows().window()->findChild<QComboBox*>("DistanceUnits");
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("DISTANCE_UNITS=MI\r\n"));
+    emit monitor->stationClicked("G4ABC-9 ");
+    EXPECT_THAT(prompt.messages.back(), HasSubstr("Distance:  10.8 mi, bearing 270 degrees"));
 }
 
 // Labels of the old map are gone at once, not at the next clearing, and the stations are plotted
