@@ -75,7 +75,29 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
     model_ = new StationsModel(this);
     model_->setUnits(services_.settings.distanceUnits);
     proxy_ = new StationsProxy(*model_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildFilterAndUnits());
+    buildView();
+    layout->addWidget(view_, 1);
+    layout->addLayout(buildButtons());
+    setTabOrder(filter_, units_);
+    setTabOrder(units_, view_);
+    setTabOrder(view_, details_);
 
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &StationsWindow::updateButtons);
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, &StationsWindow::updateCaption);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &StationsWindow::updateCaption);
+    timer_ = new QTimer(this);
+    timer_->setInterval(kRefreshMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &StationsWindow::refresh);
+    timer_->start();
+    refresh();
+    updateCaption();
+    updateButtons();
+}
+
+QHBoxLayout* StationsWindow::buildFilterAndUnits() {
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("Filter"));
     filter_->setAccessibleName(QStringLiteral("Filter"));
@@ -99,6 +121,17 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
     unitsLabel->setBuddy(units_);
     connect(units_, &QComboBox::activated, this, &StationsWindow::unitsChosen);
 
+    auto* row = new QHBoxLayout;
+    row->addWidget(filterLabel);
+    row->addWidget(filter_, 1);
+    row->addSpacing(12);
+    row->addWidget(unitsLabel);
+    row->addWidget(units_);
+    return row;
+}
+
+// Opens on the stations heard most recently; Enter and a double-click show the details.
+void StationsWindow::buildView() {
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("StationsView"));
     view_->setAccessibleName(QStringLiteral("Heard stations"));
@@ -118,7 +151,10 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
     view_->sortByColumn(static_cast<int>(StationColumn::LastHeard), Qt::AscendingOrder);
     sizeColumns(*view_);
     connect(view_, &QTableView::activated, this, &StationsWindow::showDetailsOfCurrent);
+    buildContextMenu();
+}
 
+void StationsWindow::buildContextMenu() {
     QAction* detailsAction = addViewAction(view_, QStringLiteral("&Details"), {});
     connect(detailsAction, &QAction::triggered, this, &StationsWindow::showDetailsOfCurrent);
     QAction* mapAction =
@@ -135,19 +171,14 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
         const QPoint at = inSight ? cell.bottomLeft() : QPoint(0, 0);
         QMenu::exec(view_->actions(), view_->viewport()->mapToGlobal(at), nullptr, view_);
     });
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(filterLabel);
-    top->addWidget(filter_, 1);
-    top->addSpacing(12);
-    top->addWidget(unitsLabel);
-    top->addWidget(units_);
-    auto* bottom = new QHBoxLayout;
-    details_ = addButton(bottom, QStringLiteral("&Details"), QStringLiteral("Details"));
-    showOnMap_ =
-        addButton(bottom, QStringLiteral("Show on &Map"), QStringLiteral("ShowOnMapButton"));
-    bottom->addStretch(1);
-    QPushButton* close = addButton(bottom, QStringLiteral("Close"), QStringLiteral("Command1"));
+QHBoxLayout* StationsWindow::buildButtons() {
+    auto* row = new QHBoxLayout;
+    details_ = addButton(row, QStringLiteral("&Details"), QStringLiteral("Details"));
+    showOnMap_ = addButton(row, QStringLiteral("Show on &Map"), QStringLiteral("ShowOnMapButton"));
+    row->addStretch(1);
+    QPushButton* close = addButton(row, QStringLiteral("Close"), QStringLiteral("Command1"));
     connect(details_, &QPushButton::clicked, this, &StationsWindow::showDetailsOfCurrent);
     connect(showOnMap_, &QPushButton::clicked, this, &StationsWindow::showCurrentOnMap);
     connect(close, &QPushButton::clicked, this, [this] {
@@ -157,25 +188,7 @@ StationsWindow::StationsWindow(StationsWindowServices services, QWidget* parent)
             this->close();
         }
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(view_, 1);
-    layout->addLayout(bottom);
-    setTabOrder(filter_, units_);
-    setTabOrder(units_, view_);
-    setTabOrder(view_, details_);
-
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &StationsWindow::updateButtons);
-    connect(proxy_, &QAbstractItemModel::rowsInserted, this, &StationsWindow::updateCaption);
-    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &StationsWindow::updateCaption);
-    timer_ = new QTimer(this);
-    timer_->setInterval(kRefreshMilliseconds);
-    connect(timer_, &QTimer::timeout, this, &StationsWindow::refresh);
-    timer_->start();
-    refresh();
-    updateCaption();
-    updateButtons();
+    return row;
 }
 
 void StationsWindow::refresh() {

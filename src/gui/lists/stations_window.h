@@ -16,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMdiArea;
 class QPushButton;
@@ -54,6 +55,10 @@ public:
     void showCurrentOnMap();
 
 private:
+    QHBoxLayout* buildFilterAndUnits();
+    void buildView();
+    void buildContextMenu();
+    QHBoxLayout* buildButtons();
     void unitsChosen(int index);
     void updateCaption();
     void updateButtons();
