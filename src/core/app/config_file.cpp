@@ -49,6 +49,7 @@ enum class Key {
     AprsIsPasscode,
     AprsIsFilter,
     AprsIsSend,
+    DistanceUnits,
 };
 
 struct KeyText {
@@ -65,7 +66,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 27> kKeys{{
+constexpr std::array<KeyText, 28> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -93,6 +94,7 @@ constexpr std::array<KeyText, 27> kKeys{{
     {Key::AprsIsPasscode, kAprsIsPasscodeKey},
     {Key::AprsIsFilter, kAprsIsFilterKey},
     {Key::AprsIsSend, kAprsIsSendKey},
+    {Key::DistanceUnits, kDistanceUnitsKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -175,6 +177,9 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
     case Key::AprsIsSend:
         settings.aprsIsSend = parseOnOff(value).value_or(true);
         break;
+    case Key::DistanceUnits:
+        settings.distanceUnits = parseDistanceUnits(value);
+        break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
     }
@@ -223,6 +228,14 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
 }
 
 } // namespace
+
+const char* distanceUnitsText(DistanceUnits units) {
+    return units == DistanceUnits::Miles ? "MI" : "KM";
+}
+
+DistanceUnits parseDistanceUnits(std::string_view value) {
+    return equalsNoCase(trimBlanks(value), "MI") ? DistanceUnits::Miles : DistanceUnits::Kilometres;
+}
 
 std::vector<std::string_view> splitConfigLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -319,6 +332,7 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.aprsIsPasscode.clear();
     settings.aprsIsFilter.clear();
     settings.aprsIsSend = true;
+    settings.distanceUnits = DistanceUnits::Kilometres;
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

@@ -26,6 +26,12 @@ inline constexpr const char* kMySymbolKey = "MY_SYMBOL=";
 inline constexpr const char* kPositionBeaconMinutesKey = "POSITION_BEACON_MINUTES=";
 inline constexpr unsigned kMaxPositionBeaconMinutes = 1440; // a day
 
+// How distances are shown: "MI" (any case, blanks around allowed) for miles, anything else for
+// kilometres ("KM").
+inline constexpr const char* kDistanceUnitsKey = "DISTANCE_UNITS=";
+const char* distanceUnitsText(DistanceUnits units);
+[[nodiscard]] DistanceUnits parseDistanceUnits(std::string_view value);
+
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
 [[nodiscard]] std::vector<std::string_view> splitConfigLines(std::string_view text);
 

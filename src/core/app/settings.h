@@ -20,6 +20,9 @@ inline constexpr const char* kDefaultUnprotoAddress = "APZVLM,WIDE1-1,WIDE2-1";
 // How the engine at agwWinsockIP:agwPort speaks: the AGW interface, or KISS frames over TCP.
 enum class EngineKind { Agw, Kiss };
 
+// How distances and speeds are shown: kilometres (km/h) or statute miles (mph).
+enum class DistanceUnits { Kilometres, Miles };
+
 struct Settings {
     std::string ownCallsign;
     std::uint16_t unprotoPort = 0;
@@ -53,6 +56,7 @@ struct Settings {
     std::string aprsIsPasscode;
     std::string aprsIsFilter;
     bool aprsIsSend = true;
+    DistanceUnits distanceUnits = DistanceUnits::Kilometres;
 };
 
 } // namespace velmora

@@ -10,6 +10,8 @@ namespace velmora {
 struct LatLon {
     double lat = 0;
     double lon = 0;
+
+    bool operator==(const LatLon&) const = default;
 };
 
 // The centre of the square ("IO91", four characters) or sub-square ("IO91wm", six) that a

@@ -6,6 +6,7 @@
 #include "core/geo/decimal_text.h"
 #include "core/geo/station_summary.h"
 #include "core/lists/list_lines.h"
+#include "core/lists/station_rows.h"
 #include "core/route/distance.h"
 
 #include <cmath>
@@ -24,8 +25,10 @@ std::string distanceLine(const StationRecord& station, const Settings& settings)
     }
     float bearing = 0;
     const float km = DoDistance(*ownLat, *ownLon, *lat, *lon, bearing);
-    return "\rDistance:  " + fixedDecimal(km, 1) + " km, bearing " +
-           std::to_string(std::lround(bearing) % 360) + " degrees";
+    const bool miles = settings.distanceUnits == DistanceUnits::Miles;
+    return "\rDistance:  " + fixedDecimal(distanceInUnits(km, settings.distanceUnits), 1) +
+           (miles ? " mi" : " km") + ", bearing " + std::to_string(std::lround(bearing) % 360) +
+           " degrees";
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace velmora {
 
 // Stations Heard's details, then "Heard:" (how long ago) and, when the own position is set and the
-// station has one, "Distance:" in kilometres with the bearing from the own position.
+// station has one, "Distance:" in the settings' units with the bearing from the own position.
 [[nodiscard]] std::string mapStationDetailsText(const StationRecord& station, long long heardAt,
                                                 long long now, const Settings& settings);
 

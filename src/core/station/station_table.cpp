@@ -27,6 +27,8 @@ std::size_t StationTable::takeSlot(std::string_view keep) {
     keyOfSlot_[index].clear();
     stationTable_[index] = StationRecord{};
     tracks_[index].clear();
+    framesHeard_[index] = 0;
+    ++revision_;
     return index;
 }
 
@@ -40,6 +42,7 @@ void StationTable::addStation(std::string_view from, std::size_t index) {
     if (slot == stationCount_) {
         ++stationCount_;
     }
+    framesHeard_[slot] = 0;
     markHeard(slot);
 }
 
@@ -48,6 +51,8 @@ void StationTable::markHeard(std::size_t index) {
         return;
     }
     const auto slot = static_cast<std::uint16_t>(index);
+    ++framesHeard_[slot];
+    ++revision_;
     if (slot == mostRecent_) {
         return;
     }
@@ -144,7 +149,12 @@ MapStation StationTable::mapStation(std::uint16_t index) const {
 void StationTable::setHeardAt(std::size_t index, long long seconds) {
     if (index < heardAt_.size()) {
         heardAt_[index] = seconds;
+        ++revision_;
     }
+}
+
+std::uint32_t StationTable::framesHeard(std::size_t index) const {
+    return index < framesHeard_.size() ? framesHeard_[index] : 0;
 }
 
 std::span<const TrackPoint> StationTable::track(std::uint16_t index) const {
@@ -165,6 +175,7 @@ void StationTable::addTrackPoint(std::size_t index, const TrackPoint& point) {
         track.erase(track.begin());
     }
     track.push_back(point);
+    ++revision_;
 }
 
 long long StationTable::heardAt(std::size_t index) const {

@@ -47,12 +47,17 @@ class StationTable : public BeaconSource {
 public:
     StationTable()
         : stationTable_(kStationSlots), keyOfSlot_(kStationSlots), earlier_(kStationSlots, kNoSlot),
-          later_(kStationSlots, kNoSlot), heardAt_(kStationSlots, 0), tracks_(kStationSlots) {}
+          later_(kStationSlots, kNoSlot), heardAt_(kStationSlots, 0),
+          framesHeard_(kStationSlots, 0), tracks_(kStationSlots) {}
 
     std::uint16_t stationCount() const { return stationCount_; }
     bool isFull() const { return stationCount_ >= kStationSlots; }
     const StationRecord& operator[](std::size_t index) const { return stationTable_.at(index); }
-    StationRecord& slot(std::size_t index) { return stationTable_.at(index); }
+    // For changing a record: the table counts it as changed.
+    StationRecord& slot(std::size_t index) {
+        ++revision_;
+        return stationTable_.at(index);
+    }
 
     // The first used slot whose callsign equals `from`, both without surrounding blanks (exact
     // case). Otherwise the free slot at stationCount, which a blank `from` matches since its
@@ -70,8 +75,14 @@ public:
     // Counts the free slot at stationCount as the station `from`'s. Not for a full table.
     void addStation(std::string_view from) { addStation(from, stationCount_); }
 
-    // The station in the used slot `index` has been heard again.
+    // The station in the used slot `index` has been heard again: one frame more.
     void markHeard(std::size_t index);
+    // The frames the station in slot `index` was heard in since it took the slot.
+    std::uint32_t framesHeard(std::size_t index) const;
+
+    // Goes up with every change of the table: a reader that saw the same number has nothing new
+    // to read.
+    std::uint64_t revision() const { return revision_; }
 
     // The five fields the map windows plot, left unchanged for an index outside the table.
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,
@@ -107,7 +118,9 @@ private:
     std::uint16_t leastRecent_ = kNoSlot;
     std::uint16_t mostRecent_ = kNoSlot;
     std::vector<long long> heardAt_;
+    std::vector<std::uint32_t> framesHeard_;
     std::vector<std::vector<TrackPoint>> tracks_;
+    std::uint64_t revision_ = 0;
     void unlink(std::uint16_t index);
 };
 

@@ -14,6 +14,7 @@
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/app/stations_wiring.h"
 #include "gui/app/sub_window_placement.h"
 #include "gui/common/air_text.h"
 #include "gui/link/aprs_is_link.h"
@@ -195,6 +196,10 @@ void MDIForm1::buildMenus() {
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Station List"), QStringLiteral("menuStationList")),
             &QAction::triggered, this, [this] { listWindows_->menuStationList_Click(); });
+    stationsWindows_ =
+        std::make_unique<StationsWindows>(*mdiArea_, stationsWindowServices(*this, clock_));
+    connect(namedAction(action, QStringLiteral("Stat&ions"), QStringLiteral("menuStations")),
+            &QAction::triggered, this, [this] { stationsWindows_->menuStations_Click(); });
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Messages Received"),
                         QStringLiteral("menuMessagesReceived")),

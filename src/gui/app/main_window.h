@@ -39,6 +39,7 @@ class MessageWindows;
 class PlaybackControl;
 class RouteWindows;
 class StationContext;
+class StationsWindows;
 class StationTable;
 class SubWindowPlacement;
 class frmSplash;
@@ -107,6 +108,7 @@ public:
     TrafficWindows& trafficWindows() { return *trafficWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
     MessageWindows& messageWindows() { return *messageWindows_; }
+    StationsWindows& stationsWindows() { return *stationsWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<RouteWindows> routeWindows_;
     std::unique_ptr<MessageRouter> messageRouter_; // before the message windows that send by it
     std::unique_ptr<MessageWindows> messageWindows_;
+    std::unique_ptr<StationsWindows> stationsWindows_;
     QPointer<frmSplash> aboutBox_;
     PositionBeaconSchedule beaconSchedule_;
     QTimer* beaconTimer_ = nullptr;

@@ -74,6 +74,9 @@ public:
     void showFindStation();
     void findStation(const QString& callsign);
     FindStationDialog* findStationDialog() const;
+    // Brings forward a monitor window whose map holds the station (the active one first) and
+    // centres it on the station. Otherwise says why not: not heard, no position, on no open map.
+    [[nodiscard]] QString showStationOnMap(const std::string& callsign);
     void showLegend();
     // Draws the own station at the own position of the settings on every open map.
     void showOwnStation();
@@ -104,6 +107,7 @@ private:
     std::optional<StationLabel> ownStationOn(std::size_t slot) const;
     std::optional<MapStation> stationNamed(const std::string& callsign) const;
     QString windowsHolding(const MapStation& station) const;
+    void centreOnLabel(MapWindow& form, const StationLabel& label);
     void mapChosen(const std::string& windowId, const std::string& picturePath,
                    const MapInfo& info);
     void windowActivated(QMdiSubWindow* frame);

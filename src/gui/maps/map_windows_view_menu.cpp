@@ -170,8 +170,45 @@ void MapWindows::findStation(const QString& callsign) {
         return;
     }
     findStation_->setNote({});
-    form->centreOn({label->x, label->y}, std::max(form->zoom(), 1.0));
-    form->picture()->showRing({label->x, label->y});
+    centreOnLabel(*form, *label);
+}
+
+void MapWindows::centreOnLabel(MapWindow& form, const StationLabel& label) {
+    form.centreOn({label.x, label.y}, std::max(form.zoom(), 1.0));
+    form.picture()->showRing({label.x, label.y});
+}
+
+QString MapWindows::showStationOnMap(const std::string& callsign) {
+    const QString name = latin1(callsign).trimmed();
+    const auto station = stationNamed(callsign);
+    if (!station) {
+        return QStringLiteral("%1 has not been heard.").arg(name);
+    }
+    if (station->Lat.empty()) {
+        return QStringLiteral("%1 has sent no position.").arg(name);
+    }
+    const std::size_t wayPoint = slotOf(kWayPointWindow);
+    std::vector<std::size_t> order;
+    if (const MapWindow* active = activeMapWindow()) {
+        order.push_back(slotOf(active->kind().id));
+    }
+    for (std::size_t slot = 0; slot < windows_.size(); ++slot) {
+        order.push_back(slot);
+    }
+    for (const std::size_t slot : order) {
+        MapWindow* form = slot == wayPoint ? nullptr : windows_[slot].data();
+        if (form == nullptr || !form->picture()->hasPicture()) {
+            continue;
+        }
+        if (const auto label = plottedOn(slot, *station)) {
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+                area_.setActiveSubWindow(frame);
+            }
+            centreOnLabel(*form, *label);
+            return {};
+        }
+    }
+    return QStringLiteral("%1 is on none of the open monitor maps.").arg(name);
 }
 
 } // namespace velmora

@@ -195,6 +195,26 @@ TEST(ReadConfig, EngineKindIsKissOnlyWhenTheFileSaysSo) {
     }
 }
 
+// Kilometres unless the file says miles; the value written reads back.
+TEST(ReadConfig, DistanceUnitsAreMilesOnlyWhenTheFileSaysSo) {
+    const std::vector<std::pair<std::string, DistanceUnits>> cases{
+        {"", DistanceUnits::Kilometres},
+        {"DISTANCE_UNITS=MI", DistanceUnits::Miles},
+        {"DISTANCE_UNITS= mi ", DistanceUnits::Miles},
+        {"DISTANCE_UNITS=KM", DistanceUnits::Kilometres},
+        {"DISTANCE_UNITS=MILES", DistanceUnits::Kilometres},
+        {std::string("DISTANCE_UNITS=") + distanceUnitsText(DistanceUnits::Miles),
+         DistanceUnits::Miles},
+    };
+    for (const auto& [text, units] : cases) {
+        Settings s = previousSettings();
+        s.distanceUnits = DistanceUnits::Miles;
+        readConfigText("DISTANCE_UNITS=MI\r\n", s); // the previous reading
+        readConfigText(text, s);
+        EXPECT_EQ(s.distanceUnits, units) << text;
+    }
+}
+
 TEST(ReadConfig, SplitsLinesAtEveryKindOfEnd) {
     using Lines = std::vector<std::string_view>;
     EXPECT_EQ(splitConfigLines(""), Lines{});

@@ -106,6 +106,29 @@ TEST(StationTable, FullTableGivesTheLeastRecentlyHeardSlotButNeverTheOwnCallsign
     }
 }
 
+// The frames of a station count from when it took its slot; every change moves the revision on,
+// and reading does not.
+TEST(StationTable, CountsFramesPerStationAndChangesByRevision) {
+    StationTable table = fullTableHeard({5, 5});
+    EXPECT_EQ(table.framesHeard(5), 3u);
+    EXPECT_EQ(table.framesHeard(6), 1u);
+    EXPECT_EQ(table.framesHeard(kStationSlots), 0u);
+
+    const std::uint64_t before = table.revision();
+    const std::size_t taken = table.takeSlot("");
+    EXPECT_EQ(table.framesHeard(taken), 0u);
+    EXPECT_GT(table.revision(), before);
+    table.addStation("NEW1", taken);
+    EXPECT_EQ(table.framesHeard(taken), 1u);
+
+    const std::uint64_t seen = table.revision();
+    EXPECT_EQ(table[taken].callsign, "");
+    EXPECT_EQ(table.heardAt(taken), 0);
+    EXPECT_EQ(table.revision(), seen);
+    table.setHeardAt(taken, 5);
+    EXPECT_GT(table.revision(), seen);
+}
+
 TEST(StationTable, GetBeaconItemCopiesAllButTheComment) {
     StationTable table;
     table.slot(0) = {"AB1CD-9 ", "5130.12N", "00007.45W", "On air", "WIDE1-1*", "Test"};

@@ -4,6 +4,7 @@
 #include "core/station/station_table.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/stations_heard_window.h"
+#include "gui/lists/stations_window.h"
 #include "gui/maps/find_station_dialog.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_window.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDataStream>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -307,6 +309,32 @@ TEST_F(MapWindowsTest, FindStationCentresOnTheStationOrNamesTheMapsThatHoldIt) {
     EXPECT_FALSE(find->isVisible());
 }
 
+// The Stations window's Show on Map brings forward a monitor window whose map holds the station,
+// centred on it; a station on no open map is said so on the status line.
+TEST_F(MapWindowsTest, StationsWindowShowsAStationOnTheMonitorThatHoldsIt) {
+    start(kNoMap, london);
+    action("menuMonitor1")->trigger();
+    MapWindow* monitor = mapWindow(kMonitor1Window);
+    emit window.link().frameReceived(monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
+    emit window.link().frameReceived(monitorFrame("K2XYZ", "WIDE2-1", "!4030.00N/07330.00W-"));
+    action("menuStations")->trigger();
+    StationsWindow* stations = window.stationsWindows().window();
+    ASSERT_NE(stations, nullptr);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget(), stations);
+    stations->view()->sortByColumn(static_cast<int>(StationColumn::Callsign), Qt::AscendingOrder);
+
+    stations->view()->setCurrentIndex(stations->view()->model()->index(0, 0));
+    stations->showCurrentOnMap();
+    EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget(), monitor);
+    EXPECT_NEAR(monitor->viewCentre().x, 15000, 15 / monitor->zoom() + 1);
+    EXPECT_NEAR(monitor->viewCentre().y, 7500, 15 / monitor->zoom() + 1);
+    EXPECT_TRUE(monitor->picture()->ringShown());
+
+    stations->view()->setCurrentIndex(stations->view()->model()->index(1, 0));
+    stations->showCurrentOnMap();
+    EXPECT_EQ(statusLine(), "K2XYZ is on none of the open monitor maps.");
+}
+
 // A click on a station gives its details with the time last heard and, once the own position is
 // set (here from a map), the distance and bearing from it; the own station shows on the map.
 TEST_F(MapWindowsTest, AStationClickedShowsItsDetailsWithDistanceFromTheOwnPosition) {
@@ -327,6 +355,15 @@ TEST_F(MapWindowsTest, AStationClickedShowsItsDetailsWithDistanceFromTheOwnPosit
     EXPECT_THAT(prompt.messages.back(), HasSubstr("\rHeard:     just now"));
     // A quarter of a degree west along 51.5N.
     EXPECT_THAT(prompt.messages.back(), HasSubstr("Distance:  17.4 km, bearing 270 degrees"));
+
+    // In the units chosen in the Stations window, which the configuration file keeps.
+    action("menuStations")->trigger();
+    auto* units = window.stationsWindows().window()->findChild<QComboBox*>("DistanceUnits");
+    units->setCurrentIndex(1);
+    emit units->activated(1);
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("DISTANCE_UNITS=MI\r\n"));
+    emit monitor->stationClicked("G4ABC-9 ");
+    EXPECT_THAT(prompt.messages.back(), HasSubstr("Distance:  10.8 mi, bearing 270 degrees"));
 }
 
 // Labels of the old map are gone at once, not at the next clearing, and the stations are plotted

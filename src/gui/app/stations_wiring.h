@@ -1,0 +1,15 @@
+// What the Stations window takes from the main window: the table, the settings, the details box,
+// the monitor maps and the configuration file.
+#pragma once
+
+#include "gui/lists/stations_window.h"
+
+namespace velmora {
+
+class MDIForm1;
+
+// A station not shown on any map is said so on the status line; units chosen are used at once and
+// written to the configuration file.
+[[nodiscard]] StationsWindowServices stationsWindowServices(MDIForm1& main, const Clock& clock);
+
+} // namespace velmora
