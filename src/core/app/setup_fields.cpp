@@ -39,6 +39,14 @@ EngineKind parseEngineKind(std::string_view value) {
                                                                        : EngineKind::Agw;
 }
 
+std::string portForEngineKind(EngineKind kind, std::string_view typedPort) {
+    const bool kiss = kind == EngineKind::Kiss;
+    if (trimBlanks(typedPort) == (kiss ? kAgwDefaultPort : kKissDefaultPort)) {
+        return kiss ? kKissDefaultPort : kAgwDefaultPort;
+    }
+    return std::string(typedPort);
+}
+
 std::optional<std::string> trimMapDirectory(std::string_view typed) {
     if (characterCount(typed) < 2) {
         return std::nullopt;

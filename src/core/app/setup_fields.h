@@ -57,6 +57,10 @@ inline constexpr const char* kKissEngineText = "KISS";
 inline constexpr const char* kAgwDefaultPort = "8000";
 inline constexpr const char* kKissDefaultPort = "8001";
 
+// The port to show once the engine's kind becomes `kind`: a port left at the other kind's usual
+// one moves to this kind's; any other stays as typed.
+[[nodiscard]] std::string portForEngineKind(EngineKind kind, std::string_view typedPort);
+
 // The value ENGINE_KIND= stores, and the kind a value gives: "KISS" in any case and between any
 // blanks is the KISS engine, anything else the AGW engine.
 const char* engineKindText(EngineKind kind);

@@ -111,12 +111,9 @@ void FirstStartDialog::buildFields(const FirstStartAnswers& proposed) {
     connect(test_, &QPushButton::clicked, this, &FirstStartDialog::testConnection);
 }
 
-// A port left at the other kind's usual one moves to this kind's.
 void FirstStartDialog::engineKindChanged() {
-    const bool kiss = engineKind_->currentData().toInt() == static_cast<int>(EngineKind::Kiss);
-    if (port_->text().trimmed() == QLatin1String(kiss ? kAgwDefaultPort : kKissDefaultPort)) {
-        port_->setText(QLatin1String(kiss ? kKissDefaultPort : kAgwDefaultPort));
-    }
+    const auto kind = static_cast<EngineKind>(engineKind_->currentData().toInt());
+    port_->setText(QString::fromStdString(portForEngineKind(kind, port_->text().toStdString())));
 }
 
 void FirstStartDialog::locatorChanged() {

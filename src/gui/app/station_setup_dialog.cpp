@@ -305,10 +305,8 @@ void Form6::engineKindChanged() {
         ->setText(kiss ? QStringLiteral("KISS TNC IP") : QStringLiteral("AGW WinSock IP"));
     findChild<QLabel*>(QStringLiteral("Text8Label"))
         ->setText(kiss ? QStringLiteral("KISS Port") : QStringLiteral("AGW Port"));
-    const char* from = kiss ? kAgwDefaultPort : kKissDefaultPort;
-    if (Text8->text().trimmed() == QLatin1String(from)) {
-        Text8->setText(QLatin1String(kiss ? kKissDefaultPort : kAgwDefaultPort));
-    }
+    Text8->setText(
+        QString::fromStdString(portForEngineKind(engineKind(), Text8->text().toStdString())));
 }
 
 void Form6::setEngineKind(EngineKind kind) {
