@@ -49,6 +49,8 @@ enum class Key {
     AprsIsPasscode,
     AprsIsFilter,
     AprsIsSend,
+    MessageSound,
+    NextMessageNumber,
 };
 
 struct KeyText {
@@ -65,7 +67,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 27> kKeys{{
+constexpr std::array<KeyText, 29> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -93,6 +95,8 @@ constexpr std::array<KeyText, 27> kKeys{{
     {Key::AprsIsPasscode, kAprsIsPasscodeKey},
     {Key::AprsIsFilter, kAprsIsFilterKey},
     {Key::AprsIsSend, kAprsIsSendKey},
+    {Key::MessageSound, kMessageSoundKey},
+    {Key::NextMessageNumber, kNextMessageNumberKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -175,6 +179,14 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
     case Key::AprsIsSend:
         settings.aprsIsSend = parseOnOff(value).value_or(true);
         break;
+    case Key::MessageSound:
+        settings.messageSound = parseOnOff(value).value_or(false);
+        break;
+    case Key::NextMessageNumber: {
+        const auto number = parseWholeNumber(value, kHighestMessageNumber);
+        settings.nextMessageNumber = number ? static_cast<int>(*number) : 0;
+        break;
+    }
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
     }

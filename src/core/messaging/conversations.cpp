@@ -140,6 +140,15 @@ int Conversations::unreadBulletins() const {
                                           [](const Bulletin& b) { return b.unread; }));
 }
 
+bool Conversations::isWaiting(const ThreadEntry& entry) {
+    return entry.direction == EntryDirection::Sent &&
+           (entry.state == SendState::Sent || entry.state == SendState::WaitingForLink);
+}
+
+bool Conversations::hasTryLeft(const ThreadEntry& entry) const {
+    return isWaiting(entry) && entry.tries < sends_;
+}
+
 std::string Conversations::stateText(const ThreadEntry& entry, long long now) const {
     if (entry.direction == EntryDirection::Received) {
         return {};

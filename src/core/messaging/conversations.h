@@ -81,6 +81,10 @@ public:
     std::size_t findThread(std::string_view correspondent) const;
     int unreadMessages() const;
     int unreadBulletins() const;
+    int sends() const { return sends_; }
+    // Whether a sent entry still waits for its answer, and whether a try is left for it.
+    static bool isWaiting(const ThreadEntry& entry);
+    bool hasTryLeft(const ThreadEntry& entry) const;
 
     // What a sent entry's state is at `now` (seconds, secondsSinceEpoch): "try 2 of 5, next in
     // 40 s", "try 5 of 5, gives up in 40 s", "waiting: engine not connected", "acknowledged",

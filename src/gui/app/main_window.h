@@ -36,6 +36,7 @@ class TrafficModel;
 class TrafficWindows;
 class MapWindows;
 class MessageWindows;
+class ConversationWindows;
 class PlaybackControl;
 class RouteWindows;
 class StationContext;
@@ -106,6 +107,7 @@ public:
     TrafficWindows& trafficWindows() { return *trafficWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
     MessageWindows& messageWindows() { return *messageWindows_; }
+    ConversationWindows& conversationWindows() { return *conversationWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -185,6 +187,7 @@ private:
     std::unique_ptr<RouteWindows> routeWindows_;
     std::unique_ptr<MessageRouter> messageRouter_; // before the message windows that send by it
     std::unique_ptr<MessageWindows> messageWindows_;
+    std::unique_ptr<ConversationWindows> conversationWindows_;
     QPointer<frmSplash> aboutBox_;
     PositionBeaconSchedule beaconSchedule_;
     QTimer* beaconTimer_ = nullptr;
