@@ -124,6 +124,9 @@ void ConversationWindows::menuMessages_Click() {
     auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
     frame->show();
     area_.setActiveSubWindow(frame);
+    if (window_->replyEdit()->isEnabled()) {
+        window_->replyEdit()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // The Send Message dialog's way, without bringing Messages Sent forward: the thread shows it.
