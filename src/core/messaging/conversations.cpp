@@ -156,7 +156,8 @@ std::string Conversations::stateText(const ThreadEntry& entry, long long now) co
     const auto seconds = std::to_string(std::max(0LL, entry.dueAt - now));
     switch (entry.state) {
     case SendState::WaitingForLink:
-        return "waiting: " + (entry.waitNote.empty() ? std::string("not sent yet") : entry.waitNote);
+        return "waiting: " +
+               (entry.waitNote.empty() ? std::string("not sent yet") : entry.waitNote);
     case SendState::Sent:
         return "try " + std::to_string(entry.tries) + " of " + std::to_string(sends_) +
                (entry.tries < sends_ ? ", next in " : ", gives up in ") + seconds + " s";

@@ -64,8 +64,8 @@ MessageNumbers readMessageNumbers(std::string_view other) {
 
 std::string MessageComposer::constructAck(const std::string& tocall, const std::string& message) {
     const auto brace = message.find('{');
-    lastMessageNumber_ = brace == std::string::npos ? message
-                                                    : std::string(readMessageNumbers(message).number);
+    lastMessageNumber_ =
+        brace == std::string::npos ? message : std::string(readMessageNumbers(message).number);
     return addresseeField(tocall) + "ack" + lastMessageNumber_;
 }
 

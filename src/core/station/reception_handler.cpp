@@ -315,8 +315,8 @@ void ReceptionHandler::recordReport(StationRecord* station) {
 }
 
 void ReceptionHandler::storeMessage(std::string_view text, std::string_view number) {
-    const MessageAppend stored = messages_.append(
-        report_.from, report_.toStation, text, services_.settings.ownCallsign, number);
+    const MessageAppend stored = messages_.append(report_.from, report_.toStation, text,
+                                                  services_.settings.ownCallsign, number);
     if (stored == MessageAppend::MadeRoom) {
         fullNote_ = fullNote_.empty() ? kMessageTableFull : kBothTablesFull;
     }

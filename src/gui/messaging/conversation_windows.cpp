@@ -19,16 +19,14 @@ namespace velmora {
 ConversationWindows::ConversationWindows(QMdiArea& area, QMainWindow& mainWindow,
                                          const Clock& clock, MessageWindows& messages,
                                          const Settings& settings, Remember remember)
-    : area_(area), mainWindow_(mainWindow), clock_(clock), messages_(messages),
-      settings_(settings), remember_(std::move(remember)),
-      book_(clock, messages.outbox().schedule().sends()),
+    : area_(area), mainWindow_(mainWindow), clock_(clock), messages_(messages), settings_(settings),
+      remember_(std::move(remember)), book_(clock, messages.outbox().schedule().sends()),
       notify_([](const QString& summary, const QString& body) {
           DesktopNotifier().notify(summary, body);
       }),
       beep_([] { QApplication::beep(); }) {
-    book_.setChangeListener([this](const ConversationChange& change) {
-        conversationsChanged(change);
-    });
+    book_.setChangeListener(
+        [this](const ConversationChange& change) { conversationsChanged(change); });
     SentMessagesModel& model = messages_.model();
     connect(&model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { sentRowsChanged(first, last); });

@@ -32,8 +32,7 @@ QPushButton* namedButton(const QString& text, const QString& name, QWidget* pare
 
 } // namespace
 
-MessagesWindow::MessagesWindow(Conversations& book, std::function<long long()> now,
-                               QWidget* parent)
+MessagesWindow::MessagesWindow(Conversations& book, std::function<long long()> now, QWidget* parent)
     : QWidget(parent), book_(book), now_(std::move(now)) {
     setObjectName(QStringLiteral("MessagesWindow"));
     threads_ = new QListWidget(this);
@@ -127,16 +126,17 @@ void MessagesWindow::fillThreads() {
         QListWidgetItem* item = threads_->item(row);
         item->setText(threadLabel(row));
         QFont font = item->font();
-        font.setBold(row == kBulletinsRow ? book_.unreadBulletins() > 0
-                                          : book_.threads()[static_cast<std::size_t>(row - 1)]
-                                                    .unread > 0);
+        font.setBold(row == kBulletinsRow
+                         ? book_.unreadBulletins() > 0
+                         : book_.threads()[static_cast<std::size_t>(row - 1)].unread > 0);
         font.setItalic(row == kBulletinsRow);
         item->setFont(font);
     }
 }
 
 QString MessagesWindow::entryText(const ThreadEntry& entry) const {
-    const QString text = QStringLiteral("%1  %2").arg(threadText(entry.time), threadText(entry.text));
+    const QString text =
+        QStringLiteral("%1  %2").arg(threadText(entry.time), threadText(entry.text));
     if (entry.direction == EntryDirection::Received) {
         return text;
     }
@@ -159,9 +159,9 @@ void MessagesWindow::fillEntries() {
             const bool sent = entry.direction == EntryDirection::Sent;
             item->setTextAlignment(sent ? Qt::AlignRight | Qt::AlignVCenter
                                         : Qt::AlignLeft | Qt::AlignVCenter);
-            item->setToolTip(sent ? QStringLiteral("Sent to %1, number %2")
-                                        .arg(call, threadText(entry.number))
-                                  : QStringLiteral("From %1").arg(call));
+            item->setToolTip(
+                sent ? QStringLiteral("Sent to %1, number %2").arg(call, threadText(entry.number))
+                     : QStringLiteral("From %1").arg(call));
         }
     }
     entries_->scrollToBottom();

@@ -81,8 +81,8 @@ TEST(Conversations, SentEntriesFollowTheOutboxInTheirPlace) {
     f.outbox.answerReceived("AB1CD-9", "N0CALL-9", "rej3");
     ASSERT_TRUE(f.outbox.cancel(3));
     EXPECT_EQ(f.thread("AB1CD-9"),
-              (Texts{"> One (try 2 of 5, next in 60 s)", "> Two (acknowledged)", "> Three (rejected)",
-                     "> Four (cancelled)"}));
+              (Texts{"> One (try 2 of 5, next in 60 s)", "> Two (acknowledged)",
+                     "> Three (rejected)", "> Four (cancelled)"}));
     EXPECT_FALSE(f.outbox.mayCancel(f.outbox.messages()[3]));
 
     ASSERT_TRUE(f.outbox.resendNow(0)); // the third try at once, the fourth 124 s on

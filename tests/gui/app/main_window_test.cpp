@@ -139,10 +139,11 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
         captions(window.findChild<QMenu*>("menuAction")->actions()),
         (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-", "&Station List",
                      "-", "&Messages Received", "-", QStringLiteral("Se&nd Message\u2026"),
-                     "Messages S&ent", "-", "&Traffic", "-", "&Beacon Now"}));
-    for (const char* name : {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3",
-                             "menuStationList", "menuMessagesReceived", "menuSendMessage",
-                             "menuMessagesSent", "menuBeaconNow", "menuSetup", "menuAbout"}) {
+                     "Messages S&ent", "Messa&ges", "-", "&Traffic", "-", "&Beacon Now"}));
+    for (const char* name :
+         {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3", "menuStationList",
+          "menuMessagesReceived", "menuSendMessage", "menuMessagesSent", "menuMessages",
+          "menuBeaconNow", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);

@@ -73,7 +73,8 @@ TEST(DesktopNotifier, ShowsANoticeThroughTheNotificationService) {
     }
     QDBusConnection server = bus.connect(QStringLiteral("notification-service"));
     FakeNotificationService service;
-    ASSERT_TRUE(server.registerVirtualObject(QString::fromLatin1(DesktopNotifier::kPath), &service));
+    ASSERT_TRUE(
+        server.registerVirtualObject(QString::fromLatin1(DesktopNotifier::kPath), &service));
     ASSERT_TRUE(server.registerService(QString::fromLatin1(DesktopNotifier::kService)));
 
     DesktopNotifier notifier(bus.connect(QStringLiteral("station")));
