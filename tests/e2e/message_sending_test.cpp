@@ -7,6 +7,7 @@
 #include "gui/messaging/conversation_windows.h"
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/retry_schedule.h"
+#include "gui/messaging/sent_messages_model.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -101,7 +102,8 @@ TEST_F(MessageSendingWithDirewolf, AReplyOnAirJoinsTheThreadIsAckedAndAcksOurMes
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window->link().linkStatus().state == LinkState::Connected; }, kSendingWaitMs))
         << engine.log();
-    window->messageWindows().outbox().send("AB1CD-9", "Tea at five?");
+    window->messageWindows().model().send(QStringLiteral("AB1CD-9"),
+                                          QStringLiteral("Tea at five?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOnAir("1").empty(); }, kSendingWaitMs))
         << engine.log();
 

@@ -46,7 +46,7 @@ QValidator::State MessageTextValidator::validate(QString& input, int& /*position
 QString messageTextRefusal(QChar refused) {
     if (refused == QLatin1Char('{') || refused == QLatin1Char('|') || refused == QLatin1Char('~')) {
         return QStringLiteral("\u201C%1\u201D cannot be sent: APRS keeps {, | and ~ out of "
-                              "message texts")
+                              "messages")
             .arg(refused);
     }
     return QStringLiteral("Only the printable ASCII characters can be sent in a message");
@@ -58,7 +58,6 @@ QLabel* makeRefusalNote(QLineEdit& edit, const MessageTextValidator& validator, 
     note->setObjectName(QStringLiteral("RefusalNote"));
     note->setAccessibleDescription(QStringLiteral("Why a character was not taken"));
     note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
     note->hide();
     const auto show = [note, shown](bool visible) {
         if (note->isVisibleTo(note->parentWidget()) == visible) {

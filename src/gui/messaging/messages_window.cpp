@@ -134,13 +134,18 @@ void MessagesWindow::fillThreads() {
     }
 }
 
+// A sent text ends in the time stamp it went with, which the line shows in front already.
 QString MessagesWindow::entryText(const ThreadEntry& entry) const {
-    const QString text =
-        QStringLiteral("%1  %2").arg(threadText(entry.time), threadText(entry.text));
+    QString body = threadText(entry.text);
+    const QString stamp = QLatin1Char(' ') + threadText(entry.time);
     if (entry.direction == EntryDirection::Received) {
-        return text;
+        return QStringLiteral("%1  %2").arg(threadText(entry.time), body);
     }
-    return QStringLiteral("%1  [%2]").arg(text, threadText(book_.stateText(entry, now_())));
+    if (body.endsWith(stamp)) {
+        body.chop(stamp.size());
+    }
+    return QStringLiteral("%1  %2  [%3]")
+        .arg(threadText(entry.time), body, threadText(book_.stateText(entry, now_())));
 }
 
 void MessagesWindow::fillEntries() {

@@ -52,8 +52,12 @@ SendMessageDialog::SendMessageDialog(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&To:"), addressee_);
     form->addRow(QStringLiteral("T&ext:"), text_);
-    note_ = makeRefusalNote(*text_, *textValidator, this,
-                            [this, form](bool shown) { form->setRowVisible(note_, shown); });
+    note_ = makeRefusalNote(*text_, *textValidator, this, [this, form](bool shown) {
+        form->setRowVisible(note_, shown);
+        if (shown && height() < sizeHint().height()) {
+            resize(width(), sizeHint().height());
+        }
+    });
     form->addRow(QString(), note_);
     form->setRowVisible(note_, false);
     form->addRow(QString(), counter_);
