@@ -4,6 +4,7 @@
 #include "core/app/ascii_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -42,10 +43,12 @@ void Conversations::sentChanged(const OutgoingMessage& message) {
     const std::size_t thread = threadOf(message.addressee);
     std::deque<ThreadEntry>& entries = threads_[thread].entries;
     const std::string number = std::to_string(message.number);
-    const auto known = std::find_if(entries.rbegin(), entries.rend(), [&](const ThreadEntry& e) {
+    // The newest with the number: numbering starts again after 99999.
+    const auto newest = std::find_if(entries.rbegin(), entries.rend(), [&](const ThreadEntry& e) {
         return e.direction == EntryDirection::Sent && e.number == number;
     });
-    ThreadEntry& entry = known == entries.rend() ? entries.emplace_back() : *known;
+    const auto known = newest == entries.rend() ? entries.end() : std::prev(newest.base());
+    ThreadEntry entry;
     entry.direction = EntryDirection::Sent;
     entry.time = message.time;
     entry.text = message.text;
@@ -54,14 +57,13 @@ void Conversations::sentChanged(const OutgoingMessage& message) {
     entry.tries = message.tries;
     entry.dueAt = message.dueAt;
     entry.waitNote = message.waitNote;
-    if (known != entries.rend()) {
-        changed(ConversationChange::EntryChanged, thread,
-                static_cast<std::size_t>(std::distance(known, entries.rend()) - 1));
+    if (known == entries.end()) {
+        addEntry(thread, std::move(entry));
         return;
     }
-    ThreadEntry added = std::move(entries.back());
-    entries.pop_back();
-    addEntry(thread, std::move(added));
+    *known = std::move(entry);
+    changed(ConversationChange::EntryChanged, thread,
+            static_cast<std::size_t>(known - entries.begin()));
 }
 
 void Conversations::addEntry(std::size_t thread, ThreadEntry entry) {
