@@ -45,6 +45,11 @@ ConversationWindows::ConversationWindows(QMdiArea& area, QMainWindow& mainWindow
     connect(save_, &QTimer::timeout, this, &ConversationWindows::saveMessageNumber);
     save_->start(kSaveMilliseconds);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ConversationWindows::saveMessageNumber);
+    connect(&area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        if (window_ && frame == window_->parentWidget()) {
+            window_->markShownRead();
+        }
+    });
 }
 
 ConversationWindows::~ConversationWindows() {
@@ -122,6 +127,7 @@ void ConversationWindows::menuMessages_Click() {
     auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
     frame->show();
     area_.setActiveSubWindow(frame);
+    window_->markShownRead();
     if (window_->replyEdit()->isEnabled()) {
         window_->replyEdit()->setFocus(Qt::OtherFocusReason);
     }

@@ -31,6 +31,9 @@ public:
     void showConversation(const QString& correspondent);
     // Whether the user can be taken to have read what it shows: shown and the active window.
     bool isBeingRead() const;
+    // Marks what it shows read when it is being read; the program calls it when the window
+    // comes to the front.
+    void markShownRead();
     // The texts of waiting messages count down; the program calls it about every second.
     void updateStates();
 
@@ -54,7 +57,6 @@ private:
     void fillThreads();
     void fillEntries();
     void threadChosen();
-    void markShownRead();
     void updateButtons();
     void sendReply();
     QString threadLabel(int row) const;

@@ -79,7 +79,8 @@ TEST(DesktopNotifier, ShowsANoticeThroughTheNotificationService) {
 
     DesktopNotifier notifier(bus.connect(QStringLiteral("station")));
     EXPECT_TRUE(notifier.notify(QStringLiteral("Message from AB1CD-9"), QStringLiteral("Hello")));
-    QTRY_COMPARE(service.calls.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.calls.isEmpty(); }, 5000));
+    EXPECT_EQ(service.calls.size(), 1);
     const QVariantList& args = service.calls[0];
     ASSERT_EQ(args.size(), 8);
     EXPECT_EQ(args[0].toString(), QStringLiteral("Velmora"));

@@ -40,6 +40,10 @@ protected:
         action("menuMessages")->trigger();
         return conversations().window();
     }
+    // The main window's title less what a maximised child window adds to it.
+    QString shownTitle() const {
+        return window.windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    }
     static QStringList rows(const QListWidget* list) {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i) {
@@ -111,6 +115,29 @@ TEST_F(MessagesWindowTest, AReplyFromTheThreadIsSentNumberedOnAndCanBeCancelled)
     window.messageWindows().model().send(QStringLiteral("AB1CD-9"), QStringLiteral("Again"));
     window.MDIForm_Load();
     EXPECT_EQ(window.messageWindows().outbox().nextNumber(), 43);
+}
+
+TEST_F(MessagesWindowTest, AConversationShownInTheActiveWindowIsRead) {
+    receive("AB1CD-9", ":NOCALL-9 :One{1");
+    receive("XY9Z", ":NOCALL-9 :Two{1");
+    receive("XY9Z", ":NOCALL-9 :Three{2");
+    EXPECT_EQ(shownTitle(), QStringLiteral("Velmora - 3 unread messages"));
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        GTEST_SKIP() << "no active window on this platform";
+    }
+    MessagesWindow* messages = openMessages();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Velmora - 2 unread messages"));
+    EXPECT_EQ(rows(messages->threadList())[2], QStringLiteral("XY9Z (2)"));
+    messages->threadList()->setCurrentRow(2);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Velmora"));
+    EXPECT_EQ(messages->windowTitle(), QStringLiteral("Messages"));
+    EXPECT_EQ(rows(messages->threadList())[2], QStringLiteral("XY9Z"));
+
+    receive("XY9Z", ":NOCALL-9 :Four{3"); // read as it comes, so no notice either
+    EXPECT_EQ(shownTitle(), QStringLiteral("Velmora"));
+    EXPECT_EQ(notices.size(), 3u);
 }
 
 TEST_F(MessagesWithSoundTest, AMessageToMeSoundsWhenStationSetupAsksForIt) {
