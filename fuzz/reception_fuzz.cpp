@@ -1,6 +1,8 @@
 // Any bytes from the engine, frame after frame, through the reception handler.
 #include "core/app/clock.h"
 #include "core/app/error_log.h"
+#include "core/messaging/conversations.h"
+#include "core/messaging/message_outbox.h"
 #include "core/station/reception_handler.h"
 #include "core/station/traffic_log.h"
 
@@ -65,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     playback.flags = data[0];
     const PlayRemoteRegistration playRemote = handler.registerPlayRemote(playback);
+    // Acks, reply-acks and messages to the own callsign reach an outbox and the conversations.
+    MessageOutbox outbox(clock, link);
+    outbox.send("AB1CD-9", "Hello");
+    Conversations book(clock, outbox.schedule().sends());
+    handler.setAnswerListener(&outbox);
+    handler.setMessageListener(&book);
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     std::size_t start = 0;
     while (start < input.size()) {

@@ -4,8 +4,10 @@
 #include "direwolf_harness.h"
 #include "gui/app/main_window.h"
 #include "gui/link/engine_link.h"
+#include "gui/messaging/conversation_windows.h"
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/retry_schedule.h"
+#include "gui/messaging/sent_messages_model.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +26,7 @@ namespace velmora {
 namespace {
 
 constexpr int kSendingWaitMs = 20000;
-// Resends after 4, 8, 16 and 32 seconds instead of 30, 60, 120 and 240.
+// Resends after 4, 8, 16 and 32 seconds instead of 31, 62, 124 and 248.
 constexpr const char* kFirstRetrySeconds = "4";
 
 class MessageSendingWithDirewolf : public ::testing::Test {
@@ -88,6 +90,42 @@ TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     EXPECT_EQ(message().state, SendState::Acknowledged);
     EXPECT_EQ(message().tries, tries);
     EXPECT_EQ(sentOnAir("1").size(), static_cast<std::size_t>(tries)) << engine.log();
+}
+
+// A message to the own callsign heard on air joins its sender's thread and is acked on air by its
+// own number; its reply-ack acks the message the station sent before.
+TEST_F(MessageSendingWithDirewolf, AReplyOnAirJoinsTheThreadIsAckedAndAcksOurMessage) {
+    std::vector<QString> notices;
+    window->conversationWindows().setNotify(
+        [&](const QString& summary, const QString&) { notices.push_back(summary); });
+    window->MDIForm_Load();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->link().linkStatus().state == LinkState::Connected; }, kSendingWaitMs))
+        << engine.log();
+    window->messageWindows().model().send(QStringLiteral("AB1CD-9"),
+                                          QStringLiteral("Tea at five?"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOnAir("1").empty(); }, kSendingWaitMs))
+        << engine.log();
+
+    engine.play({"AB1CD-9>APRS,WIDE1-1::NOCALL-9 :Yes, see you{7}1"});
+    const Conversations& book = window->conversationWindows().book();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return book.findThread("AB1CD-9") < book.threads().size() &&
+                   book.threads()[0].entries.size() == 2;
+        },
+        kSendingWaitMs))
+        << engine.log();
+    EXPECT_EQ(book.threads()[0].entries[1].text, "Yes, see you");
+    EXPECT_EQ(book.threads()[0].unread, 1);
+    EXPECT_EQ(message().state, SendState::Acknowledged);
+    EXPECT_EQ(notices, std::vector<QString>{QStringLiteral("Message from AB1CD-9")});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora - 1 unread message"));
+    const auto ackOnAir = [&] {
+        const auto lines = engine.transmitted();
+        return std::find(lines.begin(), lines.end(), "NOCALL-9>CQ::AB1CD-9  :ack7") != lines.end();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(ackOnAir, kSendingWaitMs)) << engine.log();
 }
 
 } // namespace

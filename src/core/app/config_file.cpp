@@ -50,6 +50,8 @@ enum class Key {
     AprsIsFilter,
     AprsIsSend,
     DistanceUnits,
+    MessageSound,
+    NextMessageNumber,
 };
 
 struct KeyText {
@@ -66,7 +68,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 28> kKeys{{
+constexpr std::array<KeyText, 30> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -95,6 +97,8 @@ constexpr std::array<KeyText, 28> kKeys{{
     {Key::AprsIsFilter, kAprsIsFilterKey},
     {Key::AprsIsSend, kAprsIsSendKey},
     {Key::DistanceUnits, kDistanceUnitsKey},
+    {Key::MessageSound, kMessageSoundKey},
+    {Key::NextMessageNumber, kNextMessageNumberKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -180,6 +184,14 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
     case Key::DistanceUnits:
         settings.distanceUnits = parseDistanceUnits(value);
         break;
+    case Key::MessageSound:
+        settings.messageSound = parseOnOff(value).value_or(false);
+        break;
+    case Key::NextMessageNumber: {
+        const auto number = parseWholeNumber(value, kHighestMessageNumber);
+        settings.nextMessageNumber = number ? static_cast<int>(*number) : 0;
+        break;
+    }
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
     }

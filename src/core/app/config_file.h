@@ -25,6 +25,11 @@ inline constexpr const char* kMyLonKey = "MY_LON=";
 inline constexpr const char* kMySymbolKey = "MY_SYMBOL=";
 inline constexpr const char* kPositionBeaconMinutesKey = "POSITION_BEACON_MINUTES=";
 inline constexpr unsigned kMaxPositionBeaconMinutes = 1440; // a day
+// ON or OFF: a sound for each message to the own callsign.
+inline constexpr const char* kMessageSoundKey = "MESSAGE_SOUND=";
+// The number of the next outgoing message, 1 to 99999.
+inline constexpr const char* kNextMessageNumberKey = "NEXT_MESSAGE_NUMBER=";
+inline constexpr unsigned kHighestMessageNumber = 99999;
 
 // How distances are shown: "MI" (any case, blanks around allowed) for miles, anything else for
 // kilometres ("KM").

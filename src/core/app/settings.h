@@ -57,6 +57,10 @@ struct Settings {
     std::string aprsIsFilter;
     bool aprsIsSend = true;
     DistanceUnits distanceUnits = DistanceUnits::Kilometres;
+    // Whether a message to the own callsign also sounds (its desktop notice always shows).
+    bool messageSound = false;
+    // The number the next outgoing message gets, kept from run to run (0: none kept yet).
+    int nextMessageNumber = 0;
 };
 
 } // namespace velmora

@@ -63,7 +63,7 @@ void MessageOutbox::setLinkUp(bool up) {
 // the message has failed.
 void MessageOutbox::tick() {
     const long long time = now();
-    const auto sends = static_cast<int>(schedule_.resendAfterSeconds.size()) + 1;
+    const int sends = schedule_.sends();
     for (std::size_t i = 0; i < messages_.size(); ++i) {
         OutgoingMessage& message = messages_[i];
         if (message.state == SendState::WaitingForLink && linkUp_ && time >= message.dueAt) {
@@ -126,6 +126,49 @@ void MessageOutbox::answerReceived(std::string_view from, std::string_view /*add
             message.waitNote.clear();
             changed(i);
         }
+    }
+}
+
+bool MessageOutbox::mayResend(const OutgoingMessage& message) const {
+    return mayCancel(message) && message.tries < schedule_.sends();
+}
+
+bool MessageOutbox::mayCancel(const OutgoingMessage& message) {
+    return message.state == SendState::Sent || message.state == SendState::WaitingForLink;
+}
+
+// The try brought forward: the schedule goes on from it.
+bool MessageOutbox::resendNow(std::size_t index) {
+    if (index >= messages_.size() || !mayResend(messages_[index])) {
+        return false;
+    }
+    attempt(index, now());
+    return true;
+}
+
+bool MessageOutbox::cancel(std::size_t index) {
+    if (index >= messages_.size() || !mayCancel(messages_[index])) {
+        return false;
+    }
+    messages_[index].state = SendState::Cancelled;
+    messages_[index].waitNote.clear();
+    changed(index);
+    return true;
+}
+
+std::optional<std::size_t> MessageOutbox::find(std::string_view addressee, int number) const {
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+        if (messages_[i].number == number &&
+            trimBlanks(messages_[i].addressee) == trimBlanks(addressee)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void MessageOutbox::setNextNumber(int number) {
+    if (number >= 1 && number <= kHighestNumber) {
+        nextNumber_ = number;
     }
 }
 

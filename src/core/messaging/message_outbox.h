@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -39,8 +40,23 @@ public:
     void answerReceived(std::string_view from, std::string_view addressee,
                         std::string_view text) override;
 
+    // A message that waits for its answer: the next send at once (false when none is left), or
+    // no more sends (Cancelled; a late answer then changes nothing).
+    bool resendNow(std::size_t index);
+    bool cancel(std::size_t index);
+    // Whether resendNow or cancel can act on the message.
+    bool mayResend(const OutgoingMessage& message) const;
+    static bool mayCancel(const OutgoingMessage& message);
+    // The kept message to `addressee` (blanks around ignored) with `number`.
+    [[nodiscard]] std::optional<std::size_t> find(std::string_view addressee, int number) const;
+
     const std::deque<OutgoingMessage>& messages() const { return messages_; }
+    const RetrySchedule& schedule() const { return schedule_; }
+    // The number the next message gets. The program keeps it from run to run: a station that
+    // heard number 5 from us yesterday must not take today's 5 for a repeat.
     int nextNumber() const { return nextNumber_; }
+    // From 1 to kHighestNumber; anything else is ignored.
+    void setNextNumber(int number);
 
 private:
     long long now() const;

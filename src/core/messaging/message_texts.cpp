@@ -46,9 +46,26 @@ std::optional<MessageAnswer> readMessageAnswer(std::string_view text) {
     return MessageAnswer{ack, std::string(rest.begin(), end)};
 }
 
+MessageNumbers readMessageNumbers(std::string_view other) {
+    const std::size_t brace = other.find('{');
+    if (brace == std::string_view::npos) {
+        return {other, {}, {}};
+    }
+    const std::string_view numbers = other.substr(brace + 1);
+    const std::size_t close = numbers.find('}');
+    if (close == std::string_view::npos) {
+        return {other.substr(0, brace), numbers, {}};
+    }
+    const std::string_view after = numbers.substr(close + 1);
+    const auto end = std::find_if_not(after.begin(), after.end(), isAlphanumericAscii);
+    return {other.substr(0, brace), numbers.substr(0, close),
+            after.substr(0, static_cast<std::size_t>(end - after.begin()))};
+}
+
 std::string MessageComposer::constructAck(const std::string& tocall, const std::string& message) {
     const auto brace = message.find('{');
-    lastMessageNumber_ = brace == std::string::npos ? message : message.substr(brace + 1);
+    lastMessageNumber_ =
+        brace == std::string::npos ? message : std::string(readMessageNumbers(message).number);
     return addresseeField(tocall) + "ack" + lastMessageNumber_;
 }
 

@@ -32,13 +32,24 @@ struct MessageAnswer {
 };
 [[nodiscard]] std::optional<MessageAnswer> readMessageAnswer(std::string_view text);
 
+// A received message's text and numbers. "Hello{12" is "Hello", number "12". The reply-ack form
+// "Hello{12}AB" also acks the receiver's own message AB to the sender; "Hello{12}" only says the
+// sender understands that form. Without a "{" the whole is text and both numbers are empty.
+struct MessageNumbers {
+    std::string_view text;
+    std::string_view number;
+    std::string_view replyAck; // letters and digits after the "}", up to the first other character
+};
+[[nodiscard]] MessageNumbers readMessageNumbers(std::string_view other);
+
 // Builds acks and outgoing messages. An outgoing message carries the number of the message it
 // answers, so the number of the last acked message is kept here.
 class MessageComposer {
 public:
     explicit MessageComposer(const Clock& clock) : clock_(clock) {}
 
-    // The ack of `message` (text, "{", number) for `tocall`; remembers the number.
+    // The ack of `message` (text, "{", number, and "}" with a reply-ack perhaps) for `tocall`;
+    // remembers the number, which ends before the "}".
     std::string constructAck(const std::string& tocall, const std::string& message);
     // A message to `tocall` stamped with the time of day and the last acked number.
     std::string constructMessage(const std::string& tocall, const std::string& message) const;

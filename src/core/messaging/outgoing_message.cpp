@@ -15,6 +15,8 @@ std::string_view sendStateName(SendState state) {
         return "Rejected";
     case SendState::Failed:
         return "Failed";
+    case SendState::Cancelled:
+        return "Cancelled";
     }
     return "";
 }

@@ -7,17 +7,21 @@
 
 namespace velmora {
 
-enum class SendState { WaitingForLink, Sent, Acknowledged, Rejected, Failed };
+enum class SendState { WaitingForLink, Sent, Acknowledged, Rejected, Failed, Cancelled };
 
-// "Waiting for link", "Sent", "Acknowledged", "Rejected", "Failed".
+// "Waiting for link", "Sent", "Acknowledged", "Rejected", "Failed", "Cancelled".
 std::string_view sendStateName(SendState state);
 
 // Seconds from each send to the next (one entry per resend), and from the last send to giving
-// up. The default resends after 30, 60, 120 and 240 seconds and gives up 240 seconds after the
-// fifth send, 690 seconds after the first.
+// up. The default resends after 31, 62, 124 and 248 seconds and gives up 248 seconds after the
+// fifth send, 713 seconds after the first. The first wait outlasts the 30 seconds in which a
+// digipeater drops a frame it has just repeated as a duplicate.
 struct RetrySchedule {
-    std::vector<int> resendAfterSeconds{30, 60, 120, 240};
-    int giveUpAfterSeconds = 240;
+    static constexpr int kFirstResendSeconds = 31;
+    std::vector<int> resendAfterSeconds{31, 62, 124, 248};
+    int giveUpAfterSeconds = 248;
+
+    int sends() const { return static_cast<int>(resendAfterSeconds.size()) + 1; }
 
     // The default's shape from another first interval: each wait doubles the one before, and
     // the last wait is the longest resend interval again.

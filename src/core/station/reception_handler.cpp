@@ -26,16 +26,6 @@ bool beginsWithReject(std::string_view text) {
     return startsWithNoCase(text, "REJ");
 }
 
-// A message's text and number: "Hello{12" is "Hello", number "12", as its ack returns it.
-std::string_view messageText(std::string_view other) {
-    return other.substr(0, other.find('{'));
-}
-
-std::string_view messageNumber(std::string_view other) {
-    const std::size_t brace = other.find('{');
-    return brace == std::string_view::npos ? std::string_view{} : other.substr(brace + 1);
-}
-
 std::string_view baseCallsign(std::string_view call) {
     return trimBlanks(call.substr(0, call.find('-')));
 }
@@ -174,13 +164,22 @@ void ReceptionHandler::handleOne(const AgwFrame& frame, HeardThrough through) {
 }
 
 // An ack or reject carries no "{" and so is not decoded as a message; its addressee and text
-// are read all the same.
+// are read all the same. A message's reply-ack is an ack of its own.
 void ReceptionHandler::passOnAnswer() {
-    if (answers_ == nullptr || report_.toStation != services_.settings.ownCallsign ||
-        !(beginsWithAck(report_.other) || beginsWithReject(report_.other))) {
+    if (answers_ == nullptr || report_.toStation != services_.settings.ownCallsign) {
         return;
     }
-    answers_->answerReceived(report_.from, report_.toStation, report_.other);
+    if (beginsWithAck(report_.other) || beginsWithReject(report_.other)) {
+        answers_->answerReceived(report_.from, report_.toStation, report_.other);
+        return;
+    }
+    if (report_.kind != kKindMessage) {
+        return;
+    }
+    const std::string_view replyAck = readMessageNumbers(report_.other).replyAck;
+    if (!replyAck.empty()) {
+        answers_->answerReceived(report_.from, report_.toStation, "ack" + std::string(replyAck));
+    }
 }
 
 // The station's slot, the report recorded by its kind, the ack and remote command of a message
@@ -302,9 +301,11 @@ void ReceptionHandler::recordReport(StationRecord* station) {
     case kKindBulletin:
         storeMessage(report_.other, {});
         break;
-    case kKindMessage:
-        storeMessage(messageText(report_.other), messageNumber(report_.other));
+    case kKindMessage: {
+        const MessageNumbers numbers = readMessageNumbers(report_.other);
+        storeMessage(numbers.text, numbers.number);
         break;
+    }
     default:
         return; // nothing decoded: the station is only heard
     }
@@ -314,9 +315,14 @@ void ReceptionHandler::recordReport(StationRecord* station) {
 }
 
 void ReceptionHandler::storeMessage(std::string_view text, std::string_view number) {
-    if (messages_.append(report_.from, report_.toStation, text, services_.settings.ownCallsign,
-                         number) == MessageAppend::MadeRoom) {
+    const MessageAppend stored = messages_.append(report_.from, report_.toStation, text,
+                                                  services_.settings.ownCallsign, number);
+    if (stored == MessageAppend::MadeRoom) {
         fullNote_ = fullNote_.empty() ? kMessageTableFull : kBothTablesFull;
+    }
+    if (stored != MessageAppend::Repeat && received_ != nullptr) {
+        received_->messageReceived({report_.from, report_.toStation, text, number,
+                                    report_.toStation == services_.settings.ownCallsign});
     }
 }
 

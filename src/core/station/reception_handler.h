@@ -11,6 +11,7 @@
 #include "core/link/raw_pairing.h"
 #include "core/messaging/message_answer_listener.h"
 #include "core/messaging/message_texts.h"
+#include "core/messaging/received_message_listener.h"
 #include "core/route/playback_control.h"
 #include "core/station/heard_through.h"
 #include "core/station/message_table.h"
@@ -76,8 +77,11 @@ public:
 
     const MessageComposer& composer() const { return composer_; }
 
-    // Acks and rejects addressed to the own callsign go to `listener` too (null: nowhere).
+    // Acks and rejects addressed to the own callsign go to `listener` too (null: nowhere), and so
+    // does the reply-ack that a message to the own callsign carries ("{12}AB" acks AB).
     void setAnswerListener(MessageAnswerListener* listener) { answers_ = listener; }
+    // Each message and bulletin recorded, repeats not, goes to `listener` too (null: nowhere).
+    void setMessageListener(ReceivedMessageListener* listener) { received_ = listener; }
     // Where acks and replies to messages heard through the internet go (null: nowhere). It may
     // refuse them (not verified, sending off): that is no failure.
     void setInternetSender(AgwSender* sender) { internet_ = sender; }
@@ -113,6 +117,7 @@ private:
     std::string previousMessageNumber_;
     PlaybackControl* playback_ = nullptr; // set while a registration is active
     MessageAnswerListener* answers_ = nullptr;
+    ReceivedMessageListener* received_ = nullptr;
     AgwSender* internet_ = nullptr;
     HeardThrough through_ = HeardThrough::Radio;     // of the frame being handled
     PlayRemoteRegistration* registration_ = nullptr; // the active one

@@ -22,6 +22,7 @@
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
 #include "gui/maps/map_windows.h"
+#include "gui/messaging/conversation_windows.h"
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/retry_schedule.h"
 #include "gui/route/playback_minute.h"
@@ -93,6 +94,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 MDIForm1::~MDIForm1() {
     disconnect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
     station_->reception().setAnswerListener(nullptr);
+    station_->reception().setMessageListener(nullptr);
     station_->reception().setInternetSender(nullptr);
 }
 
@@ -108,6 +110,10 @@ void MDIForm1::buildMessageWindows() {
                                                        retryScheduleFromEnvironment());
     MessageOutbox& outbox = messageWindows_->outbox();
     station_->reception().setAnswerListener(&outbox);
+    conversationWindows_ = std::make_unique<ConversationWindows>(
+        *mdiArea_, *this, clock_, *messageWindows_, station_->settings(),
+        [this](const std::string& key, std::string value) { rememberQuietly(key, value); });
+    station_->reception().setMessageListener(&conversationWindows_->book());
     const auto update = [this, &outbox] { outbox.setLinkUp(linkIsUp() || internet_->maySend()); };
     update();
     connect(Winsock1_, &EngineLink::linkStatusChanged, this, update);
@@ -212,6 +218,9 @@ void MDIForm1::buildMenus() {
     connect(
         namedAction(action, QStringLiteral("Messages S&ent"), QStringLiteral("menuMessagesSent")),
         &QAction::triggered, messages, &MessageWindows::menuMessagesSent_Click);
+    connect(namedAction(action, QStringLiteral("Messa&ges"), QStringLiteral("menuMessages")),
+            &QAction::triggered, conversationWindows_.get(),
+            &ConversationWindows::menuMessages_Click);
     action->addSeparator();
     connect(namedAction(action, QStringLiteral("&Traffic"), QStringLiteral("menuTraffic")),
             &QAction::triggered, this, [this] { trafficWindows_->menuTraffic_Click(); });
@@ -438,6 +447,7 @@ void MDIForm1::MDIForm_Load() {
     if (!loadSettings()) {
         return; // the program is ending
     }
+    conversationWindows_->settingsLoaded();
     openEngineConnection();
     openWayPointWindowAtStartup();
     mapWindows_->showOwnStation(); // the monitor windows left open by Setup too
@@ -610,6 +620,7 @@ void MDIForm1::openStationSetup() {
     form6_->setOwnPosition(current.myLat, current.myLon);
     form6_->setMySymbol(current.mySymbol);
     form6_->setPositionBeaconMinutes(std::to_string(current.positionBeaconMinutes));
+    form6_->setMessageSound(current.messageSound);
     form6_->setAprsIs(current.aprsIsOn, current.aprsIsServer, current.aprsIsPasscode,
                       current.aprsIsFilter, current.aprsIsSend);
 }

@@ -36,6 +36,7 @@ class TrafficModel;
 class TrafficWindows;
 class MapWindows;
 class MessageWindows;
+class ConversationWindows;
 class PlaybackControl;
 class RouteWindows;
 class StationContext;
@@ -109,6 +110,7 @@ public:
     RouteWindows& routeWindows() { return *routeWindows_; }
     MessageWindows& messageWindows() { return *messageWindows_; }
     StationsWindows& stationsWindows() { return *stationsWindows_; }
+    ConversationWindows& conversationWindows() { return *conversationWindows_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -190,6 +192,7 @@ private:
     std::unique_ptr<MessageRouter> messageRouter_; // before the message windows that send by it
     std::unique_ptr<MessageWindows> messageWindows_;
     std::unique_ptr<StationsWindows> stationsWindows_;
+    std::unique_ptr<ConversationWindows> conversationWindows_;
     QPointer<frmSplash> aboutBox_;
     PositionBeaconSchedule beaconSchedule_;
     QTimer* beaconTimer_ = nullptr;

@@ -128,6 +128,10 @@ void Form6::buildContent() {
     Text7 = addField(QStringLiteral("AGW WinSock IP"), QStringLiteral("Text7"), 3, 0);
     Text8 = addField(QStringLiteral("AGW Port"), QStringLiteral("Text8"), 3, 1);
     addEngineKind(4, 0);
+    messageSound_ = new QCheckBox(QStringLiteral("So&und for messages to me"), this);
+    messageSound_->setObjectName(QStringLiteral("MessageSound"));
+    messageSound_->setAccessibleName(QStringLiteral("Sound for messages to me"));
+    grid->addWidget(messageSound_, 4, 1, Qt::AlignBottom);
     addOwnPositionFields(5);
     addAprsIsSection(8);
 
@@ -246,6 +250,10 @@ void Form6::setAprsIs(bool on, const std::string& server, const std::string& pas
     aprsIsFilter_->setText(fromText(filter));
     aprsIsSend_->setChecked(send);
     showDefaultFilter();
+}
+
+void Form6::setMessageSound(bool on) {
+    messageSound_->setChecked(on);
 }
 
 void Form6::appendAprsIsChanges(std::vector<ConfigChange>& changes) const {
@@ -409,12 +417,13 @@ void Form6::checkMapDirectory() {
 // main window has said why, and the dialog stays open with the user's edits.
 bool Form6::saveFields() {
     std::vector<ConfigChange> changes;
-    changes.reserve(std::size(kSetupKeys) + 6);
+    changes.reserve(std::size(kSetupKeys) + 7);
     for (const SetupKey& setup : kSetupKeys) {
         changes.push_back({setup.key, box(setup.field)->text().toStdString(), setup.upCase});
     }
     changes.push_back({kEngineKindKey, engineKindText(engineKind()), false});
     appendAprsIsChanges(changes);
+    changes.push_back({kMessageSoundKey, onOffText(messageSound_->isChecked()), false});
     return mainWindow_.changeConfigKeys(changes);
 }
 

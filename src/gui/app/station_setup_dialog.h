@@ -59,6 +59,8 @@ public:
     // position in the dialog.
     void setAprsIs(bool on, const std::string& server, const std::string& passcode,
                    const std::string& filter, bool send);
+    // Whether a message to the own callsign also sounds.
+    void setMessageSound(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +119,7 @@ private:
     QLineEdit* aprsIsPasscode_;
     QLineEdit* aprsIsFilter_;
     QCheckBox* aprsIsSend_;
+    QCheckBox* messageSound_;
     QPushButton* Command1;
     QPushButton* Command2;
 };

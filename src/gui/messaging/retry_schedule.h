@@ -1,4 +1,4 @@
-// The resend schedule of outgoing messages. Normally 30 seconds to the first resend; the
+// The resend schedule of outgoing messages. Normally 31 seconds to the first resend; the
 // environment variable VELMORA_RETRY_SECONDS (a whole number from 1) sets that first interval for
 // tests and demonstrations, and the later ones double from it as usual.
 #pragma once

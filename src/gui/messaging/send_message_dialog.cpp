@@ -28,7 +28,8 @@ SendMessageDialog::SendMessageDialog(QWidget* parent) : QDialog(parent) {
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("MessageText"));
     text_->setAccessibleName(QStringLiteral("Message text"));
-    text_->setValidator(new MessageTextValidator(text_));
+    auto* textValidator = new MessageTextValidator(text_);
+    text_->setValidator(textValidator);
     text_->setMaxLength(static_cast<int>(kTypedTextLimit));
     text_->setMinimumWidth(text_->fontMetrics().averageCharWidth() *
                            static_cast<int>(kTypedTextLimit + 4));
@@ -51,6 +52,14 @@ SendMessageDialog::SendMessageDialog(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&To:"), addressee_);
     form->addRow(QStringLiteral("T&ext:"), text_);
+    note_ = makeRefusalNote(*text_, *textValidator, this, [this, form](bool shown) {
+        form->setRowVisible(note_, shown);
+        if (shown && height() < sizeHint().height()) {
+            resize(width(), sizeHint().height());
+        }
+    });
+    form->addRow(QString(), note_);
+    form->setRowVisible(note_, false);
     form->addRow(QString(), counter_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

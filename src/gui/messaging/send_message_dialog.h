@@ -19,6 +19,8 @@ public:
     QLineEdit* addresseeEdit() const { return addressee_; }
     QLineEdit* textEdit() const { return text_; }
     QLabel* counter() const { return counter_; }
+    // Says why a character typed into the text did not go in.
+    QLabel* refusalNote() const { return note_; }
     QPushButton* sendButton() const { return send_; }
 
 signals:
@@ -32,6 +34,7 @@ private:
 
     QLineEdit* addressee_;
     QLineEdit* text_;
+    QLabel* note_ = nullptr;
     QLabel* counter_;
     QPushButton* send_;
 };

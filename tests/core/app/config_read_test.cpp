@@ -155,6 +155,26 @@ TEST(ReadConfig, PositionBeaconMinutesFromZeroToADayElseOff) {
     }
 }
 
+TEST(ReadConfig, MessageSoundAndTheNextMessageNumber) {
+    const struct {
+        const char* lines;
+        bool sound;
+        int number;
+    } cases[] = {
+        {"", false, 0},
+        {"MESSAGE_SOUND=ON\r\nNEXT_MESSAGE_NUMBER=4711", true, 4711},
+        {"MESSAGE_SOUND=off\r\nNEXT_MESSAGE_NUMBER=99999", false, 99999},
+        {"MESSAGE_SOUND=loud\r\nNEXT_MESSAGE_NUMBER=100000", false, 0},
+        {"NEXT_MESSAGE_NUMBER=-3", false, 0},
+    };
+    for (const auto& c : cases) {
+        Settings s = previousSettings();
+        readConfigText(c.lines, s);
+        EXPECT_EQ(s.messageSound, c.sound) << c.lines;
+        EXPECT_EQ(s.nextMessageNumber, c.number) << c.lines;
+    }
+}
+
 TEST(ReadConfig, UnprotoPortIsAByteOrZero) {
     const std::vector<std::pair<std::string, int>> cases{
         {"0", 0},

@@ -79,7 +79,7 @@ Outcome play(const std::vector<Event>& events) {
 
 TEST(MessageOutbox, ResendsOnScheduleUntilAnsweredOrOutOfTries) {
     using E = Event;
-    const std::vector<int> allTries{0, 30, 90, 210, 450};
+    const std::vector<int> allTries{0, 31, 93, 217, 465};
     const Scenario scenarios[] = {
         {"ack on the first try",
          {{5, E::Answer, kAddressee, "ack1"}},
@@ -88,10 +88,10 @@ TEST(MessageOutbox, ResendsOnScheduleUntilAnsweredOrOutOfTries) {
          5},
         {"ack in another case, after a retry",
          {{40, E::Answer, kAddressee, "ACK1"}},
-         {0, 30},
+         {0, 31},
          SendState::Acknowledged,
          40},
-        {"never acked", {}, allTries, SendState::Failed, 690},
+        {"never acked", {}, allTries, SendState::Failed, 713},
         {"rejected", {{10, E::Answer, kAddressee, "rej1"}}, {0}, SendState::Rejected, 10},
         {"ack of another number, from another station, or to a string that is no ack",
          {{10, E::Answer, kAddressee, "ack2"},
@@ -101,17 +101,17 @@ TEST(MessageOutbox, ResendsOnScheduleUntilAnsweredOrOutOfTries) {
           {14, E::Answer, kAddressee, "ack12"}},
          allTries,
          SendState::Failed,
-         690},
+         713},
         {"link down at send time, up later",
          {{0, E::LinkDown}, {100, E::LinkUp}, {135, E::Answer, kAddressee, "ack1"}},
-         {100, 130},
+         {100, 131},
          SendState::Acknowledged,
          135},
         {"link down over a resend",
-         {{20, E::LinkDown}, {50, E::LinkUp}, {111, E::Answer, kAddressee, "ack1"}},
-         {0, 50, 110},
+         {{20, E::LinkDown}, {50, E::LinkUp}, {113, E::Answer, kAddressee, "ack1"}},
+         {0, 50, 112},
          SendState::Acknowledged,
-         111},
+         113},
     };
     for (const Scenario& scenario : scenarios) {
         const Outcome run = play(scenario.events);
@@ -198,7 +198,7 @@ TEST(MessageOutbox, KeepsTheNewestMessagesOnly) {
 
 TEST(RetrySchedule, DoublingFromAFirstIntervalKeepsTheDefaultsShape) {
     const RetrySchedule normal;
-    const RetrySchedule doubled = RetrySchedule::doublingFrom(30);
+    const RetrySchedule doubled = RetrySchedule::doublingFrom(RetrySchedule::kFirstResendSeconds);
     EXPECT_EQ(doubled.resendAfterSeconds, normal.resendAfterSeconds);
     EXPECT_EQ(doubled.giveUpAfterSeconds, normal.giveUpAfterSeconds);
     EXPECT_EQ(RetrySchedule::doublingFrom(2).resendAfterSeconds, (std::vector<int>{2, 4, 8, 16}));

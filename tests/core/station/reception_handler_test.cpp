@@ -548,3 +548,61 @@ TEST(IsOwnBaseCallsign, ComparesUpToTheFirstDash) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// "{MM}AA": the message is numbered MM, recorded and acked as MM; AA acks the own callsign's
+// message AA to the sender.
+TEST(ReceptionHandler, ReplyAcksAckTheOwnMessageAndTheMessageIsAckedByItsOwnNumber) {
+    struct Case {
+        const char* text;
+        const char* ack; // "" for none
+        Lines answers;
+    };
+    const Case cases[] = {
+        {":NOCALL-9 :Hello{12}AB", ":AB1CD-9  :ack12", {"AB1CD-9>NOCALL-9:ackAB"}},
+        {":NOCALL-9 :Hello{12}AB\r", ":AB1CD-9  :ack12", {"AB1CD-9>NOCALL-9:ackAB"}},
+        {":NOCALL-9 :Hello{12}", ":AB1CD-9  :ack12", {}},
+        {":NOCALL-9 :Hello{12", ":AB1CD-9  :ack12", {}},
+        {":N0CALL   :Hello{12}AB", "", {}},
+        {":NOCALL-9 :ack12}AB", "", {"AB1CD-9>NOCALL-9:ack12}AB"}},
+    };
+    for (const Case& c : cases) {
+        Station station;
+        RecordingAnswers listener;
+        station.handler.setAnswerListener(&listener);
+        station.receive({monitorFrame("AB1CD-9", "", c.text)});
+        EXPECT_EQ(station.link.sent, *c.ack ? Lines{c.ack} : Lines{}) << c.text;
+        EXPECT_EQ(listener.answers, c.answers) << c.text;
+        if (*c.ack) {
+            EXPECT_EQ(station.messageLines(), Lines{"AB1CD-9 |NOCALL-9|Hello"}) << c.text;
+            EXPECT_EQ(station.handler.composer().lastMessageNumber(), "12") << c.text;
+        }
+    }
+}
+
+struct RecordingMessages : ReceivedMessageListener {
+    Lines received;
+    void messageReceived(const ReceivedMessage& m) override {
+        received.push_back(std::string(trimBlanks(m.from)) + ">" + std::string(m.addressee) + ":" +
+                           std::string(m.text) + "#" + std::string(m.number) +
+                           (m.toOwnCallsign ? " to me" : ""));
+    }
+};
+
+TEST(ReceptionHandler, PassesEachNewMessageAndBulletinOnOnce) {
+    Station station;
+    RecordingMessages listener;
+    station.handler.setMessageListener(&listener);
+    station.receive({monitorFrame("AB1CD-9", "", ":NOCALL-9 :Hello{12}AB"),
+                     monitorFrame("AB1CD-9", "WIDE1-1*", ":NOCALL-9 :Hello{12}AB"),
+                     monitorFrame("AB1CD-9", "", ":N0CALL   :Hi{3"),
+                     monitorFrame("AB1CD-9", "", ":BLN1     :Net at 8"),
+                     monitorFrame("AB1CD-9", "", ":NOCALL-9 :ack4")});
+    EXPECT_EQ(listener.received, (Lines{"AB1CD-9>NOCALL-9:Hello#12 to me", "AB1CD-9>N0CALL:Hi#3",
+                                        "AB1CD-9>BLN1:Net at 8#"}));
+}
+
+} // namespace
+} // namespace velmora

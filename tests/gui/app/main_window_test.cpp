@@ -182,12 +182,12 @@ TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_EQ(captions(window.findChild<QMenu*>("menuAction")->actions()),
               (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-",
                            "&Station List", "Stat&ions", "-", "&Messages Received", "-",
-                           QStringLiteral("Se&nd Message\u2026"), "Messages S&ent", "-", "&Traffic",
-                           "-", "&Beacon Now"}));
+                           QStringLiteral("Se&nd Message\u2026"), "Messages S&ent", "Messa&ges",
+                           "-", "&Traffic", "-", "&Beacon Now"}));
     for (const char* name :
          {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3", "menuStationList",
           "menuStations", "menuMessagesReceived", "menuSendMessage", "menuMessagesSent",
-          "menuBeaconNow", "menuSetup", "menuAbout"}) {
+          "menuMessages", "menuBeaconNow", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);

@@ -188,6 +188,7 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
     box(form, "MyLon")->setText("-0.125");
     box(form, "MySymbol")->setText("/>");
     box(form, "PositionBeaconMinutes")->setText("45");
+    form->findChild<QCheckBox*>("MessageSound")->setChecked(true);
     const int readingsBefore = clock.readings;
 
     form->findChild<QPushButton*>("Command1")->click();
@@ -210,7 +211,8 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
                                         "APRS_IS_SERVER=rotate.aprs2.net:14580\r\n"
                                         "APRS_IS_PASSCODE=\r\n"
                                         "APRS_IS_FILTER=\r\n"
-                                        "APRS_IS_SEND=ON\r\n");
+                                        "APRS_IS_SEND=ON\r\n"
+                                        "MESSAGE_SOUND=ON\r\n");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "N0CALL-3");
     EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
@@ -220,6 +222,7 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
     EXPECT_EQ(s.myLon, "-0.125");
     EXPECT_EQ(s.mySymbol, "/>");
     EXPECT_EQ(s.positionBeaconMinutes, 45);
+    EXPECT_TRUE(s.messageSound);
     EXPECT_GT(clock.readings, readingsBefore); // the splash came up again
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(window.mdiArea()->subWindowList().contains(other)); // other windows stay

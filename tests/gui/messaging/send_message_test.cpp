@@ -144,3 +144,24 @@ TEST_F(SendMessageTest, EveryControlHasANameAndEveryWindowACaption) {
 
 } // namespace
 } // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+TEST(SendMessageDialog, SaysWhyABraceBarOrTildeDoesNotGoIn) {
+    SendMessageDialog dialog;
+    dialog.show();
+    QLabel* note = dialog.refusalNote();
+    EXPECT_FALSE(note->isVisible());
+    for (const char* typed : {"|", "~", "{"}) {
+        QTest::keyClicks(dialog.textEdit(), QString::fromLatin1(typed));
+        EXPECT_TRUE(note->isVisible()) << typed;
+        EXPECT_TRUE(note->text().contains(QString::fromLatin1(typed))) << typed;
+    }
+    QTest::keyClicks(dialog.textEdit(), QStringLiteral("ok"));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(dialog.textEdit()->text(), QStringLiteral("ok"));
+}
+
+} // namespace
+} // namespace velmora::testing
