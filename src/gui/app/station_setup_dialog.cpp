@@ -131,7 +131,7 @@ void Form6::buildContent() {
     messageSound_ = new QCheckBox(QStringLiteral("So&und for messages to me"), this);
     messageSound_->setObjectName(QStringLiteral("MessageSound"));
     messageSound_->setAccessibleName(QStringLiteral("Sound for messages to me"));
-    grid->addWidget(messageSound_, 4, 1, Qt::AlignBottom);
+    grid_->addWidget(messageSound_, 4, 1, Qt::AlignBottom);
     addOwnPositionFields(5);
     addAprsIsSection(8);
 
