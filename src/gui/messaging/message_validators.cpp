@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -59,7 +60,7 @@ QLabel* makeRefusalNote(QLineEdit& edit, const MessageTextValidator& validator, 
     note->setAccessibleDescription(QStringLiteral("Why a character was not taken"));
     note->setTextFormat(Qt::PlainText);
     note->hide();
-    const auto show = [note, shown](bool visible) {
+    const auto show = [note, shown = std::move(shown)](bool visible) {
         if (note->isVisibleTo(note->parentWidget()) == visible) {
             return;
         }
