@@ -50,6 +50,7 @@ enum class Key {
     AprsIsFilter,
     AprsIsSend,
     DistanceUnits,
+    StationsView,
 };
 
 struct KeyText {
@@ -66,7 +67,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 28> kKeys{{
+constexpr std::array<KeyText, 29> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -95,6 +96,7 @@ constexpr std::array<KeyText, 28> kKeys{{
     {Key::AprsIsFilter, kAprsIsFilterKey},
     {Key::AprsIsSend, kAprsIsSendKey},
     {Key::DistanceUnits, kDistanceUnitsKey},
+    {Key::StationsView, kStationsViewKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -179,6 +181,9 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::DistanceUnits:
         settings.distanceUnits = parseDistanceUnits(value);
+        break;
+    case Key::StationsView:
+        settings.stationsView = value;
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -333,6 +338,7 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.aprsIsFilter.clear();
     settings.aprsIsSend = true;
     settings.distanceUnits = DistanceUnits::Kilometres;
+    settings.stationsView.clear();
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

@@ -57,6 +57,8 @@ struct Settings {
     std::string aprsIsFilter;
     bool aprsIsSend = true;
     DistanceUnits distanceUnits = DistanceUnits::Kilometres;
+    // The sort and column widths the Stations window last had (stationsViewText); empty: none.
+    std::string stationsView{};
 };
 
 } // namespace velmora
