@@ -117,11 +117,14 @@ void describeWeather(const WeatherReadings& weather, std::vector<std::string>& l
     }
 }
 
+// The degree sign as one byte (Latin-1), as the air texts around it are read.
+constexpr const char* kDegreeByte = "\xB0";
+
 // "wind 270° 4 mph gust 12": the gust in the unit of the speed before it.
 std::string briefWind(const WeatherReadings& weather) {
     std::string text = "wind";
     if (weather.windDirectionDegrees) {
-        text += formatted(" %d°", *weather.windDirectionDegrees);
+        text += formatted(" %d", *weather.windDirectionDegrees) + kDegreeByte;
     }
     if (weather.windSpeedMph) {
         text += formatted(" %.0f mph", *weather.windSpeedMph);
@@ -138,7 +141,7 @@ std::string briefWeather(const WeatherReadings& weather) {
     std::vector<std::string> parts;
     if (weather.temperatureFahrenheit) {
         const long celsius = std::lround((*weather.temperatureFahrenheit - 32.0) * 5.0 / 9.0);
-        parts.push_back(formatted("%ld °C", celsius));
+        parts.push_back(formatted("%ld ", celsius) + kDegreeByte + "C");
     }
     if (weather.windDirectionDegrees || weather.windSpeedMph || weather.windGustMph) {
         parts.push_back(briefWind(weather));

@@ -146,6 +146,7 @@ TEST(StationRows, FilterMatchesCallsignAndTextsWithoutRegardToCase) {
 
 // Real packets as heard: the comment column shows what is left once the data extensions are read,
 // a weather station's readings in short (a status as sent); the filter goes by the words shown.
+// Like the air text around it, the degree sign is one Latin-1 byte.
 TEST(StationRows, CommentShownAsTheDetailsReaderLeavesIt) {
     struct Case {
         const char* packet;
@@ -158,15 +159,24 @@ TEST(StationRows, CommentShownAsTheDetailsReaderLeavesIt) {
          "I-Gate eb1dqh@gmail.com", "i-gate", "PHG"},
         {"G4HYG-4>APRS,TCPIP*:@241715z5332.76N/00225.91W_270/"
          "004g012t060r000P000h53b10302eCumulusEW",
-         "16 \u00b0C, wind 270\u00b0 4 mph gust 12, 1030.2 hPa, 53 %; eCumulusEW", "4 MPH", "t060"},
+         "16 \xB0"
+         "C, wind 270\xB0"
+         " 4 mph gust 12, 1030.2 hPa, 53 %; eCumulusEW",
+         "4 MPH", "t060"},
         {"WA9KJE-1>APU25N,TCPIP*:@051341z4159.74N/08741.51W_065/005g005t025r001P014p035h99b10167/"
          "WX Chicago-All Sensors Nominal",
-         "-4 \u00b0C, wind 65\u00b0 5 mph gust 5, rain 0.3 mm/h, 1016.7 hPa, 99 %; WX Chicago-All "
+         "-4 \xB0"
+         "C, wind 65\xB0"
+         " 5 mph gust 5, rain 0.3 mm/h, 1016.7 hPa, 99 %; WX Chicago-All "
          "Sensors Nominal",
          "rain 0.3", "r001"},
         {"MB7UM>WIDE,WIDE2-1:!5212.92NR00002.22E_.../...g...t062r...P...h..b..... Temperaure "
          "Beacon",
-         "17 \u00b0C; Temperaure Beacon", "17 \u00b0c", "..."},
+         "17 \xB0"
+         "C; Temperaure Beacon",
+         "17 \xB0"
+         "c",
+         "..."},
         {"K4JCH>APP194,WIDE1-1,W4GPS-7,WIDE2*:@102001z3436.04N/08620.38W>PHG7020/A=000636/"
          "pocketAPRS v1.94",
          "pocketAPRS v1.94", "pocketaprs", "A="},
@@ -175,7 +185,10 @@ TEST(StationRows, CommentShownAsTheDetailsReaderLeavesIt) {
          "145.325MHz www.norfolkamateurradio.org", "145.325", "}"},
         {"KC0D-6>AP1WWX,KC0D*,WIDE2-1:@101802z3918.13N/10441.32W_167/006g011t067P000r000h57e1w "
          "010000000000ECF3",
-         "19 \u00b0C, wind 167\u00b0 6 mph gust 11, 57 %; e1w 010000000000ECF3", "e1w", "P000"},
+         "19 \xB0"
+         "C, wind 167\xB0"
+         " 6 mph gust 11, 57 %; e1w 010000000000ECF3",
+         "e1w", "P000"},
         {"OE3XLR>APOT21,WIDE2-2:>PHG3940 Hinteralm [CJB/KLU]", "PHG3940 Hinteralm [CJB/KLU]",
          "hinteralm", nullptr},
     };
