@@ -146,7 +146,8 @@ private:
     Settings settings_;
     SystemClock clock_;
     StationsWindow window_{{table_, settings_, clock_, [](const std::string&) {},
-                            [](const std::string&) {}, [](DistanceUnits) {}}};
+                            [](const std::string&) {}, [](DistanceUnits) {},
+                            [](const std::string&) {}}};
 };
 
 // Each iteration sorts the other way, so that every one sorts; with the argument 1 the table is

@@ -1,5 +1,5 @@
 // Any bytes as a destination and an information field through readReportDetails: every value
-// read lies in its range and the words for it can be made.
+// read lies in its range, the words for it can be made and the shown comment is trimmed.
 #include "core/aprs/report_details.h"
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -64,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.empty()) {
             std::abort();
         }
+    }
+    const std::string shown = shownComment(details);
+    if (!shown.empty() && (shown.front() == ' ' || shown.back() == ' ')) {
+        std::abort();
     }
     return 0;
 }

@@ -52,6 +52,7 @@ enum class Key {
     DistanceUnits,
     MessageSound,
     NextMessageNumber,
+    StationsView,
 };
 
 struct KeyText {
@@ -68,7 +69,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 30> kKeys{{
+constexpr std::array<KeyText, 31> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -99,6 +100,7 @@ constexpr std::array<KeyText, 30> kKeys{{
     {Key::DistanceUnits, kDistanceUnitsKey},
     {Key::MessageSound, kMessageSoundKey},
     {Key::NextMessageNumber, kNextMessageNumberKey},
+    {Key::StationsView, kStationsViewKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -192,6 +194,9 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         settings.nextMessageNumber = number ? static_cast<int>(*number) : 0;
         break;
     }
+    case Key::StationsView:
+        settings.stationsView = value;
+        break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
     }
@@ -345,6 +350,7 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.aprsIsFilter.clear();
     settings.aprsIsSend = true;
     settings.distanceUnits = DistanceUnits::Kilometres;
+    settings.stationsView.clear();
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

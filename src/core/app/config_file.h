@@ -37,6 +37,8 @@ inline constexpr const char* kDistanceUnitsKey = "DISTANCE_UNITS=";
 const char* distanceUnitsText(DistanceUnits units);
 [[nodiscard]] DistanceUnits parseDistanceUnits(std::string_view value);
 
+inline constexpr const char* kStationsViewKey = "STATIONS_VIEW=";
+
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
 [[nodiscard]] std::vector<std::string_view> splitConfigLines(std::string_view text);
 

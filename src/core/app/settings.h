@@ -61,6 +61,8 @@ struct Settings {
     bool messageSound = false;
     // The number the next outgoing message gets, kept from run to run (0: none kept yet).
     int nextMessageNumber = 0;
+    // The sort and column widths the Stations window last had (stationsViewText); empty: none.
+    std::string stationsView{};
 };
 
 } // namespace velmora

@@ -55,6 +55,7 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     if (kind == kKindPosition || kind == kKindObject) {
         const ReportDetails details = readReportDetails(info, ctx.destination);
         report.detailLines = describeReportDetails(details);
+        report.commentText = shownComment(details);
         if (!report.Lat.empty()) {
             report.symbol = positionSymbol(info, ctx.destination);
             report.courseDegrees = details.courseDegrees;
@@ -74,6 +75,7 @@ void DecodedReport::clear() {
     courseDegrees.reset();
     speedKnots.reset();
     detailLines.clear();
+    commentText.clear();
 }
 
 // The out-values are decoded as copies and handed back at the end, so DataIN may be one of them.

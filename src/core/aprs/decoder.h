@@ -33,6 +33,9 @@ struct DecodedReport {
     std::optional<double> speedKnots{};
     // What else the report gives (motion, altitude, weather...), in words, a line each (UTF-8).
     std::vector<std::string> detailLines{};
+    // The comment as a list shows it (shownComment, air bytes): no data extensions, weather in
+    // short.
+    std::string commentText{};
 
     // Empties every field and keeps the buffers, for the next frame.
     void clear();

@@ -117,7 +117,74 @@ void describeWeather(const WeatherReadings& weather, std::vector<std::string>& l
     }
 }
 
+// The degree sign as one byte (Latin-1), as the air texts around it are read.
+constexpr const char* kDegreeByte = "\xB0";
+
+// "wind 270° 4 mph gust 12": the gust in the unit of the speed before it.
+std::string briefWind(const WeatherReadings& weather) {
+    std::string text = "wind";
+    if (weather.windDirectionDegrees) {
+        text += formatted(" %d", *weather.windDirectionDegrees) + kDegreeByte;
+    }
+    if (weather.windSpeedMph) {
+        text += formatted(" %.0f mph", *weather.windSpeedMph);
+    }
+    if (weather.windGustMph) {
+        text +=
+            formatted(weather.windSpeedMph ? " gust %.0f" : " gust %.0f mph", *weather.windGustMph);
+    }
+    return text;
+}
+
+// What a glance at a weather station wants: temperature, wind, rain falling, pressure, humidity.
+std::string briefWeather(const WeatherReadings& weather) {
+    std::vector<std::string> parts;
+    if (weather.temperatureFahrenheit) {
+        const long celsius = std::lround((*weather.temperatureFahrenheit - 32.0) * 5.0 / 9.0);
+        parts.push_back(formatted("%ld ", celsius) + kDegreeByte + "C");
+    }
+    if (weather.windDirectionDegrees || weather.windSpeedMph || weather.windGustMph) {
+        parts.push_back(briefWind(weather));
+    }
+    if (weather.rainLastHourInches && *weather.rainLastHourInches > 0) {
+        parts.push_back(
+            formatted("rain %.1f mm/h", *weather.rainLastHourInches * kMillimetresPerInch));
+    }
+    if (weather.pressureHpa) {
+        parts.push_back(formatted("%.1f hPa", *weather.pressureHpa));
+    }
+    if (weather.humidityPercent) {
+        parts.push_back(formatted("%d %%", *weather.humidityPercent));
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
+}
+
+// Without the spaces, tabs and line ends around it.
+std::string_view withoutSpaceAround(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const auto first = text.find_first_not_of(kSpace);
+    return first == std::string_view::npos
+               ? std::string_view{}
+               : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 } // namespace
+
+std::string shownComment(const ReportDetails& details) {
+    std::string_view free = withoutSpaceAround(details.comment);
+    if (free.starts_with('/')) {
+        free = withoutSpaceAround(free.substr(1));
+    }
+    const std::string weather = briefWeather(details.weather);
+    if (weather.empty() || free.empty()) {
+        return weather.empty() ? std::string(free) : weather;
+    }
+    return weather + "; " + std::string(free);
+}
 
 std::vector<std::string> describeReportDetails(const ReportDetails& details) {
     std::vector<std::string> lines;

@@ -155,7 +155,7 @@ StationRow stationRow(const StationTable& stations, std::uint16_t slot,
     }
     row.speedKnots = record.speedKnots;
     row.courseDegrees = record.courseDegrees;
-    row.text = record.comment.empty() ? record.status : record.comment;
+    row.text = record.commentText.empty() ? record.status : record.commentText;
     row.frames = stations.framesHeard(slot);
     return row;
 }
@@ -228,9 +228,6 @@ bool stationRowLess(const StationRow& a, const StationRow& b, StationColumn colu
         return descending ? bHas : aHas;
     }
     if (const int order = aHas ? compareColumn(a, b, column) : 0; order != 0) {
-        return order < 0;
-    }
-    if (const int order = compareColumn(a, b, column); order != 0) {
         return order < 0;
     }
     if (const int order = compareText(a.callsign, b.callsign); order != 0) {

@@ -26,7 +26,7 @@ struct StationRow {
     std::optional<int> bearingDegrees{};
     std::optional<double> speedKnots{};
     std::optional<int> courseDegrees{};
-    std::string text{}; // the comment, else the status (air bytes)
+    std::string text{}; // the comment as shown (commentText), else the status (air bytes)
     std::uint32_t frames = 0;
 
     bool operator==(const StationRow&) const = default;

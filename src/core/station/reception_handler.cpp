@@ -32,7 +32,7 @@ std::string_view baseCallsign(std::string_view call) {
 
 void clearRecord(StationRecord& record) {
     for (std::string* field : {&record.callsign, &record.Lat, &record.Lon, &record.status,
-                               &record.path, &record.comment}) {
+                               &record.path, &record.comment, &record.commentText}) {
         field->clear();
     }
 }
@@ -275,8 +275,10 @@ void ReceptionHandler::recordPosition(StationRecord& station) const {
         station.courseDegrees = report_.courseDegrees;
         station.speedKnots = report_.speedKnots;
         station.comment = report_.other;
+        station.commentText = report_.commentText;
     } else if (!report_.other.empty()) {
         station.comment = report_.other;
+        station.commentText = report_.commentText;
     }
 }
 

@@ -29,6 +29,9 @@ struct StationRecord {
     std::optional<double> speedKnots{};
     // What else the last position report gave, in words (UTF-8), a line each.
     std::vector<std::string> detailLines{};
+    // The comment as a list shows it: what is left once the details above are taken out, a
+    // weather station's readings in short.
+    std::string commentText{};
 
     bool operator==(const StationRecord&) const = default;
 };

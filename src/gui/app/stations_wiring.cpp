@@ -26,6 +26,11 @@ StationsWindowServices stationsWindowServices(MDIForm1& main, const Clock& clock
             std::string value = distanceUnitsText(units);
             main.rememberQuietly(kDistanceUnitsKey, value);
         },
+        [&main, &station](const std::string& view) {
+            station.settings().stationsView = view;
+            std::string value = view;
+            main.rememberQuietly(kStationsViewKey, value);
+        },
     };
 }
 

@@ -8,8 +8,8 @@ namespace velmora {
 
 class MDIForm1;
 
-// A station not shown on any map is said so on the status line; units chosen are used at once and
-// written to the configuration file.
+// A station not shown on any map is said so on the status line; units chosen, and the window's
+// sort and column widths, are used at once and written to the configuration file.
 [[nodiscard]] StationsWindowServices stationsWindowServices(MDIForm1& main, const Clock& clock);
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 // The Stations window and the Action menu item that opens it.
 #include "gui/lists/stations_window.h"
 
+#include "core/lists/stations_view.h"
 #include "gui/common/air_text.h"
 
 #include <QAction>
@@ -150,8 +151,61 @@ void StationsWindow::buildView() {
     view_->setSortingEnabled(true);
     view_->sortByColumn(static_cast<int>(StationColumn::LastHeard), Qt::AscendingOrder);
     sizeColumns(*view_);
+    showRememberedView();
+    viewWriter_ = new QTimer(this);
+    viewWriter_->setSingleShot(true);
+    viewWriter_->setInterval(kViewWriteMilliseconds);
+    connect(viewWriter_, &QTimer::timeout, this, &StationsWindow::rememberView);
+    QHeaderView* header = view_->horizontalHeader();
+    connect(header, &QHeaderView::sortIndicatorChanged, viewWriter_, qOverload<>(&QTimer::start));
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column + 1 < kStationColumns) { // the last one follows the window's width
+            viewWriter_->start();
+        }
+    });
     connect(view_, &QTableView::activated, this, &StationsWindow::showDetailsOfCurrent);
     buildContextMenu();
+}
+
+// The sort and widths of the last opening; a text that is not a view leaves the first ones.
+void StationsWindow::showRememberedView() {
+    const auto remembered = parseStationsView(services_.settings.stationsView);
+    if (!remembered) {
+        return;
+    }
+    viewRemembered_ = services_.settings.stationsView;
+    QHeaderView* header = view_->horizontalHeader();
+    for (std::size_t column = 0; column < remembered->widths.size(); ++column) {
+        header->resizeSection(static_cast<int>(column), remembered->widths[column]);
+    }
+    view_->sortByColumn(static_cast<int>(remembered->sortColumn),
+                        remembered->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void StationsWindow::rememberView() {
+    viewWriter_->stop();
+    const QHeaderView* header = view_->horizontalHeader();
+    StationsView view;
+    view.sortColumn = static_cast<StationColumn>(
+        std::clamp(header->sortIndicatorSection(), 0, kStationColumns - 1));
+    view.descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+    for (int column = 0; column + 1 < kStationColumns; ++column) {
+        view.widths.push_back(std::clamp(header->sectionSize(column), kMinStationColumnWidth,
+                                         kMaxStationColumnWidth));
+    }
+    std::string text = stationsViewText(view);
+    if (text != viewRemembered_ && services_.rememberView) {
+        viewRemembered_ = text;
+        services_.rememberView(text);
+    }
+}
+
+// A window closed before the writer's turn still has its view kept.
+void StationsWindow::hideEvent(QHideEvent* event) {
+    if (viewWriter_->isActive()) {
+        rememberView();
+    }
+    QWidget::hideEvent(event);
 }
 
 void StationsWindow::buildContextMenu() {

@@ -35,6 +35,8 @@ struct StationsWindowServices {
     std::function<void(const std::string&)> showOnMap;
     // The user chose other units: they are to be kept.
     std::function<void(DistanceUnits)> setDistanceUnits;
+    // The sort and column widths changed (stationsViewText): they are to be kept.
+    std::function<void(const std::string&)> rememberView;
 };
 
 class StationsWindow : public QWidget {
@@ -53,10 +55,17 @@ public:
     std::optional<StationRow> currentStation() const;
     void showDetailsOfCurrent();
     void showCurrentOnMap();
+    // Hands the sort and widths to rememberView when they differ from what it last got.
+    void rememberView();
+    static constexpr int kViewWriteMilliseconds = 500;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QHBoxLayout* buildFilterAndUnits();
     void buildView();
+    void showRememberedView();
     void buildContextMenu();
     QHBoxLayout* buildButtons();
     void unitsChosen(int index);
@@ -72,6 +81,8 @@ private:
     QPushButton* details_;
     QPushButton* showOnMap_;
     QTimer* timer_;
+    QTimer* viewWriter_;
+    std::string viewRemembered_;
     std::uint64_t revisionShown_ = 0;
     bool shownOnce_ = false;
     std::optional<LatLon> ownShown_;

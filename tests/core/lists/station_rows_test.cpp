@@ -1,6 +1,9 @@
 // The Stations window's rows: what is worked out of a station, the cell texts, the numeric order
 // of every column and the filter.
 #include "core/lists/station_rows.h"
+#include "core/station/reception_handler.h"
+#include "support/fakes.h"
+#include "support/monitor_texts.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -38,7 +41,9 @@ TEST(StationRows, RowOfAStationMeasuredFromTheOwnPosition) {
     record.symbol = "/>";
     record.speedKnots = 10;
     record.courseDegrees = 90;
-    StationTable table = tableOf({record, {"EF2GH", "", "", "", "Heard Direct", "Hi"}});
+    StationRecord unplacedRecord{"EF2GH", "", "", "", "Heard Direct", "Hi"};
+    unplacedRecord.commentText = "Hi";
+    StationTable table = tableOf({record, unplacedRecord});
     table.markHeard(0);
 
     const StationRow row = stationRow(table, 0, LatLon{0, 0});
@@ -136,6 +141,75 @@ TEST(StationRows, FilterMatchesCallsignAndTextsWithoutRegardToCase) {
     };
     for (const auto& [filter, matches] : cases) {
         EXPECT_EQ(stationRowMatches(row, filter), matches) << '"' << filter << '"';
+    }
+}
+
+// Real packets as heard: the comment column shows what is left once the data extensions are read,
+// a weather station's readings in short (a status as sent); the filter goes by the words shown.
+// Like the air text around it, the degree sign is one Latin-1 byte.
+TEST(StationRows, CommentShownAsTheDetailsReaderLeavesIt) {
+    struct Case {
+        const char* packet;
+        const char* shown;
+        const char* filter; // matches the shown text
+        const char* taken;  // a part of the comment as sent that is not shown
+    };
+    const Case cases[] = {
+        {"EB1DH>APMI01,TCPIP*:@051342z4322.40N/00551.73W-PHG4260/I-Gate eb1dqh@gmail.com",
+         "I-Gate eb1dqh@gmail.com", "i-gate", "PHG"},
+        {"G4HYG-4>APRS,TCPIP*:@241715z5332.76N/00225.91W_270/"
+         "004g012t060r000P000h53b10302eCumulusEW",
+         "16 \xB0"
+         "C, wind 270\xB0"
+         " 4 mph gust 12, 1030.2 hPa, 53 %; eCumulusEW",
+         "4 MPH", "t060"},
+        {"WA9KJE-1>APU25N,TCPIP*:@051341z4159.74N/08741.51W_065/005g005t025r001P014p035h99b10167/"
+         "WX Chicago-All Sensors Nominal",
+         "-4 \xB0"
+         "C, wind 65\xB0"
+         " 5 mph gust 5, rain 0.3 mm/h, 1016.7 hPa, 99 %; WX Chicago-All "
+         "Sensors Nominal",
+         "rain 0.3", "r001"},
+        {"MB7UM>WIDE,WIDE2-1:!5212.92NR00002.22E_.../...g...t062r...P...h..b..... Temperaure "
+         "Beacon",
+         "17 \xB0"
+         "C; Temperaure Beacon",
+         "17 \xB0"
+         "c",
+         "..."},
+        {"K4JCH>APP194,WIDE1-1,W4GPS-7,WIDE2*:@102001z3436.04N/08620.38W>PHG7020/A=000636/"
+         "pocketAPRS v1.94",
+         "pocketAPRS v1.94", "pocketaprs", "A="},
+        {"G7URP-9>UR3VV3,MB7URP*,WIDE3-3:`w)\x1e\"A8j/]\"43}145.325MHz "
+         "www.norfolkamateurradio.org=",
+         "145.325MHz www.norfolkamateurradio.org", "145.325", "}"},
+        {"KC0D-6>AP1WWX,KC0D*,WIDE2-1:@101802z3918.13N/10441.32W_167/006g011t067P000r000h57e1w "
+         "010000000000ECF3",
+         "19 \xB0"
+         "C, wind 167\xB0"
+         " 6 mph gust 11, 57 %; e1w 010000000000ECF3",
+         "e1w", "P000"},
+        {"OE3XLR>APOT21,WIDE2-2:>PHG3940 Hinteralm [CJB/KLU]", "PHG3940 Hinteralm [CJB/KLU]",
+         "hinteralm", nullptr},
+    };
+    Settings settings;
+    testing::RecordingSender link;
+    testing::RecordingErrorLog errors;
+    testing::FakeClock clock;
+    StationTable stations;
+    MessageTable messages;
+    ReceptionHandler handler(stations, messages,
+                             {settings, link, errors, clock, [](const std::string&) {}});
+    for (const auto& [packet, shown, filter, taken] : cases) {
+        SCOPED_TRACE(packet);
+        handler.handleFrame(testing::monitorFrameOfTnc2(packet));
+        const std::string_view tnc2 = packet;
+        const StationSlot slot = stations.findStation(tnc2.substr(0, tnc2.find('>')));
+        ASSERT_TRUE(slot.found);
+        const StationRow row = stationRow(stations, static_cast<std::uint16_t>(slot.index), {});
+        EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, {}), shown);
+        EXPECT_TRUE(stationRowMatches(row, filter));
+        EXPECT_TRUE(taken == nullptr || !stationRowMatches(row, taken)) << taken;
     }
 }
 

@@ -1,7 +1,8 @@
 // The Stations window: numeric sorting, the filter, updates in batches that keep the selection on
-// its station, the details, Show on Map and the distance units.
+// its station, the details, Show on Map, the distance units and the view kept for the next opening.
 #include "core/app/clock.h"
 #include "core/geo/coordinates.h"
+#include "core/lists/stations_view.h"
 #include "gui/lists/stations_window.h"
 #include "support/fakes.h"
 
@@ -25,10 +26,17 @@ protected:
     std::vector<std::string> detailsShown;
     std::vector<std::string> shownOnMap;
     std::vector<DistanceUnits> unitsKept;
-    StationsWindow form{{table, settings, clock,
-                         [this](const std::string& call) { detailsShown.push_back(call); },
-                         [this](const std::string& call) { shownOnMap.push_back(call); },
-                         [this](DistanceUnits units) { unitsKept.push_back(units); }}};
+    std::vector<std::string> viewsKept;
+    StationsWindowServices services() {
+        return {table,
+                settings,
+                clock,
+                [this](const std::string& call) { detailsShown.push_back(call); },
+                [this](const std::string& call) { shownOnMap.push_back(call); },
+                [this](DistanceUnits units) { unitsKept.push_back(units); },
+                [this](const std::string& view) { viewsKept.push_back(view); }};
+    }
+    StationsWindow form{services()};
 
     StationsWindowTest() { settings.myLat = settings.myLon = "0"; }
 
@@ -101,7 +109,7 @@ TEST_F(StationsWindowTest, SortsByDistanceAndByLastHeardAsNumbers) {
 TEST_F(StationsWindowTest, TheFilterNarrowsTheRowsAndTheCaptionCountsThem) {
     hear("AB1CD-9", 0.1);
     hear("EF2GH", 0.2);
-    table.slot(table.findStation("EF2GH").index).comment = "Club net";
+    table.slot(table.findStation("EF2GH").index).commentText = "Club net";
     hear("IJ3KL", 0.3);
     form.refresh();
     EXPECT_EQ(form.windowTitle(), "Stations [3]");
@@ -186,6 +194,37 @@ TEST_F(StationsWindowTest, UnitsChosenChangeTheDistancesAndAreKept) {
     emit units->activated(1);
     EXPECT_EQ(unitsKept, (std::vector<DistanceUnits>{DistanceUnits::Miles}));
     EXPECT_EQ(shown(StationColumn::Distance), (QStringList{"68.6 mi"}));
+}
+
+// A sort or a width changed is handed on once, when the window closes at the latest; the next
+// window opens with it. A hand-edited value that is no view leaves the first sort and widths.
+TEST_F(StationsWindowTest, SortAndWidthsAreKeptForTheNextOpening) {
+    QHeaderView* header = view()->horizontalHeader();
+    const int firstWidth = header->sectionSize(0);
+    view()->sortByColumn(static_cast<int>(StationColumn::Distance), Qt::DescendingOrder);
+    header->resizeSection(0, 150);
+    header->resizeSection(0, 160);
+    EXPECT_TRUE(viewsKept.empty()); // not yet: a drag gives many sizes
+    form.show();
+    form.hide();
+    ASSERT_EQ(viewsKept.size(), 1u);
+    const auto kept = parseStationsView(viewsKept.back());
+    ASSERT_TRUE(kept.has_value()) << viewsKept.back();
+    EXPECT_EQ(kept->sortColumn, StationColumn::Distance);
+    EXPECT_TRUE(kept->descending);
+    EXPECT_EQ(kept->widths.front(), 160);
+
+    for (const auto& [text, reopened] :
+         {std::pair{viewsKept.back(), true}, std::pair{std::string("5 sideways 1 2"), false},
+          std::pair{std::string("99 up"), false}}) {
+        settings.stationsView = text;
+        StationsWindow again(services());
+        QHeaderView* heading = again.view()->horizontalHeader();
+        EXPECT_EQ(heading->sectionSize(0), reopened ? 160 : firstWidth) << text;
+        EXPECT_EQ(heading->sortIndicatorSection(),
+                  static_cast<int>(reopened ? StationColumn::Distance : StationColumn::LastHeard));
+    }
+    EXPECT_EQ(viewsKept.size(), 1u);
 }
 
 TEST_F(StationsWindowTest, EveryControlHasAnAccessibleNameAndTheHeadingsSayWhat) {
