@@ -39,6 +39,11 @@ public:
     void answerReceived(std::string_view from, std::string_view addressee,
                         std::string_view text) override;
 
+    // The messages kept from an earlier run (oldest first, at most kKeptMessages: the newest)
+    // and the number the next message takes. Those still awaiting an answer go on with their
+    // schedule.
+    void restore(std::deque<OutgoingMessage> messages, int nextNumber);
+
     const std::deque<OutgoingMessage>& messages() const { return messages_; }
     int nextNumber() const { return nextNumber_; }
 

@@ -144,6 +144,9 @@ MapStation StationTable::mapStation(std::uint16_t index) const {
 void StationTable::setHeardAt(std::size_t index, long long seconds) {
     if (index < heardAt_.size()) {
         heardAt_[index] = seconds;
+        if (listener_ != nullptr) {
+            listener_->stationHeard(index);
+        }
     }
 }
 
@@ -165,6 +168,9 @@ void StationTable::addTrackPoint(std::size_t index, const TrackPoint& point) {
         track.erase(track.begin());
     }
     track.push_back(point);
+    if (listener_ != nullptr) {
+        listener_->trackPointAdded(index, point);
+    }
 }
 
 long long StationTable::heardAt(std::size_t index) const {
