@@ -49,6 +49,8 @@ enum class Key {
     AprsIsPasscode,
     AprsIsFilter,
     AprsIsSend,
+    KeepHistory,
+    HistoryDays,
 };
 
 struct KeyText {
@@ -65,7 +67,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 27> kKeys{{
+constexpr std::array<KeyText, 29> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -93,6 +95,8 @@ constexpr std::array<KeyText, 27> kKeys{{
     {Key::AprsIsPasscode, kAprsIsPasscodeKey},
     {Key::AprsIsFilter, kAprsIsFilterKey},
     {Key::AprsIsSend, kAprsIsSendKey},
+    {Key::KeepHistory, kKeepHistoryKey},
+    {Key::HistoryDays, kHistoryDaysKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -174,6 +178,12 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::AprsIsSend:
         settings.aprsIsSend = parseOnOff(value).value_or(true);
+        break;
+    case Key::KeepHistory:
+        settings.keepHistory = parseOnOff(value).value_or(true);
+        break;
+    case Key::HistoryDays:
+        settings.historyDays = parseHistoryDays(value);
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -307,6 +317,11 @@ std::uint16_t parsePositionBeaconMinutes(std::string_view value) {
         parseWholeNumber(value, kMaxPositionBeaconMinutes).value_or(0));
 }
 
+std::uint16_t parseHistoryDays(std::string_view value) {
+    const auto days = parseWholeNumber(value, kMaxHistoryDays);
+    return static_cast<std::uint16_t>(days && *days >= 1 ? *days : kDefaultHistoryDays);
+}
+
 std::uint16_t parseUnprotoPort(std::string_view value) {
     return static_cast<std::uint16_t>(parseWholeNumber(value, 255).value_or(0));
 }
@@ -333,6 +348,8 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.aprsIsPasscode.clear();
     settings.aprsIsFilter.clear();
     settings.aprsIsSend = true;
+    settings.keepHistory = true;
+    settings.historyDays = kDefaultHistoryDays;
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

@@ -272,19 +272,13 @@ HistoryOpening HistoryDatabase::open(const std::filesystem::path& file, const Lo
     Connection connection = connect(file, maxPages);
     if (failureOf(connection.code) == HistoryFailure::Corrupt) {
         sqlite3_close_v2(connection.db);
-        const std::filesystem::path aside = corruptAsideName(file, now);
-        std::error_code error;
-        std::filesystem::rename(file, aside, error);
-        if (error) {
-            opening.result = {HistoryFailure::ReadOnly, error.message()};
+        const auto aside = setAside(file, now);
+        if (!aside) {
+            opening.result = {HistoryFailure::ReadOnly, "cannot rename the damaged file"};
             opening.note = unavailableNote(opening.result, file);
             return opening;
         }
-        renameIfThere(withSuffix(file, "-wal"), withSuffix(aside, "-wal"));
-        renameIfThere(withSuffix(file, "-shm"), withSuffix(aside, "-shm"));
-        opening.note = "History: " + file.filename().string() +
-                       " was damaged; it was set aside as " + aside.filename().string() +
-                       " and a new history started";
+        opening.note = setAsideNote(file, *aside);
         connection = connect(file, maxPages);
     }
     if (connection.code == SQLITE_MISMATCH) {
@@ -307,6 +301,25 @@ HistoryOpening HistoryDatabase::open(const std::filesystem::path& file, const Lo
     }
     opening.database = std::move(database);
     return opening;
+}
+
+std::optional<std::filesystem::path> HistoryDatabase::setAside(const std::filesystem::path& file,
+                                                               const LocalDateTime& now) {
+    const std::filesystem::path aside = corruptAsideName(file, now);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        return std::nullopt;
+    }
+    renameIfThere(withSuffix(file, "-wal"), withSuffix(aside, "-wal"));
+    renameIfThere(withSuffix(file, "-shm"), withSuffix(aside, "-shm"));
+    return aside;
+}
+
+std::string HistoryDatabase::setAsideNote(const std::filesystem::path& file,
+                                          const std::filesystem::path& aside) {
+    return "History: " + file.filename().string() + " was damaged; it was set aside as " +
+           aside.filename().string() + " and a new history started";
 }
 
 HistoryResult HistoryDatabase::failure(int code) const {

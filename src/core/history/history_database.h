@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,14 @@ public:
     // `maxPages`, when not 0, limits the file's size in pages (as a full disk would).
     [[nodiscard]] static HistoryOpening open(const std::filesystem::path& file,
                                              const LocalDateTime& now, long long maxPages = 0);
+
+    // Renames a corrupt `file` aside (corruptAsideName) with its -wal and -shm files: the name it
+    // went under, or nullopt when it could not be renamed. Close the database first.
+    [[nodiscard]] static std::optional<std::filesystem::path>
+    setAside(const std::filesystem::path& file, const LocalDateTime& now);
+    // The note that says so.
+    static std::string setAsideNote(const std::filesystem::path& file,
+                                    const std::filesystem::path& aside);
 
     // Stores the batch in one transaction: all of it or, on failure, none.
     [[nodiscard]] HistoryResult write(const HistoryBatch& batch);

@@ -41,6 +41,7 @@ class RouteWindows;
 class StationContext;
 class StationTable;
 class frmSplash;
+class HistoryKeeper;
 
 class MDIForm1 : public QMainWindow, public StationSetupHost {
     Q_OBJECT
@@ -106,6 +107,7 @@ public:
     TrafficWindows& trafficWindows() { return *trafficWindows_; }
     RouteWindows& routeWindows() { return *routeWindows_; }
     MessageWindows& messageWindows() { return *messageWindows_; }
+    HistoryKeeper& history() { return *history_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -135,6 +137,7 @@ private:
     void buildMapWindows();
     void buildMessageWindows();
     void buildInternetSource();
+    void buildHistory();
     bool linkIsUp() const;
     void fillWindowMenu();
     void showSplash();
@@ -188,8 +191,9 @@ private:
     QPointer<frmSplash> aboutBox_;
     PositionBeaconSchedule beaconSchedule_;
     QTimer* beaconTimer_ = nullptr;
-    bool beaconLinkUp_ = false;  // as the schedule was last told
-    bool beaconPlaying_ = false; // as the schedule was last told
+    bool beaconLinkUp_ = false;              // as the schedule was last told
+    bool beaconPlaying_ = false;             // as the schedule was last told
+    std::unique_ptr<HistoryKeeper> history_; // last: it watches the tables and the outbox
 };
 
 } // namespace velmora

@@ -134,15 +134,19 @@ TEST_F(MainWindowTest, TheSplashIsUpDuringTheWaitWithoutItsOkButton) {
 TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_EQ(captions(window.menuBar()->actions()),
               (QStringList{"&File", "&Action", "&View", "&Setup", "A&bout", "&Windows"}));
-    EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()), QStringList{"E&xit"});
+    EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()),
+              (QStringList{QStringLiteral("Export &Stations (CSV)\u2026"),
+                           QStringLiteral("Export &Track (GPX)\u2026"),
+                           QStringLiteral("Export T&raffic\u2026"), "-", "E&xit"}));
     EXPECT_EQ(
         captions(window.findChild<QMenu*>("menuAction")->actions()),
         (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-", "&Station List",
                      "-", "&Messages Received", "-", QStringLiteral("Se&nd Message\u2026"),
                      "Messages S&ent", "-", "&Traffic", "-", "&Beacon Now"}));
-    for (const char* name : {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3",
-                             "menuStationList", "menuMessagesReceived", "menuSendMessage",
-                             "menuMessagesSent", "menuBeaconNow", "menuSetup", "menuAbout"}) {
+    for (const char* name :
+         {"menuExportStations", "menuExportTrack", "menuExportTraffic", "menuExit", "menuWay",
+          "menuMonitor1", "menuMonitor2", "menuMonitor3", "menuStationList", "menuMessagesReceived",
+          "menuSendMessage", "menuMessagesSent", "menuBeaconNow", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);

@@ -1,0 +1,116 @@
+// The station history in the program: start-up restores the tables from it, what reception records
+// is collected and written at most once a second, old records are pruned at start and every hour,
+// and the File menu exports from it. When it cannot be written the program goes on without it.
+#pragma once
+
+#include "core/app/clock.h"
+#include "core/app/prompt.h"
+#include "core/app/result.h"
+#include "core/app/settings.h"
+#include "core/history/history_database.h"
+#include "core/history/history_recorder.h"
+#include "core/link/agw_frame.h"
+#include "core/messaging/message_outbox.h"
+#include "core/station/heard_through.h"
+#include "core/station/message_table.h"
+#include "core/station/station_table.h"
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QTimer;
+class QWidget;
+
+namespace velmora {
+
+// A file name chosen to save an export under (caption, suggested path, filter); nullopt when
+// cancelled.
+using ExportFileChooser = std::function<std::optional<std::filesystem::path>(
+    const QString& caption, const std::filesystem::path& suggested, const QString& filter)>;
+
+struct HistoryServices {
+    const Settings& settings; // keepHistory and historyDays, read at start()
+    const Clock& clock;
+    StationTable& stations;
+    MessageTable& messages;
+    MessageOutbox& outbox;
+    std::function<void(const QString&)> showNote; // the status line's notes
+    Prompt& prompt;
+    QWidget* dialogParent = nullptr;
+    ExportFileChooser chooseFile = {}; // empty: a file dialog
+};
+
+class HistoryKeeper : public QObject {
+    Q_OBJECT
+public:
+    HistoryKeeper(std::filesystem::path home, HistoryServices services);
+    ~HistoryKeeper() override; // what waits is written first
+
+    // Start-up, before the engine connects: with KEEP_HISTORY on, opens velmora.db, restores the
+    // tables and the outgoing messages, prunes and starts collecting. Only the first call does
+    // anything: start-up runs again after Station Setup, and the tables stay as they are.
+    void start();
+
+    // After reception has handled `frame`.
+    void frameHandled(const AgwFrame& frame, HeardThrough through);
+    // Writes what was collected, in one transaction (the timer's step).
+    void write();
+    // Deletes what the retention limits no longer keep.
+    void prune();
+
+    bool isOn() const { return database_ != nullptr; }
+    // The next outgoing message number the history held at start-up, if any.
+    std::optional<int> restoredNextNumber() const { return restoredNextNumber_; }
+    HistoryDatabase* database() const { return database_.get(); }
+
+    void setRetention(const RetentionLimits& limits) { retention_ = limits; }
+    // Limits the file's size in pages, as a full disk would (0: no limit); for tests.
+    void setMaxPages(long long pages) { maxPages_ = pages; }
+
+    // How an export asks for its file (tests answer without a dialog).
+    void setFileChooser(ExportFileChooser chooser) { services_.chooseFile = std::move(chooser); }
+
+    // File menu: Export Stations..., Export Track..., Export Traffic...
+    void addExportActions(QMenu& file);
+    void exportStations();
+    void exportTrack();
+    void exportTraffic();
+    [[nodiscard]] Result exportStationsTo(const std::filesystem::path& file);
+    [[nodiscard]] Result exportTrackTo(const std::string& callsign,
+                                       const std::filesystem::path& file);
+    [[nodiscard]] Result exportTrafficTo(long long from, long long to,
+                                         const std::filesystem::path& file);
+
+    static constexpr int kWriteMilliseconds = 1000;
+    static constexpr int kPruneMilliseconds = 3600 * 1000;
+    static constexpr const char* kHistoryOffNote = "History off: export needs KEEP_HISTORY=ON";
+
+private:
+    void restore();
+    void watch(bool on);
+    bool handle(const HistoryResult& result);
+    void stop(const std::string& note);
+    std::optional<std::filesystem::path> choose(const QString& caption, const char* name,
+                                                const QString& filter);
+    long long now() const;
+    void tell(const std::string& note);
+    void report(const char* what, const Result& result, const std::filesystem::path& file);
+
+    std::filesystem::path home_;
+    HistoryServices services_;
+    std::unique_ptr<HistoryDatabase> database_;
+    HistoryRecorder recorder_;
+    std::optional<int> restoredNextNumber_;
+    RetentionLimits retention_;
+    long long maxPages_ = 0;
+    bool started_ = false;
+    QTimer* writeTimer_ = nullptr;
+    QTimer* pruneTimer_ = nullptr;
+};
+
+} // namespace velmora
