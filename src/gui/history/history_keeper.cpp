@@ -6,6 +6,7 @@
 #include "core/history/history_restore.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
@@ -136,10 +137,16 @@ void HistoryKeeper::write() {
     if (!recorder_.hasPending()) {
         return;
     }
+    QElapsedTimer took;
+    took.start();
     const HistoryBatch batch = recorder_.take();
     if (!handle(database_->write(batch)) && database_) {
         handle(database_->write(batch)); // the file was set aside: the new one takes it
     }
+    const double milliseconds = static_cast<double>(took.nsecsElapsed()) / 1e6;
+    ++writeTimes_.writes;
+    writeTimes_.totalMilliseconds += milliseconds;
+    writeTimes_.longestMilliseconds = std::max(writeTimes_.longestMilliseconds, milliseconds);
 }
 
 void HistoryKeeper::prune() {

@@ -64,6 +64,13 @@ public:
     void prune();
 
     bool isOn() const { return database_ != nullptr; }
+    // How long the writes took, for the benchmarks.
+    struct WriteTimes {
+        int writes = 0;
+        double totalMilliseconds = 0;
+        double longestMilliseconds = 0;
+    };
+    const WriteTimes& writeTimes() const { return writeTimes_; }
     // The next outgoing message number the history held at start-up, if any.
     std::optional<int> restoredNextNumber() const { return restoredNextNumber_; }
     HistoryDatabase* database() const { return database_.get(); }
@@ -109,6 +116,7 @@ private:
     RetentionLimits retention_;
     long long maxPages_ = 0;
     bool started_ = false;
+    WriteTimes writeTimes_;
     QTimer* writeTimer_ = nullptr;
     QTimer* pruneTimer_ = nullptr;
 };

@@ -62,7 +62,8 @@ TEST_F(MainWindowTest, AFileUnderAnotherCaseOfItsNameIsUsedAndNoOtherMade) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_THAT(names, ElementsAre("Velmora.Ini", "WayPoints"));
+    // Beside it only the route folder and the history (velmora.db, in WAL mode).
+    EXPECT_THAT(names, ElementsAre("Velmora.Ini", "WayPoints", "velmora.db", "velmora.db-wal"));
 }
 
 TEST_F(MainWindowTest, HomeThatDoesNotExistYetIsCreated) {
