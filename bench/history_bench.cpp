@@ -18,9 +18,9 @@ namespace velmora {
 namespace {
 
 std::filesystem::path benchDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     (std::string("velmora-history-bench-") + name + "-" +
-                      std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        (std::string("velmora-history-bench-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -143,8 +143,7 @@ void BM_BytesPerStoredFrame(benchmark::State& state) {
                 writing += std::chrono::steady_clock::now() - start;
             }
         }
-        bytesPerFrame =
-            static_cast<double>(db->usedBytes() - before) / static_cast<double>(total);
+        bytesPerFrame = static_cast<double>(db->usedBytes() - before) / static_cast<double>(total);
         writeMs = std::chrono::duration<double, std::milli>(writing).count() /
                   (static_cast<double>(total) / 2000.0);
         rig.stations->setListener(nullptr);

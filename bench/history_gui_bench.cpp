@@ -1,8 +1,8 @@
 // The history under load: 2000 real frames a second reach the program (as the engine link hands
 // them on), with the history on and off, for a number of seconds (the argument). Reports the
 // event-loop lag (target: 95th percentile under 50 ms), the process's CPU use and the part of it
-// the history costs (on less off; target: under 10 % of one core), and the time the writes take (GUI thread, once a second).
-// Run: history_gui_bench [--benchmark_filter=...]
+// the history costs (on less off; target: under 10 % of one core), and the time the writes take
+// (GUI thread, once a second). Run: history_gui_bench [--benchmark_filter=...]
 #include "bench_fakes.h"
 #include "gui/app/main_window.h"
 #include "gui/history/history_keeper.h"
