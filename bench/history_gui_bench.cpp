@@ -85,8 +85,11 @@ void BM_PacedFramesWithHistory(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(received);
         state.counters["frames_per_s"] = static_cast<double>(received) / run.seconds;
         state.counters["cpu_percent_of_core"] = 100.0 * cpu / run.seconds;
-        HistoryDatabase* db = window.history().database();
-        state.counters["db_MB"] = db != nullptr ? static_cast<double>(db->usedBytes()) / 1e6 : 0;
+        window.history().flush();
+        double usedBytes = 0;
+        window.history().withDatabase(
+            [&](HistoryDatabase& db) { usedBytes = static_cast<double>(db.usedBytes()); });
+        state.counters["db_MB"] = usedBytes / 1e6;
         countLags(state, run.lags);
         const HistoryKeeper::WriteTimes& writes = window.history().writeTimes();
         state.counters["writes"] = writes.writes;

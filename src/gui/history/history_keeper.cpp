@@ -59,6 +59,7 @@ HistoryKeeper::HistoryKeeper(std::filesystem::path home, HistoryServices service
 HistoryKeeper::~HistoryKeeper() {
     write();
     watch(false);
+    writer_.reset(); // what is queued is written first
 }
 
 long long HistoryKeeper::now() const {
@@ -71,6 +72,8 @@ void HistoryKeeper::tell(const std::string& note) {
     }
 }
 
+// Opening and restoring run here, before the first frame; then the history's thread takes the
+// database.
 void HistoryKeeper::start() {
     if (started_) {
         return;
@@ -83,21 +86,19 @@ void HistoryKeeper::start() {
     HistoryOpening opening =
         HistoryDatabase::open(home_ / kHistoryFileName, services_.clock.now(), maxPages_);
     tell(opening.note);
-    database_ = std::move(opening.database);
-    if (!database_) {
+    if (!opening.database) {
         return;
     }
-    restore();
-    if (!database_) {
-        return;
-    }
+    restore(*opening.database);
+    writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
     prune();
     watch(true);
 }
 
-void HistoryKeeper::restore() {
+void HistoryKeeper::restore(HistoryDatabase& database) {
     RestoredHistory restored;
-    if (!handle(database_->restore({}, restored))) {
+    if (const HistoryResult result = database.restore({}, restored); !result.ok()) {
+        // Whatever it is, the writes will meet it too and say so.
         return;
     }
     restoreTables(restored, services_.stations, services_.messages, services_.settings.ownCallsign);
@@ -124,34 +125,78 @@ void HistoryKeeper::watch(bool on) {
 }
 
 void HistoryKeeper::frameHandled(const AgwFrame& frame, HeardThrough through) {
-    if (database_) {
+    if (writer_) {
         recorder_.frameHandled(frame, through);
     }
 }
 
+// A step that fails stops the steps after it; the failure is handled on this thread.
+void HistoryKeeper::post(std::function<HistoryResult(HistoryDatabase&)> step) {
+    writer_->post([this, step = std::move(step)](HistoryDatabase& database) {
+        if (failed_) {
+            return;
+        }
+        HistoryResult result = step(database);
+        if (result.ok()) {
+            return;
+        }
+        failed_ = true;
+        {
+            const std::lock_guard lock(failureMutex_);
+            failure_ = std::move(result);
+        }
+        QMetaObject::invokeMethod(this, &HistoryKeeper::takeFailure, Qt::QueuedConnection);
+    });
+}
+
+void HistoryKeeper::takeFailure() {
+    std::optional<HistoryResult> failure;
+    {
+        const std::lock_guard lock(failureMutex_);
+        failure.swap(failure_);
+    }
+    if (failure) {
+        handle(*failure);
+    }
+}
+
 void HistoryKeeper::write() {
-    if (!database_) {
+    if (!writer_) {
         return;
     }
     recorder_.noteOutbox(services_.outbox.messages(), services_.outbox.nextNumber());
     if (!recorder_.hasPending()) {
         return;
     }
-    QElapsedTimer took;
-    took.start();
-    const HistoryBatch batch = recorder_.take();
-    if (!handle(database_->write(batch)) && database_) {
-        handle(database_->write(batch)); // the file was set aside: the new one takes it
+    post([this, batch = recorder_.take()](HistoryDatabase& database) {
+        QElapsedTimer took;
+        took.start();
+        HistoryResult result = database.write(batch);
+        const double milliseconds = static_cast<double>(took.nsecsElapsed()) / 1e6;
+        ++writeTimes_.writes;
+        writeTimes_.totalMilliseconds += milliseconds;
+        writeTimes_.longestMilliseconds = std::max(writeTimes_.longestMilliseconds, milliseconds);
+        return result;
+    });
+}
+
+void HistoryKeeper::flush() {
+    write();
+    withDatabase([](HistoryDatabase&) {});
+    takeFailure();
+}
+
+void HistoryKeeper::withDatabase(const HistoryWriter::Task& task) {
+    if (writer_) {
+        writer_->runAndWait(task);
     }
-    const double milliseconds = static_cast<double>(took.nsecsElapsed()) / 1e6;
-    ++writeTimes_.writes;
-    writeTimes_.totalMilliseconds += milliseconds;
-    writeTimes_.longestMilliseconds = std::max(writeTimes_.longestMilliseconds, milliseconds);
 }
 
 void HistoryKeeper::prune() {
-    if (database_) {
-        handle(database_->prune(now(), retention_));
+    if (writer_) {
+        post([now = now(), limits = retention_](HistoryDatabase& database) {
+            return database.prune(now, limits);
+        });
     }
 }
 
@@ -171,26 +216,27 @@ bool HistoryKeeper::handle(const HistoryResult& result) {
         stop("History off: " + why + "; the tables are kept in memory only");
         return false;
     }
-    const std::filesystem::path file = database_->file();
-    database_.reset();
+    const std::filesystem::path file = home_ / kHistoryFileName;
+    writer_.reset(); // closes the file
     const auto aside = HistoryDatabase::setAside(file, services_.clock.now());
     if (!aside) {
         stop("History off: " + file.string() + " is damaged and cannot be set aside");
         return false;
     }
     HistoryOpening opening = HistoryDatabase::open(file, services_.clock.now(), maxPages_);
-    database_ = std::move(opening.database);
-    if (!database_) {
+    if (!opening.database) {
         stop(opening.note);
         return false;
     }
+    failed_ = false;
+    writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
     tell(HistoryDatabase::setAsideNote(file, *aside));
     return false;
 }
 
 void HistoryKeeper::stop(const std::string& note) {
     watch(false);
-    database_.reset();
+    writer_.reset();
     (void)recorder_.take();
     tell(note);
 }
@@ -232,7 +278,7 @@ void HistoryKeeper::report(const char* what, const Result& result,
 }
 
 void HistoryKeeper::exportStations() {
-    if (!database_) {
+    if (!writer_) {
         services_.prompt.showMessage(kHistoryOffNote);
         return;
     }
@@ -243,7 +289,7 @@ void HistoryKeeper::exportStations() {
 }
 
 void HistoryKeeper::exportTrack() {
-    if (!database_) {
+    if (!writer_) {
         services_.prompt.showMessage(kHistoryOffNote);
         return;
     }
@@ -261,7 +307,7 @@ void HistoryKeeper::exportTrack() {
 }
 
 void HistoryKeeper::exportTraffic() {
-    if (!database_) {
+    if (!writer_) {
         services_.prompt.showMessage(kHistoryOffNote);
         return;
     }
@@ -291,9 +337,14 @@ void HistoryKeeper::exportTraffic() {
 }
 
 Result HistoryKeeper::exportStationsTo(const std::filesystem::path& file) {
-    write(); // the export holds what the tables hold now
+    flush(); // the export holds what the tables hold now
+    if (!writer_) {
+        return Result::failure(kHistoryOffNote);
+    }
     std::vector<StoredStation> stations;
-    if (!database_ || !handle(database_->stations(stations))) {
+    HistoryResult read{HistoryFailure::Unavailable, "off"};
+    withDatabase([&](HistoryDatabase& database) { read = database.stations(stations); });
+    if (!handle(read)) {
         return Result::failure("The history cannot be read");
     }
     return writeExportFile(file, stationsCsv(stations));
@@ -301,9 +352,14 @@ Result HistoryKeeper::exportStationsTo(const std::filesystem::path& file) {
 
 Result HistoryKeeper::exportTrackTo(const std::string& callsign,
                                     const std::filesystem::path& file) {
-    write();
+    flush();
+    if (!writer_) {
+        return Result::failure(kHistoryOffNote);
+    }
     std::vector<StoredPosition> track;
-    if (!database_ || !handle(database_->track(callsign, track))) {
+    HistoryResult read{HistoryFailure::Unavailable, "off"};
+    withDatabase([&](HistoryDatabase& database) { read = database.track(callsign, track); });
+    if (!handle(read)) {
         return Result::failure("The history cannot be read");
     }
     if (track.empty()) {
@@ -316,9 +372,14 @@ Result HistoryKeeper::exportTrackTo(const std::string& callsign,
 
 Result HistoryKeeper::exportTrafficTo(long long from, long long to,
                                       const std::filesystem::path& file) {
-    write();
+    flush();
+    if (!writer_) {
+        return Result::failure(kHistoryOffNote);
+    }
     std::vector<TrafficRecord> traffic;
-    if (!database_ || !handle(database_->traffic(from, to, traffic))) {
+    HistoryResult read{HistoryFailure::Unavailable, "off"};
+    withDatabase([&](HistoryDatabase& database) { read = database.traffic(from, to, traffic); });
+    if (!handle(read)) {
         return Result::failure("The history cannot be read");
     }
     return writeExportFile(file, trafficFileText(traffic));

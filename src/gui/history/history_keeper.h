@@ -9,6 +9,7 @@
 #include "core/app/settings.h"
 #include "core/history/history_database.h"
 #include "core/history/history_recorder.h"
+#include "core/history/history_writer.h"
 #include "core/link/agw_frame.h"
 #include "core/messaging/message_outbox.h"
 #include "core/station/heard_through.h"
@@ -17,9 +18,11 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QMenu;
@@ -58,12 +61,18 @@ public:
 
     // After reception has handled `frame`.
     void frameHandled(const AgwFrame& frame, HeardThrough through);
-    // Writes what was collected, in one transaction (the timer's step).
+    // Hands what was collected to the history's thread, which writes it in one transaction (the
+    // timer's step).
     void write();
-    // Deletes what the retention limits no longer keep.
+    // Writes what was collected and waits until it and everything before it is written; a
+    // failure is handled before it returns.
+    void flush();
+    // Deletes what the retention limits no longer keep (on the history's thread).
     void prune();
 
-    bool isOn() const { return database_ != nullptr; }
+    bool isOn() const { return writer_ != nullptr; }
+    // Runs `task` on the database after what is queued, and waits for it (nothing when off).
+    void withDatabase(const HistoryWriter::Task& task);
     // How long the writes took, for the benchmarks.
     struct WriteTimes {
         int writes = 0;
@@ -73,7 +82,6 @@ public:
     const WriteTimes& writeTimes() const { return writeTimes_; }
     // The next outgoing message number the history held at start-up, if any.
     std::optional<int> restoredNextNumber() const { return restoredNextNumber_; }
-    HistoryDatabase* database() const { return database_.get(); }
 
     void setRetention(const RetentionLimits& limits) { retention_ = limits; }
     // Limits the file's size in pages, as a full disk would (0: no limit); for tests.
@@ -98,8 +106,10 @@ public:
     static constexpr const char* kHistoryOffNote = "History off: export needs KEEP_HISTORY=ON";
 
 private:
-    void restore();
+    void restore(HistoryDatabase& database);
     void watch(bool on);
+    void post(std::function<HistoryResult(HistoryDatabase&)> step);
+    void takeFailure();
     bool handle(const HistoryResult& result);
     void stop(const std::string& note);
     std::optional<std::filesystem::path> choose(const QString& caption, const char* name,
@@ -110,8 +120,13 @@ private:
 
     std::filesystem::path home_;
     HistoryServices services_;
-    std::unique_ptr<HistoryDatabase> database_;
     HistoryRecorder recorder_;
+    std::unique_ptr<HistoryWriter> writer_;
+    // Set by the history's thread when a step failed; later steps are skipped until the failure
+    // is handled here.
+    std::atomic<bool> failed_{false};
+    std::mutex failureMutex_;
+    std::optional<HistoryResult> failure_;
     std::optional<int> restoredNextNumber_;
     RetentionLimits retention_;
     long long maxPages_ = 0;

@@ -109,13 +109,15 @@ TEST_F(HistoryKeeperTest, AfterARestartTheListsTracksAndMessagesAreAsTheyWere) {
 TEST_F(HistoryKeeperTest, WritesAtMostOnceASecondWhileFramesComeIn) {
     auto window = startProgram();
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
-    HistoryDatabase* db = window->history().database();
-    ASSERT_NE(db, nullptr);
     std::vector<StoredStation> stored;
-    ASSERT_TRUE(db->stations(stored).ok());
+    const auto read = [&] {
+        window->history().withDatabase(
+            [&](HistoryDatabase& db) { ASSERT_TRUE(db.stations(stored).ok()); });
+    };
+    read();
     EXPECT_THAT(stored, IsEmpty()); // not yet: the timer writes
     QTest::qWait(HistoryKeeper::kWriteMilliseconds + 300);
-    ASSERT_TRUE(db->stations(stored).ok());
+    read();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].key, "AB1CD-9");
 }
@@ -154,7 +156,7 @@ TEST_F(HistoryKeeperTest, AFullDiskEndsTheHistoryWithOneNoteAndKeepsTheTables) {
     for (int i = 0; i < 300; ++i) {
         receive(*window, "AB" + std::to_string(i) + ">APRS:>" + std::string(200, 'x'));
     }
-    window->history().write();
+    window->history().flush();
     EXPECT_FALSE(window->history().isOn());
     EXPECT_EQ(statusLabel(*window),
               "History off: the disk is full; the tables are kept in memory only");
