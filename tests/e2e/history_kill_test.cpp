@@ -1,5 +1,6 @@
-// The program killed (SIGKILL) in the middle of a flood of frames, 20 times: each time its history
-// file passes SQLite's integrity check and holds the traffic up to the last second before the kill.
+// The program killed (SIGKILL) in the middle of a flood of frames (the demo traffic 450 times
+// faster than heard: about 2000 frames a second), 20 times: each time its history file passes
+// SQLite's integrity check and holds the traffic up to the last second before the kill.
 #include "core/app/clock.h"
 #include "support/temp_dir.h"
 
@@ -49,8 +50,9 @@ TEST(HistoryKill, AKillDuringAFloodLeavesAWholeFileLackingAtMostTheLastSecond) {
     QProcess replay;
     replay.setProcessChannelMode(QProcess::MergedChannels);
     replay.start(QStringLiteral(VELMORA_REPLAY_PROGRAM),
-                 {QStringLiteral("--fast"), QStringLiteral("--loop"), QStringLiteral("--port"),
-                  QStringLiteral("8000"), QStringLiteral(VELMORA_DEMO_TRAFFIC)});
+                 {QStringLiteral("--speed"), QStringLiteral("450"), QStringLiteral("--loop"),
+                  QStringLiteral("--port"), QStringLiteral("8000"),
+                  QStringLiteral(VELMORA_DEMO_TRAFFIC)});
     std::string replayLog;
     const auto replaySaid = [&](const std::string& text) {
         return QTest::qWaitFor(
