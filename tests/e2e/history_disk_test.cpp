@@ -1,6 +1,6 @@
-// The history on a disk that fills up: a small tmpfs, mounted in a private mount namespace that
-// this test process enters. The program notes it once, goes on without the history and keeps its
-// tables in memory.
+// The history on a disk that fills up and in a home that cannot be written: small tmpfs mounts in
+// a private mount namespace that this test process enters. The program notes it once, goes on
+// without the history and keeps its tables in memory.
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
 #include "gui/history/history_keeper.h"
@@ -52,6 +52,36 @@ TEST(HistoryDisk, AFullDiskIsOneNoteAndTheTablesStayInMemory) {
         emit window.link().frameReceived(testing::monitorFrameOfTnc2("EF2GH>APRS:>Still here"));
         EXPECT_TRUE(prompt.messages.empty());
     }
+    ::umount(home.c_str());
+}
+
+TEST(HistoryDisk, AReadOnlyHomeIsOneNoteAndTheProgramRunsAsBefore) {
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << "a private mount namespace is needed";
+    ASSERT_EQ(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    testing::TempDir dir;
+    const auto home = dir.path() / "home";
+    std::filesystem::create_directories(home);
+    ASSERT_EQ(::mount("tmpfs", home.c_str(), "tmpfs", 0, "size=512k"), 0);
+    std::filesystem::create_directory(home / "WayPoints");
+    std::ofstream(home / "velmora.ini") << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\n";
+    ASSERT_EQ(::mount("tmpfs", home.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=512k"), 0);
+
+    testing::ScriptedPrompt prompt;
+    SystemClock clock;
+    {
+        MDIForm1 window(home, "/usr/share/velmora/maps", prompt, clock);
+        window.setEndProgram([](int) {});
+        window.setStatusNoteMilliseconds(0);
+        window.MDIForm_Load();
+        EXPECT_FALSE(window.history().isOn());
+        EXPECT_EQ(window.statusBar()->findChild<QLabel*>("Label1")->text().toStdString(),
+                  "History off: " + (home / "velmora.db").string() +
+                      " cannot be written (unable to open database file)");
+        emit window.link().frameReceived(testing::monitorFrameOfTnc2("EF2GH>APRS:>Heard"));
+        EXPECT_EQ(window.station().stations().stationCount(), 1);
+        EXPECT_TRUE(prompt.messages.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "velmora.db"));
     ::umount(home.c_str());
 }
 

@@ -89,17 +89,19 @@ void HistoryKeeper::start() {
     if (!opening.database) {
         return;
     }
-    restore(*opening.database);
+    const HistoryResult restored = restore(*opening.database);
     writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
+    if (!handle(restored) && !writer_) {
+        return;
+    }
     prune();
     watch(true);
 }
 
-void HistoryKeeper::restore(HistoryDatabase& database) {
+HistoryResult HistoryKeeper::restore(HistoryDatabase& database) {
     RestoredHistory restored;
-    if (const HistoryResult result = database.restore({}, restored); !result.ok()) {
-        // Whatever it is, the writes will meet it too and say so.
-        return;
+    if (HistoryResult result = database.restore({}, restored); !result.ok()) {
+        return result;
     }
     restoreTables(restored, services_.stations, services_.messages, services_.settings.ownCallsign);
     MessageOutbox& outbox = services_.outbox;
@@ -110,6 +112,7 @@ void HistoryKeeper::restore(HistoryDatabase& database) {
     }
     recorder_.noteOutbox(outbox.messages(), outbox.nextNumber());
     (void)recorder_.take(); // what was restored is stored already
+    return {};
 }
 
 void HistoryKeeper::watch(bool on) {

@@ -106,7 +106,7 @@ public:
     static constexpr const char* kHistoryOffNote = "History off: export needs KEEP_HISTORY=ON";
 
 private:
-    void restore(HistoryDatabase& database);
+    HistoryResult restore(HistoryDatabase& database);
     void watch(bool on);
     void post(std::function<HistoryResult(HistoryDatabase&)> step);
     void takeFailure();
