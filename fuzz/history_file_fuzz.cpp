@@ -14,14 +14,27 @@
 
 namespace {
 
+// A folder of this process's own, removed when the run ends.
+class WorkDir {
+public:
+    WorkDir()
+        : path_(std::filesystem::temp_directory_path() /
+                ("velmora-history-fuzz-" + std::to_string(::getpid()))) {}
+    ~WorkDir() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 const std::filesystem::path& workDir() {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("velmora-history-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return dir;
+    static const WorkDir dir;
+    return dir.path();
 }
 
 } // namespace
