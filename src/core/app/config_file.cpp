@@ -53,6 +53,8 @@ enum class Key {
     MessageSound,
     NextMessageNumber,
     StationsView,
+    KeepHistory,
+    HistoryDays,
 };
 
 struct KeyText {
@@ -69,7 +71,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 31> kKeys{{
+constexpr std::array<KeyText, 33> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -101,6 +103,8 @@ constexpr std::array<KeyText, 31> kKeys{{
     {Key::MessageSound, kMessageSoundKey},
     {Key::NextMessageNumber, kNextMessageNumberKey},
     {Key::StationsView, kStationsViewKey},
+    {Key::KeepHistory, kKeepHistoryKey},
+    {Key::HistoryDays, kHistoryDaysKey},
 }};
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
@@ -196,6 +200,12 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
     }
     case Key::StationsView:
         settings.stationsView = value;
+        break;
+    case Key::KeepHistory:
+        settings.keepHistory = parseOnOff(value).value_or(true);
+        break;
+    case Key::HistoryDays:
+        settings.historyDays = parseHistoryDays(value);
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -323,6 +333,11 @@ std::uint16_t parsePositionBeaconMinutes(std::string_view value) {
         parseWholeNumber(value, kMaxPositionBeaconMinutes).value_or(0));
 }
 
+std::uint16_t parseHistoryDays(std::string_view value) {
+    const auto days = parseWholeNumber(value, kMaxHistoryDays);
+    return static_cast<std::uint16_t>(days && *days >= 1 ? *days : kDefaultHistoryDays);
+}
+
 std::uint16_t parseUnprotoPort(std::string_view value) {
     return static_cast<std::uint16_t>(parseWholeNumber(value, 255).value_or(0));
 }
@@ -351,6 +366,8 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.aprsIsSend = true;
     settings.distanceUnits = DistanceUnits::Kilometres;
     settings.stationsView.clear();
+    settings.keepHistory = true;
+    settings.historyDays = kDefaultHistoryDays;
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

@@ -39,6 +39,11 @@ const char* distanceUnitsText(DistanceUnits units);
 
 inline constexpr const char* kStationsViewKey = "STATIONS_VIEW=";
 
+// The station history: ON or OFF, and how many days it keeps (1 to kMaxHistoryDays).
+inline constexpr const char* kKeepHistoryKey = "KEEP_HISTORY=";
+inline constexpr const char* kHistoryDaysKey = "HISTORY_DAYS=";
+inline constexpr unsigned kMaxHistoryDays = 36500;
+
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
 [[nodiscard]] std::vector<std::string_view> splitConfigLines(std::string_view text);
 
@@ -58,6 +63,9 @@ Result writeDefaultConfig(const std::filesystem::path& appDir, const std::string
 
 // Whole minutes of POSITION_BEACON_MINUTES=, from 0 (off) to a day; anything else gives 0.
 [[nodiscard]] std::uint16_t parsePositionBeaconMinutes(std::string_view value);
+
+// Whole days of HISTORY_DAYS=, from 1 to kMaxHistoryDays; anything else gives the default.
+[[nodiscard]] std::uint16_t parseHistoryDays(std::string_view value);
 
 // Applies the lines of `text` to `settings`: first the fixed values of the keys that fall back to
 // them, then every line in order. Keys whose value is missing keep the previous value.

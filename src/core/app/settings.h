@@ -12,6 +12,8 @@ inline constexpr const char* kNoMap = "<NONE>";
 
 inline constexpr const char* kDefaultMySymbol = "/-"; // a house
 
+inline constexpr std::uint16_t kDefaultHistoryDays = 30;
+
 // The unproto address of a new configuration: the destination, then the digipeater path. The
 // destination APZVLM names this program among experimental software (the APZ block); the path
 // is the one for a station that is not itself a digipeater.
@@ -63,6 +65,9 @@ struct Settings {
     int nextMessageNumber = 0;
     // The sort and column widths the Stations window last had (stationsViewText); empty: none.
     std::string stationsView{};
+    // The station history (velmora.db): kept unless turned off, for this many days.
+    bool keepHistory = true;
+    std::uint16_t historyDays = kDefaultHistoryDays;
 };
 
 } // namespace velmora

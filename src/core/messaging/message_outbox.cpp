@@ -52,6 +52,14 @@ void MessageOutbox::dropOldest() {
     }
 }
 
+void MessageOutbox::restore(std::deque<OutgoingMessage> messages, int nextNumber) {
+    while (messages.size() > kKeptMessages) {
+        messages.pop_front();
+    }
+    messages_ = std::move(messages);
+    nextNumber_ = nextNumber >= 1 && nextNumber <= kHighestNumber ? nextNumber : 1;
+}
+
 void MessageOutbox::setLinkUp(bool up) {
     linkUp_ = up;
     if (up) {

@@ -49,6 +49,10 @@ public:
     static bool mayCancel(const OutgoingMessage& message);
     // The kept message to `addressee` (blanks around ignored) with `number`.
     [[nodiscard]] std::optional<std::size_t> find(std::string_view addressee, int number) const;
+    // The messages kept from an earlier run (oldest first, at most kKeptMessages: the newest)
+    // and the number the next message takes. Those still awaiting an answer go on with their
+    // schedule.
+    void restore(std::deque<OutgoingMessage> messages, int nextNumber);
 
     const std::deque<OutgoingMessage>& messages() const { return messages_; }
     const RetrySchedule& schedule() const { return schedule_; }

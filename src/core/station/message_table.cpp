@@ -31,6 +31,9 @@ MessageAppend MessageTable::append(std::string_view from, std::string_view to,
     record.message = message;
     record.number = number;
     ++messageCount_;
+    if (listener_ != nullptr) {
+        listener_->messageStored(record);
+    }
     return full ? MessageAppend::MadeRoom : MessageAppend::Stored;
 }
 

@@ -24,6 +24,13 @@ inline constexpr std::size_t kMessageSlots = 10001;
 // callsign went (the oldest of all when every record is addressed to it).
 enum class MessageAppend { Stored, Repeat, MadeRoom };
 
+// Told of every message the table stores, as it stores it.
+class MessageTableListener {
+public:
+    virtual ~MessageTableListener() = default;
+    virtual void messageStored(const MessageRecord& record) = 0;
+};
+
 class MessageTable {
 public:
     MessageTable() : messageTable_(kMessageSlots) {}
@@ -40,6 +47,9 @@ public:
     MessageAppend append(std::string_view from, std::string_view to, std::string_view message,
                          std::string_view ownCallsign = {}, std::string_view number = {});
 
+    // Null: nobody is told.
+    void setListener(MessageTableListener* listener) { listener_ = listener; }
+
 private:
     bool repeatsLast(std::string_view from, std::string_view to, std::string_view message) const;
     bool holdsNumber(std::string_view from, std::string_view to, std::string_view number) const;
@@ -47,6 +57,7 @@ private:
     // Always kMessageSlots records; a deque drops one near the front cheaply.
     std::deque<MessageRecord> messageTable_;
     std::uint16_t messageCount_ = 0;
+    MessageTableListener* listener_ = nullptr;
 };
 
 } // namespace velmora

@@ -40,6 +40,9 @@ public:
     void setWayPointDir(std::string dir) { wayPointDir_ = std::move(dir); }
     const StationTable& stations() const { return stations_; }
     const MessageTable& messages() const { return messages_; }
+    // The tables to restore from the history and to watch for it.
+    StationTable& stationTable() { return stations_; }
+    MessageTable& messageTable() { return messages_; }
     ReceptionHandler& reception() { return *reception_; }
     // The numbers of the messages and acks the station sends.
     const MessageComposer& composer() const { return reception_->composer(); }

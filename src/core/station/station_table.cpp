@@ -150,6 +150,9 @@ void StationTable::setHeardAt(std::size_t index, long long seconds) {
     if (index < heardAt_.size()) {
         heardAt_[index] = seconds;
         ++revision_;
+        if (listener_ != nullptr) {
+            listener_->stationHeard(index);
+        }
     }
 }
 
@@ -176,6 +179,9 @@ void StationTable::addTrackPoint(std::size_t index, const TrackPoint& point) {
     }
     track.push_back(point);
     ++revision_;
+    if (listener_ != nullptr) {
+        listener_->trackPointAdded(index, point);
+    }
 }
 
 long long StationTable::heardAt(std::size_t index) const {

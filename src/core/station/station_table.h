@@ -38,6 +38,16 @@ struct StationRecord {
 
 inline constexpr std::size_t kStationSlots = 1001;
 
+// Told of every change a history of the table must keep, as it happens.
+class StationTableListener {
+public:
+    virtual ~StationTableListener() = default;
+    // The station in slot `index` was heard (its record is as the frame left it).
+    virtual void stationHeard(std::size_t index) = 0;
+    // A place was added to the track of slot `index`.
+    virtual void trackPointAdded(std::size_t index, const TrackPoint& point) = 0;
+};
+
 // Where a report of a station goes: its slot and whether that slot already belongs to it.
 struct StationSlot {
     std::size_t index = 0;
@@ -56,6 +66,8 @@ public:
     std::uint16_t stationCount() const { return stationCount_; }
     bool isFull() const { return stationCount_ >= kStationSlots; }
     const StationRecord& operator[](std::size_t index) const { return stationTable_.at(index); }
+    // The callsign slot `index` is found by (the report's source without surrounding blanks).
+    const std::string& keyOf(std::size_t index) const { return keyOfSlot_.at(index); }
     // For changing a record: the table counts it as changed.
     StationRecord& slot(std::size_t index) {
         ++revision_;
@@ -100,6 +112,9 @@ public:
     void setHeardAt(std::size_t index, long long seconds);
     long long heardAt(std::size_t index) const;
 
+    // Null: nobody is told.
+    void setListener(StationTableListener* listener) { listener_ = listener; }
+
 private:
     struct KeyHash {
         using is_transparent = void;
@@ -124,6 +139,7 @@ private:
     std::vector<std::uint32_t> framesHeard_;
     std::vector<std::vector<TrackPoint>> tracks_;
     std::uint64_t revision_ = 0;
+    StationTableListener* listener_ = nullptr;
     void unlink(std::uint16_t index);
 };
 

@@ -17,6 +17,7 @@
 #include "gui/app/stations_wiring.h"
 #include "gui/app/sub_window_placement.h"
 #include "gui/common/air_text.h"
+#include "gui/history/history_keeper.h"
 #include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
@@ -86,6 +87,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     buildReception();
     buildMapWindows();
     buildMessageWindows();
+    buildHistory();
     buildMenus();
     buildStatusLine();
     buildPositionBeacon();
@@ -118,6 +120,20 @@ void MDIForm1::buildMessageWindows() {
     update();
     connect(Winsock1_, &EngineLink::linkStatusChanged, this, update);
     connect(internet_, &AprsIsLink::linkStatusChanged, this, update);
+}
+
+// The history hears each frame after reception has recorded it.
+void MDIForm1::buildHistory() {
+    history_ = std::make_unique<HistoryKeeper>(
+        home_,
+        HistoryServices{station_->settings(), clock_, station_->stationTable(),
+                        station_->messageTable(), messageWindows_->outbox(),
+                        [this](const QString& text) { showStatusNote(text); }, prompt_, this});
+    connect(Winsock1_, &EngineLink::frameReceived, history_.get(),
+            [this](const AgwFrame& frame) { history_->frameHandled(frame, HeardThrough::Radio); });
+    connect(internet_, &AprsIsLink::frameReceived, history_.get(), [this](const AgwFrame& frame) {
+        history_->frameHandled(frame, HeardThrough::Internet);
+    });
 }
 
 // Packets from APRS-IS go the engine's frames' way, as heard through the internet.
@@ -184,6 +200,8 @@ void MDIForm1::setPlayRemote(bool play, PlaybackControl* playback) {
 void MDIForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
+    history_->addExportActions(*file);
+    file->addSeparator();
     connect(namedAction(file, QStringLiteral("E&xit"), QStringLiteral("menuExit")),
             &QAction::triggered, this, &MDIForm1::menuExit_Click);
 
@@ -448,6 +466,7 @@ void MDIForm1::MDIForm_Load() {
         return; // the program is ending
     }
     conversationWindows_->settingsLoaded();
+    history_->start(); // the tables as they were, before the first frame
     openEngineConnection();
     openWayPointWindowAtStartup();
     mapWindows_->showOwnStation(); // the monitor windows left open by Setup too

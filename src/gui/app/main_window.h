@@ -44,6 +44,7 @@ class StationsWindows;
 class StationTable;
 class SubWindowPlacement;
 class frmSplash;
+class HistoryKeeper;
 
 class MDIForm1 : public QMainWindow, public StationSetupHost {
     Q_OBJECT
@@ -111,6 +112,7 @@ public:
     MessageWindows& messageWindows() { return *messageWindows_; }
     StationsWindows& stationsWindows() { return *stationsWindows_; }
     ConversationWindows& conversationWindows() { return *conversationWindows_; }
+    HistoryKeeper& history() { return *history_; }
 
     // How the program ends, with its exit code. The program leaves its event loop; tests record.
     void setEndProgram(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
@@ -140,6 +142,7 @@ private:
     void buildMapWindows();
     void buildMessageWindows();
     void buildInternetSource();
+    void buildHistory();
     bool linkIsUp() const;
     void fillWindowMenu();
     void showSplash();
@@ -196,8 +199,9 @@ private:
     QPointer<frmSplash> aboutBox_;
     PositionBeaconSchedule beaconSchedule_;
     QTimer* beaconTimer_ = nullptr;
-    bool beaconLinkUp_ = false;  // as the schedule was last told
-    bool beaconPlaying_ = false; // as the schedule was last told
+    bool beaconLinkUp_ = false;              // as the schedule was last told
+    bool beaconPlaying_ = false;             // as the schedule was last told
+    std::unique_ptr<HistoryKeeper> history_; // last: it watches the tables and the outbox
 };
 
 } // namespace velmora

@@ -235,6 +235,34 @@ TEST(ReadConfig, DistanceUnitsAreMilesOnlyWhenTheFileSaysSo) {
     }
 }
 
+// The history is kept unless the file turns it off, for 30 days unless it says how many.
+TEST(ReadConfig, HistoryIsKeptFor30DaysUnlessTheFileSaysOtherwise) {
+    struct Case {
+        std::string text;
+        bool keep;
+        int days;
+    };
+    const Case cases[] = {
+        {"", true, 30},
+        {"KEEP_HISTORY=OFF", false, 30},
+        {"KEEP_HISTORY= off ", false, 30},
+        {"KEEP_HISTORY=ON\r\nHISTORY_DAYS=7", true, 7},
+        {"KEEP_HISTORY=maybe", true, 30},
+        {"HISTORY_DAYS=0", true, 30},
+        {"HISTORY_DAYS=36500", true, 36500},
+        {"HISTORY_DAYS=36501", true, 30},
+        {"HISTORY_DAYS=-3", true, 30},
+    };
+    for (const Case& c : cases) {
+        Settings s = previousSettings();
+        s.keepHistory = false;
+        s.historyDays = 1;
+        readConfigText(c.text, s);
+        EXPECT_EQ(s.keepHistory, c.keep) << c.text;
+        EXPECT_EQ(s.historyDays, c.days) << c.text;
+    }
+}
+
 TEST(ReadConfig, SplitsLinesAtEveryKindOfEnd) {
     using Lines = std::vector<std::string_view>;
     EXPECT_EQ(splitConfigLines(""), Lines{});

@@ -206,3 +206,38 @@ TEST(RetrySchedule, DoublingFromAFirstIntervalKeepsTheDefaultsShape) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Messages kept from an earlier run: the newest kKeptMessages, numbering going on from the number
+// given (1 when it is out of range), one still awaiting its ack resent when it is due.
+TEST(MessageOutboxRestore, GoesOnWhereTheEarlierRunStopped) {
+    testing::FakeClock clock;
+    testing::RecordingSender sender;
+    MessageOutbox outbox(clock, sender);
+    std::deque<OutgoingMessage> kept(MessageOutbox::kKeptMessages + 1);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].number = static_cast<int>(i + 1);
+        kept[i].state = SendState::Acknowledged;
+    }
+    kept.back().state = SendState::Sent;
+    kept.back().tries = 1;
+    kept.back().frame = ":AB1CD-9  :Hello 14:03:22{101";
+    kept.back().dueAt = secondsSinceEpoch(clock.now());
+    outbox.restore(kept, 102);
+    ASSERT_EQ(outbox.messages().size(), MessageOutbox::kKeptMessages);
+    EXPECT_EQ(outbox.messages().front().number, 2);
+    EXPECT_EQ(outbox.nextNumber(), 102);
+    outbox.tick();
+    EXPECT_EQ(sender.sent, std::vector<std::string>{kept.back().frame});
+    EXPECT_EQ(outbox.messages().back().tries, 2);
+
+    for (const int number : {0, MessageOutbox::kHighestNumber + 1}) {
+        outbox.restore({}, number);
+        EXPECT_EQ(outbox.nextNumber(), 1) << number;
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -65,7 +65,8 @@ TEST_F(MainWindowTest, AFileUnderAnotherCaseOfItsNameIsUsedAndNoOtherMade) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_THAT(names, ElementsAre("Velmora.Ini", "WayPoints"));
+    // Beside it only the route folder and the history (velmora.db, in WAL mode).
+    EXPECT_THAT(names, ElementsAre("Velmora.Ini", "WayPoints", "velmora.db", "velmora.db-wal"));
 }
 
 TEST_F(MainWindowTest, HomeThatDoesNotExistYetIsCreated) {
@@ -178,16 +179,20 @@ TEST_F(MainWindowTest, TheSplashIsUpDuringTheWaitWithoutItsOkButton) {
 TEST_F(MainWindowTest, MenuBarHasTheItemsInOrder) {
     EXPECT_EQ(captions(window.menuBar()->actions()),
               (QStringList{"&File", "&Action", "&View", "&Setup", "A&bout", "&Windows"}));
-    EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()), QStringList{"E&xit"});
+    EXPECT_EQ(captions(window.findChild<QMenu*>("menuFile")->actions()),
+              (QStringList{QStringLiteral("Export &Stations (CSV)\u2026"),
+                           QStringLiteral("Export &Track (GPX)\u2026"),
+                           QStringLiteral("Export T&raffic\u2026"), "-", "E&xit"}));
     EXPECT_EQ(captions(window.findChild<QMenu*>("menuAction")->actions()),
               (QStringList{"&Waypoints", "-", "Monitor&1", "Monito&r2", "Monitor&3", "-",
                            "&Station List", "Stat&ions", "-", "&Messages Received", "-",
                            QStringLiteral("Se&nd Message\u2026"), "Messages S&ent", "Messa&ges",
                            "-", "&Traffic", "-", "&Beacon Now"}));
     for (const char* name :
-         {"menuExit", "menuWay", "menuMonitor1", "menuMonitor2", "menuMonitor3", "menuStationList",
-          "menuStations", "menuMessagesReceived", "menuSendMessage", "menuMessagesSent",
-          "menuMessages", "menuBeaconNow", "menuSetup", "menuAbout"}) {
+         {"menuExportStations", "menuExportTrack", "menuExportTraffic", "menuExit", "menuWay",
+          "menuMonitor1", "menuMonitor2", "menuMonitor3", "menuStationList", "menuStations",
+          "menuMessagesReceived", "menuSendMessage", "menuMessagesSent", "menuMessages",
+          "menuBeaconNow", "menuSetup", "menuAbout"}) {
         EXPECT_NE(action(name), nullptr) << name;
     }
     EXPECT_NE(window.findChild<QMenu*>("menuWindow"), nullptr);

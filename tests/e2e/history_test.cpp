@@ -1,0 +1,125 @@
+// The history against velmora-replay: the program hears a traffic file, quits, and started again
+// without an engine lists the same Stations Heard and Messages Received lines; the traffic it
+// exports, played by velmora-replay to another program, gives that program the same stations.
+#include "core/station/station_context.h"
+#include "gui/app/main_window.h"
+#include "gui/history/history_keeper.h"
+#include "support/fakes.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace velmora {
+namespace {
+
+constexpr int kHistoryWaitMs = 20000;
+constexpr int kHistoryEnginePort = 8000;
+
+const std::string kHistoryTraffic = "0.0 AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test\n"
+                                    "0.1 M1GEO-7>UQ3QQ6-2,WIDE2-2:`v'Blp}>/\n"
+                                    "0.2 EF2GH>APRS:>Net open tonight\n"
+                                    "0.3 EF2GH>APRS::NOCALL-9 :Hello there{12\n"
+                                    "0.4 GH3IJ>APRS::BLN1     :Club meeting at 8\n"
+                                    "0.5 AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5131.00N/00008.00W-Moved\n";
+
+// velmora-replay playing `path` once, listening once constructed.
+class HistoryReplay {
+public:
+    explicit HistoryReplay(const std::string& path) {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral(VELMORA_REPLAY_PROGRAM),
+                       {QStringLiteral("--port"), QString::number(kHistoryEnginePort),
+                        QString::fromStdString(path)});
+        listening_ = QTest::qWaitFor(
+            [&] {
+                log_ += process_.readAll().toStdString();
+                return log_.find("listening on") != std::string::npos;
+            },
+            kHistoryWaitMs);
+    }
+    ~HistoryReplay() {
+        process_.terminate();
+        process_.waitForFinished(3000);
+    }
+    bool listening() const { return listening_; }
+
+private:
+    QProcess process_;
+    std::string log_;
+    bool listening_ = false;
+};
+
+class HistoryProgram {
+public:
+    HistoryProgram(const testing::TempDir& home, int port) {
+        home.write("velmora.ini",
+                   "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" + std::to_string(port) + "\r\n");
+        window_ = std::make_unique<MDIForm1>(home.path(), VELMORA_SOURCE_MAPS_DIR, prompt_, clock_);
+        window_->setEndProgram([](int) {});
+        window_->MDIForm_Load();
+    }
+    MDIForm1& window() { return *window_; }
+    int stations() { return window_->station().stations().stationCount(); }
+
+    QStringList lines(const char* form, const char* menu) {
+        window_->findChild<QAction*>(menu)->trigger();
+        QStringList lines;
+        auto* list = window_->findChild<QWidget*>(form)->findChild<QListWidget*>("List1");
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        return lines;
+    }
+
+private:
+    testing::ScriptedPrompt prompt_;
+    SystemClock clock_;
+    std::unique_ptr<MDIForm1> window_;
+};
+
+TEST(History, TheListsComeBackWithoutAnEngineAndTheExportedTrafficPlaysBack) {
+    testing::TempDir home;
+    testing::TempDir files;
+    files.write("traffic.txt", kHistoryTraffic);
+    QStringList stations, messages;
+    const auto exported = files.path() / "exported.txt";
+    {
+        HistoryReplay replay((files.path() / "traffic.txt").string());
+        ASSERT_TRUE(replay.listening());
+        HistoryProgram program(home, kHistoryEnginePort);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.stations() >= 4; }, kHistoryWaitMs));
+        QTest::qWait(2500); // the engine reports the ack it sent too: its station is the own one
+        stations = program.lines("Form1", "menuStationList");
+        messages = program.lines("Form7", "menuMessagesReceived");
+        ASSERT_GE(stations.size(), 4);
+        ASSERT_EQ(messages.size(), 2);
+        ASSERT_TRUE(program.window().history().exportTrafficTo(0, 1LL << 40, exported).ok);
+    } // quit
+    {
+        HistoryProgram program(home, 1); // no engine there
+        EXPECT_EQ(program.lines("Form1", "menuStationList"), stations);
+        EXPECT_EQ(program.lines("Form7", "menuMessagesReceived"), messages);
+    }
+    testing::TempDir otherHome;
+    HistoryReplay replay(exported.string());
+    ASSERT_TRUE(replay.listening());
+    HistoryProgram other(otherHome, kHistoryEnginePort);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.stations() >= 4; }, kHistoryWaitMs));
+    QTest::qWait(300);
+    const QStringList replayed = other.lines("Form1", "menuStationList");
+    // The frames the first program sent (its acks) are played as heard: its own line differs.
+    for (const QString& line : stations) {
+        if (!line.startsWith(QStringLiteral("NOCALL-9 "))) {
+            EXPECT_TRUE(replayed.contains(line)) << line.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora

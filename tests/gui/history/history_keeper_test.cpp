@@ -1,0 +1,201 @@
+// The program's history: stop and start again in the same home and the tables, tracks, sent
+// messages and message numbers are as they were; with KEEP_HISTORY=OFF nothing is written; a
+// history that cannot be written costs one note and nothing else; the File menu's exports.
+#include "app/main_window_fixture.h"
+#include "core/station/station_context.h"
+#include "gui/history/history_keeper.h"
+#include "gui/link/engine_link.h"
+#include "gui/lists/list_windows.h"
+#include "gui/messaging/message_windows.h"
+#include "support/monitor_texts.h"
+#include "support/table_lines.h"
+
+#include <QListWidget>
+#include <memory>
+
+namespace velmora::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr const char* kConfig = "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\n";
+
+class HistoryKeeperTest : public ::testing::Test {
+protected:
+    TempDir home;
+    ScriptedPrompt prompt;
+    TickingClock clock;
+    std::vector<QString> notes;
+
+    // The program started in the home with `config`; `beforeStart` runs before start-up.
+    std::unique_ptr<MDIForm1> startProgram(const std::string& config = kConfig,
+                                           const std::function<void(MDIForm1&)>& beforeStart = {}) {
+        home.write("velmora.ini", config);
+        auto window =
+            std::make_unique<MDIForm1>(home.path(), "/usr/share/velmora/maps", prompt, clock);
+        window->setEndProgram([](int) {});
+        window->setStatusNoteMilliseconds(0);
+        if (beforeStart) {
+            beforeStart(*window);
+        }
+        window->MDIForm_Load();
+        return window;
+    }
+
+    static std::string statusLabel(MDIForm1& window) {
+        return window.statusBar()->findChild<QLabel*>("Label1")->text().toStdString();
+    }
+
+    static void receive(MDIForm1& window, const std::string& tnc2) {
+        emit window.link().frameReceived(monitorFrameOfTnc2(tnc2));
+    }
+
+    static void hearTraffic(MDIForm1& window) {
+        receive(window, "AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test");
+        receive(window, "EF2GH>APRS:>Net open tonight");
+        receive(window, "AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5131.00N/00008.00W-Moved");
+        receive(window, "EF2GH>APRS::NOCALL-9 :Hello{12");
+        receive(window, "GH3IJ>APRS::BLN1     :Club meeting");
+    }
+
+    static QStringList listLines(MDIForm1& window, const char* form, const char* menu) {
+        window.findChild<QAction*>(menu)->trigger();
+        QStringList lines;
+        auto* list = window.findChild<QWidget*>(form)->findChild<QListWidget*>("List1");
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        return lines;
+    }
+
+    static std::vector<std::vector<TrackPoint>> tracks(MDIForm1& window) {
+        const StationTable& table = window.station().stations();
+        std::vector<std::vector<TrackPoint>> all;
+        for (std::uint16_t i = 0; i < table.stationCount(); ++i) {
+            const auto track = table.track(i);
+            all.emplace_back(track.begin(), track.end());
+        }
+        return all;
+    }
+};
+
+TEST_F(HistoryKeeperTest, AfterARestartTheListsTracksAndMessagesAreAsTheyWere) {
+    QStringList stations, messages;
+    std::vector<std::vector<TrackPoint>> before;
+    {
+        auto window = startProgram();
+        hearTraffic(*window);
+        window->messageWindows().outbox().send("EF2GH", "Hello back");
+        window->messageWindows().outbox().send("GH3IJ", "See you");
+        stations = listLines(*window, "Form1", "menuStationList");
+        messages = listLines(*window, "Form7", "menuMessagesReceived");
+        before = tracks(*window);
+        ASSERT_EQ(before[0].size(), 2u);
+    } // quit: what waits is written
+    auto window = startProgram();
+    EXPECT_EQ(listLines(*window, "Form1", "menuStationList"), stations);
+    EXPECT_EQ(listLines(*window, "Form7", "menuMessagesReceived"), messages);
+    EXPECT_EQ(tracks(*window), before);
+    const MessageOutbox& outbox = window->messageWindows().outbox();
+    ASSERT_EQ(outbox.messages().size(), 2u);
+    EXPECT_EQ(outbox.messages()[1].addressee, "GH3IJ");
+    EXPECT_EQ(outbox.nextNumber(), 3);
+    EXPECT_EQ(window->history().restoredNextNumber(), 3);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(HistoryKeeperTest, WritesAtMostOnceASecondWhileFramesComeIn) {
+    auto window = startProgram();
+    receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
+    std::vector<StoredStation> stored;
+    const auto read = [&] {
+        window->history().withDatabase(
+            [&](HistoryDatabase& db) { ASSERT_TRUE(db.stations(stored).ok()); });
+    };
+    read();
+    EXPECT_THAT(stored, IsEmpty()); // not yet: the timer writes
+    QTest::qWait(HistoryKeeper::kWriteMilliseconds + 300);
+    read();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].key, "AB1CD-9");
+}
+
+TEST_F(HistoryKeeperTest, WithKeepHistoryOffNothingIsWrittenOrRestored) {
+    {
+        auto window = startProgram();
+        hearTraffic(*window);
+    }
+    auto window = startProgram(std::string(kConfig) + "KEEP_HISTORY=OFF\r\n");
+    EXPECT_EQ(window->station().stations().stationCount(), 0);
+    EXPECT_FALSE(window->history().isOn());
+    receive(*window, "ZZ9ZZ>APRS:>Only in memory");
+    window->findChild<QAction*>("menuExportStations")->trigger();
+    EXPECT_THAT(prompt.messages, ElementsAre(HistoryKeeper::kHistoryOffNote));
+    window.reset();
+    auto again = startProgram();
+    EXPECT_EQ(again->station().stations().stationCount(), 3); // ZZ9ZZ was never written
+}
+
+TEST_F(HistoryKeeperTest, AHistoryThatCannotBeOpenedIsOneNoteAndTheProgramGoesOn) {
+    std::filesystem::create_directory(home.path() / "velmora.db"); // not a file: cannot be opened
+    auto window = startProgram();
+    EXPECT_FALSE(window->history().isOn());
+    EXPECT_THAT(statusLabel(*window), HasSubstr("History off: "));
+    receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
+    EXPECT_EQ(window->station().stations().stationCount(), 1);
+    window->findChild<QAction*>("menuExportStations")->trigger();
+    EXPECT_THAT(prompt.messages, ElementsAre(HistoryKeeper::kHistoryOffNote));
+}
+
+// A full disk is simulated by SQLite's page limit on the file.
+TEST_F(HistoryKeeperTest, AFullDiskEndsTheHistoryWithOneNoteAndKeepsTheTables) {
+    auto window = startProgram(kConfig, [](MDIForm1& w) { w.history().setMaxPages(24); });
+    ASSERT_TRUE(window->history().isOn());
+    for (int i = 0; i < 300; ++i) {
+        receive(*window, "AB" + std::to_string(i) + ">APRS:>" + std::string(200, 'x'));
+    }
+    window->history().flush();
+    EXPECT_FALSE(window->history().isOn());
+    EXPECT_EQ(statusLabel(*window),
+              "History off: the disk is full; the tables are kept in memory only");
+    receive(*window, "EF2GH>APRS:>Still heard");
+    EXPECT_EQ(window->station().stations().stationCount(), 301);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(HistoryKeeperTest, ACorruptFileIsSetAsideWithANoteAndANewHistoryStarts) {
+    const std::string damaged(4096, '\x5A');
+    home.write("velmora.db", damaged);
+    auto window = startProgram();
+    EXPECT_TRUE(window->history().isOn());
+    EXPECT_THAT(statusLabel(*window), HasSubstr("History: velmora.db was damaged; it was set "
+                                                "aside as velmora.db.corrupt-2026-12-12"));
+    EXPECT_EQ(home.read("velmora.db.corrupt-2026-12-12"), damaged);
+    receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
+    window.reset();
+    EXPECT_EQ(startProgram()->station().stations().stationCount(), 1);
+}
+
+TEST_F(HistoryKeeperTest, TheFileMenuExportsStationsTrackAndTraffic) {
+    auto window = startProgram();
+    hearTraffic(*window);
+    HistoryKeeper& history = window->history();
+    history.setFileChooser([this](const QString&, const std::filesystem::path& suggested,
+                                  const QString&) { return home.path() / suggested.filename(); });
+    prompt.textAnswers = {"AB1CD-9", "2000-01-01 00:00:00", "2099-12-31 23:59:59"};
+    window->findChild<QAction*>("menuExportStations")->trigger();
+    window->findChild<QAction*>("menuExportTrack")->trigger();
+    window->findChild<QAction*>("menuExportTraffic")->trigger();
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+
+    EXPECT_THAT(home.read("stations.csv"), HasSubstr("\r\nAB1CD-9,51.51667,-0.13333,"));
+    EXPECT_THAT(home.read("AB1CD-9.gpx"), HasSubstr("<trkpt lat=\"51.516667\" lon=\"-0.133333\">"));
+    const std::string traffic = home.read("traffic.txt");
+    EXPECT_THAT(traffic, HasSubstr(" AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test\n"));
+    EXPECT_THAT(traffic, HasSubstr(" GH3IJ>APRS::BLN1     :Club meeting\n"));
+}
+
+} // namespace
+} // namespace velmora::testing
