@@ -28,8 +28,9 @@ std::vector<QRect> cascadeGeometries(const QRect& area, int count, int step) {
     return geometries;
 }
 
-SubWindowPlacement::SubWindowPlacement(QMdiArea& area) : QObject(&area), area_(area) {
-    area_.viewport()->installEventFilter(this);
+SubWindowPlacement::SubWindowPlacement(QMdiArea& area)
+    : QObject(&area), area_(area), viewport_(area.viewport()) {
+    viewport_->installEventFilter(this);
 }
 
 void SubWindowPlacement::cascade() {
@@ -50,9 +51,10 @@ void SubWindowPlacement::cascade() {
 }
 
 // A child window of the area is watched from its first polish on (when it is whole, before it
-// first shows); whenever it shows, it is brought inside.
+// first shows); whenever it shows, it is brought inside. The area itself is not asked: events
+// come while it is being built and taken down.
 bool SubWindowPlacement::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_.viewport() && event->type() == QEvent::ChildPolished) {
+    if (watched == viewport_ && event->type() == QEvent::ChildPolished) {
         if (auto* window =
                 qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
             window->installEventFilter(this);
@@ -66,7 +68,7 @@ bool SubWindowPlacement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SubWindowPlacement::keepInside(QMdiSubWindow* window) const {
-    const QRect area = area_.viewport()->rect();
+    const QRect area = viewport_->rect();
     if (window->isMaximized() || window->isMinimized() || area.isEmpty()) {
         return;
     }

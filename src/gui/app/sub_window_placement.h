@@ -9,6 +9,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 namespace velmora {
 
@@ -36,6 +37,7 @@ private:
     void keepInside(QMdiSubWindow* window) const;
 
     QMdiArea& area_;
+    QWidget* viewport_; // the area's, which the child windows live in
 };
 
 } // namespace velmora
