@@ -70,8 +70,10 @@ QMessageBox* MessageBoxPrompt::replaceBox(QPointer<QMessageBox>& slot, const std
 }
 
 void MessageBoxPrompt::showNotice(const std::string& text) {
-    showAbove(replaceBox(notice_, text, QStringLiteral("noticeBox"),
-                         QStringLiteral("Engine connection notice")));
+    QMessageBox* box = replaceBox(notice_, text, QStringLiteral("noticeBox"),
+                                  QStringLiteral("Engine connection notice"));
+    box->setAttribute(Qt::WA_ShowWithoutActivating); // what the user types goes on where it went
+    showAbove(box);
 }
 
 // The box's own text label takes the fixed-pitch font; its button keeps the usual one.
