@@ -56,6 +56,20 @@ inline bool lessNoCase(std::string_view a, std::string_view b) {
     });
 }
 
+// The text after the first `start` up to the next `end` (or to the end of `text`); empty when
+// `start` is not there.
+[[nodiscard]] inline std::string_view textBetween(std::string_view text, std::string_view start,
+                                                  std::string_view end) {
+    const std::size_t from = text.find(start);
+    if (from == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t begin = from + start.size();
+    const std::size_t until = text.find(end, begin);
+    return text.substr(begin,
+                       until == std::string_view::npos ? text.size() - begin : until - begin);
+}
+
 // Without its leading and trailing blanks (spaces only: callsigns and fields are padded so).
 inline std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');

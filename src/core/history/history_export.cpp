@@ -1,6 +1,7 @@
 // CSV, GPX and traffic-file exports of the history.
 #include "core/history/history_export.h"
 
+#include "core/app/ascii_text.h"
 #include "core/app/file_replace.h"
 #include "core/geo/coordinates.h"
 
@@ -87,17 +88,6 @@ std::string utcText(long long seconds) {
     return text;
 }
 
-std::string_view between(std::string_view text, std::string_view start, std::string_view end) {
-    const std::size_t from = text.find(start);
-    if (from == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t begin = from + start.size();
-    const std::size_t until = text.find(end, begin);
-    return text.substr(begin,
-                       until == std::string_view::npos ? text.size() - begin : until - begin);
-}
-
 void appendEscapedInfo(std::string_view info, std::string& out) {
     for (std::size_t i = 0; i < info.size(); ++i) {
         const auto byte = static_cast<unsigned char>(info[i]);
@@ -173,8 +163,8 @@ std::string trackGpx(std::string_view name, const std::vector<StoredPosition>& p
 std::string monitorTextToTnc2(std::string_view monitor) {
     const std::size_t headerEnd = monitor.find('\r');
     const std::string_view header = monitor.substr(0, headerEnd);
-    const std::string_view source = between(header, "Fm ", " ");
-    const std::string_view destination = between(header, " To ", " ");
+    const std::string_view source = textBetween(header, "Fm ", " ");
+    const std::string_view destination = textBetween(header, " To ", " ");
     if (source.empty() || destination.empty()) {
         return {};
     }
@@ -184,7 +174,7 @@ std::string monitorTextToTnc2(std::string_view monitor) {
     const std::size_t via = header.find(" Via ");
     if (via != std::string_view::npos && via < header.find(" <")) {
         line += ',';
-        line += between(header, " Via ", " ");
+        line += textBetween(header, " Via ", " ");
     }
     line += ':';
     if (headerEnd != std::string_view::npos) {

@@ -1,6 +1,7 @@
 // The traffic log's lines and its bounded buffer.
 #include "core/station/traffic_log.h"
 
+#include "core/app/ascii_text.h"
 #include "core/app/error_log.h"
 #include "core/aprs/decoder.h"
 
@@ -10,23 +11,12 @@ namespace velmora {
 
 namespace {
 
-std::string_view between(std::string_view text, std::string_view start, std::string_view end) {
-    const std::size_t from = text.find(start);
-    if (from == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t begin = from + start.size();
-    const std::size_t until = text.find(end, begin);
-    return text.substr(begin,
-                       until == std::string_view::npos ? text.size() - begin : until - begin);
-}
-
 // The header's addresses as TNC2 writes them: SRC>DEST,PATH.
 std::string addresses(std::string_view header) {
-    std::string text(between(header, "Fm ", " "));
+    std::string text(textBetween(header, "Fm ", " "));
     text += '>';
-    text += between(header, " To ", " ");
-    const std::string_view path = between(header, " Via ", " ");
+    text += textBetween(header, " To ", " ");
+    const std::string_view path = textBetween(header, " Via ", " ");
     if (!path.empty()) {
         text += ',';
         text += path;
