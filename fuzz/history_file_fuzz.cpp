@@ -1,8 +1,9 @@
-// Fuzzes opening a history file of any bytes: the program either reads it (restore, retention,
-// the exports' lookups) or sets it aside as damaged and starts a new one, and never crashes. An
-// input whose first byte is odd gets SQLite's file header, so that the fuzzer reaches SQLite's
-// reading of damaged pages and not only the header check.
+// Fuzzes opening a history file of any bytes: the program either reads it (restore and the
+// conversations rebuilt from it, retention, the exports' lookups) or sets it aside as damaged and
+// starts a new one, and never crashes. An input whose first byte is odd gets SQLite's file header,
+// so that the fuzzer reaches SQLite's reading of damaged pages and not only the header check.
 #include "core/history/history_database.h"
+#include "core/history/history_restore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,11 @@
 #include <unistd.h>
 
 namespace {
+
+class HistoryFuzzClock : public velmora::Clock {
+public:
+    velmora::LocalDateTime now() const override { return {2026, 12, 13}; }
+};
 
 // A folder of this process's own, removed when the run ends.
 class WorkDir {
@@ -62,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::HistoryDatabase& db = *opening.database;
     velmora::RestoredHistory restored;
     (void)db.restore({}, restored);
+    const HistoryFuzzClock clock;
+    velmora::Conversations book(clock, 5);
+    velmora::restoreConversations(
+        restored, {restored.sentMessages.begin(), restored.sentMessages.end()}, "N0CALL-9", book);
     std::vector<velmora::StoredStation> stations;
     (void)db.stations(stations);
     std::vector<velmora::StoredPosition> track;

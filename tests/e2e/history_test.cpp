@@ -1,9 +1,13 @@
 // The history against velmora-replay: the program hears a traffic file, quits, and started again
 // without an engine lists the same Stations Heard and Messages Received lines; the traffic it
 // exports, played by velmora-replay to another program, gives that program the same stations.
+// The Messages window's conversations come back too, read.
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
 #include "gui/history/history_keeper.h"
+#include "gui/messaging/conversation_windows.h"
+#include "gui/messaging/message_windows.h"
+#include "gui/messaging/sent_messages_model.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +71,23 @@ public:
     MDIForm1& window() { return *window_; }
     int stations() { return window_->station().stations().stationCount(); }
 
+    // The Messages window's threads, each followed by its lines, without unread counts and the
+    // states of sent messages (their countdowns go on).
+    QStringList conversations() {
+        window_->findChild<QAction*>("menuMessages")->trigger();
+        MessagesWindow* messages = window_->conversationWindows().window();
+        QStringList lines;
+        for (int row = 0; row < messages->threadList()->count(); ++row) {
+            messages->threadList()->setCurrentRow(row);
+            lines << messages->threadList()->item(row)->text().section(QStringLiteral(" ("), 0, 0);
+            for (int entry = 0; entry < messages->entryList()->count(); ++entry) {
+                lines << QStringLiteral("  ") + messages->entryList()->item(entry)->text().section(
+                                                    QStringLiteral("  ["), 0, 0);
+            }
+        }
+        return lines;
+    }
+
     QStringList lines(const char* form, const char* menu) {
         window_->findChild<QAction*>(menu)->trigger();
         QStringList lines;
@@ -87,7 +108,7 @@ TEST(History, TheListsComeBackWithoutAnEngineAndTheExportedTrafficPlaysBack) {
     testing::TempDir home;
     testing::TempDir files;
     files.write("traffic.txt", kHistoryTraffic);
-    QStringList stations, messages;
+    QStringList stations, messages, conversations;
     const auto exported = files.path() / "exported.txt";
     {
         HistoryReplay replay((files.path() / "traffic.txt").string());
@@ -99,12 +120,21 @@ TEST(History, TheListsComeBackWithoutAnEngineAndTheExportedTrafficPlaysBack) {
         messages = program.lines("Form7", "menuMessagesReceived");
         ASSERT_GE(stations.size(), 4);
         ASSERT_EQ(messages.size(), 2);
+        program.window().messageWindows().model().send(QStringLiteral("EF2GH"),
+                                                       QStringLiteral("Thanks"));
+        conversations = program.conversations();
+        ASSERT_TRUE(conversations.filter(QStringLiteral("Hello there")).size() == 1 &&
+                    conversations.filter(QStringLiteral("Thanks")).size() == 1)
+            << conversations.join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(program.window().history().exportTrafficTo(0, 1LL << 40, exported).ok);
     } // quit
     {
         HistoryProgram program(home, 1); // no engine there
         EXPECT_EQ(program.lines("Form1", "menuStationList"), stations);
         EXPECT_EQ(program.lines("Form7", "menuMessagesReceived"), messages);
+        const Conversations& book = program.window().conversationWindows().book();
+        EXPECT_EQ(book.unreadMessages() + book.unreadBulletins(), 0);
+        EXPECT_EQ(program.conversations(), conversations);
     }
     testing::TempDir otherHome;
     HistoryReplay replay(exported.string());

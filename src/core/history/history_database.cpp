@@ -543,19 +543,21 @@ HistoryResult HistoryDatabase::restore(const RestoreLimits& limits, RestoredHist
         restored.stations.push_back(std::move(entry));
     }
 
-    if (code = query.prepare(db_, "SELECT sender, addressee, text, number FROM messages ORDER BY "
-                                  "id DESC LIMIT ?1");
+    if (code = query.prepare(db_, "SELECT sender, addressee, text, number, time FROM messages "
+                                  "ORDER BY id DESC LIMIT ?1");
         code != SQLITE_OK) {
         return failure(code);
     }
     query.bind(1, static_cast<long long>(limits.messages));
     while ((code = query.step()) == SQLITE_ROW) {
         restored.messages.push_back({query.text(0), query.text(1), query.text(2), query.text(3)});
+        restored.messageTimes.push_back(query.integer(4));
     }
     if (code != SQLITE_DONE) {
         return failure(code);
     }
     std::reverse(restored.messages.begin(), restored.messages.end());
+    std::reverse(restored.messageTimes.begin(), restored.messageTimes.end());
 
     if (code = query.prepare(db_, "SELECT time, addressee, number, text, frame, state, tries, "
                                   "due_at, wait_note FROM sent_messages ORDER BY id DESC LIMIT ?1");

@@ -81,6 +81,7 @@ struct RestoredStation {
 struct RestoredHistory {
     std::vector<RestoredStation> stations;
     std::vector<MessageRecord> messages;
+    std::vector<long long> messageTimes{}; // when each of `messages` was received
     std::vector<OutgoingMessage> sentMessages;
     std::optional<int> nextMessageNumber{};
 };

@@ -21,8 +21,16 @@ void Conversations::setChangeListener(std::function<void(const ConversationChang
 }
 
 void Conversations::messageReceived(const ReceivedMessage& message) {
+    receive(message, formatTimeOfDay(clock_.now()), true);
+}
+
+void Conversations::restoredReceived(const ReceivedMessage& message, std::string time) {
+    receive(message, std::move(time), false);
+}
+
+void Conversations::receive(const ReceivedMessage& message, std::string time, bool unread) {
     if (isBulletinAddressee(message.addressee)) {
-        addBulletin(message);
+        addBulletin(message, std::move(time), unread);
         return;
     }
     if (!message.toOwnCallsign) {
@@ -30,12 +38,12 @@ void Conversations::messageReceived(const ReceivedMessage& message) {
     }
     ThreadEntry entry;
     entry.direction = EntryDirection::Received;
-    entry.time = formatTimeOfDay(clock_.now());
+    entry.time = std::move(time);
     entry.text = message.text;
     entry.number = message.number;
-    entry.unread = true;
+    entry.unread = unread;
     const std::size_t thread = threadOf(message.from);
-    ++threads_[thread].unread;
+    threads_[thread].unread += unread ? 1 : 0;
     addEntry(thread, std::move(entry));
 }
 
@@ -77,7 +85,7 @@ void Conversations::addEntry(std::size_t thread, ThreadEntry entry) {
 }
 
 // A bulletin is sent again and again; only a new sender or text is news.
-void Conversations::addBulletin(const ReceivedMessage& message) {
+void Conversations::addBulletin(const ReceivedMessage& message, std::string time, bool unread) {
     const std::string_view from = trimBlanks(message.from);
     const std::string_view addressee = trimBlanks(message.addressee);
     const bool known = std::any_of(bulletins_.begin(), bulletins_.end(), [&](const Bulletin& b) {
@@ -89,8 +97,8 @@ void Conversations::addBulletin(const ReceivedMessage& message) {
     if (bulletins_.size() == kKeptBulletins) {
         bulletins_.pop_front();
     }
-    bulletins_.push_back({formatTimeOfDay(clock_.now()), std::string(from), std::string(addressee),
-                          std::string(message.text), true});
+    bulletins_.push_back({std::move(time), std::string(from), std::string(addressee),
+                          std::string(message.text), unread});
     changed(ConversationChange::BulletinAdded);
 }
 

@@ -68,6 +68,9 @@ public:
     // announcements (to any BLN addressee, whoever they are from) go to the bulletins, once for
     // each sender and text; other messages are not kept here.
     void messageReceived(const ReceivedMessage& message) override;
+    // A message received before the program started, at `time` (hh:mm:ss): kept as above, but
+    // read already.
+    void restoredReceived(const ReceivedMessage& message, std::string time);
     // An outgoing message sent or changed: a new one joins its addressee's thread, a known one
     // (the same addressee and number) takes the new state in its place.
     void sentChanged(const OutgoingMessage& message);
@@ -92,9 +95,10 @@ public:
     std::string stateText(const ThreadEntry& entry, long long now) const;
 
 private:
+    void receive(const ReceivedMessage& message, std::string time, bool unread);
     std::size_t threadOf(std::string_view correspondent);
     void addEntry(std::size_t thread, ThreadEntry entry);
-    void addBulletin(const ReceivedMessage& message);
+    void addBulletin(const ReceivedMessage& message, std::string time, bool unread);
     void changed(ConversationChange::What what, std::size_t thread = 0, std::size_t entry = 0);
 
     const Clock& clock_;

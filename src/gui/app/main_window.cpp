@@ -124,11 +124,16 @@ void MDIForm1::buildMessageWindows() {
 
 // The history hears each frame after reception has recorded it.
 void MDIForm1::buildHistory() {
-    history_ = std::make_unique<HistoryKeeper>(
-        home_,
-        HistoryServices{station_->settings(), clock_, station_->stationTable(),
-                        station_->messageTable(), messageWindows_->outbox(),
-                        [this](const QString& text) { showStatusNote(text); }, prompt_, this});
+    HistoryServices services{station_->settings(),
+                             clock_,
+                             station_->stationTable(),
+                             station_->messageTable(),
+                             messageWindows_->outbox(),
+                             [this](const QString& text) { showStatusNote(text); },
+                             prompt_,
+                             this};
+    services.conversations = &conversationWindows_->book();
+    history_ = std::make_unique<HistoryKeeper>(home_, std::move(services));
     connect(Winsock1_, &EngineLink::frameReceived, history_.get(),
             [this](const AgwFrame& frame) { history_->frameHandled(frame, HeardThrough::Radio); });
     connect(internet_, &AprsIsLink::frameReceived, history_.get(), [this](const AgwFrame& frame) {

@@ -110,6 +110,10 @@ HistoryResult HistoryKeeper::restore(HistoryDatabase& database) {
     if (outbox.messages().empty()) {
         outbox.restore({restored.sentMessages.begin(), restored.sentMessages.end()}, next);
     }
+    if (services_.conversations) {
+        restoreConversations(restored, outbox.messages(), services_.settings.ownCallsign,
+                             *services_.conversations);
+    }
     recorder_.noteOutbox(outbox.messages(), outbox.nextNumber());
     (void)recorder_.take(); // what was restored is stored already
     return {};

@@ -11,6 +11,7 @@
 #include "core/history/history_recorder.h"
 #include "core/history/history_writer.h"
 #include "core/link/agw_frame.h"
+#include "core/messaging/conversations.h"
 #include "core/messaging/message_outbox.h"
 #include "core/station/heard_through.h"
 #include "core/station/message_table.h"
@@ -45,7 +46,8 @@ struct HistoryServices {
     std::function<void(const QString&)> showNote; // the status line's notes
     Prompt& prompt;
     QWidget* dialogParent = nullptr;
-    ExportFileChooser chooseFile = {}; // empty: a file dialog
+    ExportFileChooser chooseFile = {};      // empty: a file dialog
+    Conversations* conversations = nullptr; // rebuilt from what is restored, when given
 };
 
 class HistoryKeeper : public QObject {
@@ -55,8 +57,9 @@ public:
     ~HistoryKeeper() override; // what waits is written first
 
     // Start-up, before the engine connects: with KEEP_HISTORY on, opens velmora.db, restores the
-    // tables and the outgoing messages, prunes and starts collecting. Only the first call does
-    // anything: start-up runs again after Station Setup, and the tables stay as they are.
+    // tables, the outgoing messages and the conversations, prunes and starts collecting. Only the
+    // first call does anything: start-up runs again after Station Setup, and the tables stay as
+    // they are.
     void start();
 
     // After reception has handled `frame`.
