@@ -2,6 +2,7 @@
 // faster than heard: about 2000 frames a second), 20 times: each time its history file passes
 // SQLite's integrity check and holds the traffic up to the last second before the kill.
 #include "core/app/clock.h"
+#include "core/app/config_file.h"
 #include "support/temp_dir.h"
 
 #include <QProcess>
@@ -67,6 +68,7 @@ TEST(HistoryKill, AKillDuringAFloodLeavesAWholeFileLackingAtMostTheLastSecond) {
     SystemClock clock;
     for (int kill = 1; kill <= kKills; ++kill) {
         testing::TempDir home; // the default file's engine is the replay's port
+        home.write("VELMORA.INI", defaultConfigText(VELMORA_SOURCE_MAPS_DIR));
         QProcess program;
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(VELMORA_PROGRAM),
