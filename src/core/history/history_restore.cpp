@@ -35,7 +35,7 @@ void restoreStations(const std::vector<RestoredStation>& restored, StationTable&
     }
 }
 
-constexpr long long kSecondsPerDay = 24 * 3600;
+constexpr long long kSecondsPerDay = 24LL * 3600;
 
 // "hh:mm:ss" as seconds since midnight.
 std::optional<long long> secondsOfDay(std::string_view time) {
