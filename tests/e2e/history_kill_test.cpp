@@ -47,11 +47,18 @@ KilledHistory readKilledHistory(const std::filesystem::path& file) {
     return found;
 }
 
+#ifdef VELMORA_SANITIZED
+// Sanitized code runs several times slower: a flood it can still keep up with.
+constexpr const char* kFloodSpeed = "45";
+#else
+constexpr const char* kFloodSpeed = "450";
+#endif
+
 TEST(HistoryKill, AKillDuringAFloodLeavesAWholeFileLackingAtMostTheLastSecond) {
     QProcess replay;
     replay.setProcessChannelMode(QProcess::MergedChannels);
     replay.start(QStringLiteral(VELMORA_REPLAY_PROGRAM),
-                 {QStringLiteral("--speed"), QStringLiteral("450"), QStringLiteral("--loop"),
+                 {QStringLiteral("--speed"), QLatin1String(kFloodSpeed), QStringLiteral("--loop"),
                   QStringLiteral("--port"), QStringLiteral("8000"),
                   QStringLiteral(VELMORA_DEMO_TRAFFIC)});
     std::string replayLog;
