@@ -8,24 +8,19 @@
 #include "gui/app/main_window.h"
 #include "gui/link/aprs_is_link.h"
 #include "lag_stats.h"
+#include "loopback_server.h"
 #include "support/real_packets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <arpa/inet.h>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
-#include <stdexcept>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -56,79 +51,25 @@ std::vector<std::string> feedLines(std::size_t count) {
     return lines;
 }
 
-// Listens on a free loopback port; once the program logs in, answers verified and writes the
-// lines at kLinesPerSecond, reading (and dropping) what the program sends meanwhile.
-class FeedServer {
-public:
-    explicit FeedServer(std::vector<std::string> lines) : lines_(std::move(lines)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            throw std::runtime_error("cannot listen");
+// Once the program has logged in: answers verified and writes the lines at kLinesPerSecond.
+void serveFeed(int client, const std::vector<std::string>& lines) {
+    if (!LoopbackServer::sendAll(client, "# logresp NOCALL-9 verified, server BENCH\r\n")) {
+        return;
+    }
+    const std::size_t perBatch = kLinesPerSecond / kBatchesPerSecond;
+    auto next = std::chrono::steady_clock::now();
+    for (std::size_t at = 0; at < lines.size(); at += perBatch) {
+        std::string batch;
+        for (std::size_t i = at; i < std::min(at + perBatch, lines.size()); ++i) {
+            batch += lines[i];
         }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~FeedServer() {
-        thread_.join();
-        ::close(listener_);
-    }
-    int port() const { return port_; }
-    bool done() const { return done_; }
-
-private:
-    void run() {
-        const int client = ::accept(listener_, nullptr, nullptr);
-        char buffer[4096];
-        if (::read(client, buffer, sizeof buffer) <= 0) {
-            ::close(client);
-            done_ = true;
+        if (!LoopbackServer::sendAll(client, batch)) {
             return;
         }
-        std::thread drain([client] {
-            char rest[4096];
-            while (::read(client, rest, sizeof rest) > 0) {
-            }
-        });
-        send(client, "# logresp NOCALL-9 verified, server BENCH\r\n");
-        const std::size_t perBatch = kLinesPerSecond / kBatchesPerSecond;
-        auto next = std::chrono::steady_clock::now();
-        for (std::size_t at = 0; at < lines_.size(); at += perBatch) {
-            std::string batch;
-            for (std::size_t i = at; i < std::min(at + perBatch, lines_.size()); ++i) {
-                batch += lines_[i];
-            }
-            send(client, batch);
-            next += std::chrono::milliseconds(1000 / kBatchesPerSecond);
-            std::this_thread::sleep_until(next);
-        }
-        done_ = true;
-        ::shutdown(client, SHUT_WR);
-        drain.join();
-        ::close(client);
+        next += std::chrono::milliseconds(1000 / kBatchesPerSecond);
+        std::this_thread::sleep_until(next);
     }
-    static void send(int client, const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t written = ::write(client, bytes.data() + sent, bytes.size() - sent);
-            if (written <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(written);
-        }
-    }
-
-    std::vector<std::string> lines_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> done_{false};
-};
+}
 
 void BM_AprsIsFeed(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -136,7 +77,8 @@ void BM_AprsIsFeed(benchmark::State& state) {
         const auto home = std::filesystem::temp_directory_path() / "velmora-aprs-is-bench";
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
-        FeedServer server(feedLines(count));
+        const std::vector<std::string> lines = feedLines(count);
+        LoopbackServer server([&lines](int client) { serveFeed(client, lines); });
         std::ofstream(home / "velmora.ini")
             << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nAPRS_IS=ON\r\nAPRS_IS_SERVER=127.0.0.1:"
             << server.port() << "\r\n";

@@ -7,6 +7,7 @@
 #include "gui/app/main_window.h"
 #include "gui/link/engine_link.h"
 #include "lag_stats.h"
+#include "loopback_server.h"
 #include "support/engine_frames.h"
 #include "support/monitor_texts.h"
 #include "support/real_packets.h"
@@ -15,17 +16,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
-#include <stdexcept>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -61,70 +56,18 @@ std::string versionAnswer() {
     return testing::engineFrameBytes(version);
 }
 
-// Listens on a free loopback port; once the program connects, answers its version request and
-// writes `stream` `rounds` times as fast as the program reads, reading (and dropping) what the
-// program sends meanwhile.
-class FloodEngine {
-public:
-    FloodEngine(std::string stream, int rounds) : stream_(std::move(stream)), rounds_(rounds) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            throw std::runtime_error("cannot listen");
-        }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { run(); });
+// Once the program has sent its requests: answers the version request and writes `stream`
+// `rounds` times as fast as the program reads.
+void serveFlood(int client, const std::string& stream, int rounds) {
+    if (!LoopbackServer::sendAll(client, versionAnswer())) {
+        return;
     }
-    ~FloodEngine() {
-        thread_.join();
-        ::close(listener_);
-    }
-    int port() const { return port_; }
-    bool done() const { return done_; }
-
-private:
-    void run() {
-        const int client = ::accept(listener_, nullptr, nullptr);
-        std::thread drain([client] {
-            char buffer[65536];
-            while (::read(client, buffer, sizeof buffer) > 0) {
-            }
-        });
-        const std::string answer = versionAnswer();
-        if (::write(client, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) {
-            rounds_ = 0;
+    for (int round = 0; round < rounds; ++round) {
+        if (!LoopbackServer::sendAll(client, stream)) {
+            return;
         }
-        for (int round = 0; round < rounds_; ++round) {
-            const char* next = stream_.data();
-            std::size_t left = stream_.size();
-            while (left > 0) {
-                const ssize_t written = ::write(client, next, left);
-                if (written <= 0) {
-                    round = rounds_;
-                    break;
-                }
-                next += written;
-                left -= static_cast<std::size_t>(written);
-            }
-        }
-        done_ = true;
-        ::shutdown(client, SHUT_WR);
-        drain.join();
-        ::close(client);
     }
-
-    std::string stream_;
-    int rounds_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> done_{false};
-};
+}
 
 void BM_FloodOfRealPackets(benchmark::State& state) {
     const int rounds = static_cast<int>(state.range(0));
@@ -135,7 +78,8 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
         const auto home = std::filesystem::temp_directory_path() / "velmora-flood-bench";
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
-        FloodEngine engine(stream, rounds);
+        LoopbackServer engine(
+            [&stream, rounds](int client) { serveFlood(client, stream, rounds); });
         std::ofstream(home / "velmora.ini")
             << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" << engine.port() << "\r\n";
         QuietPrompt prompt;
