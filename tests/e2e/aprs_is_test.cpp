@@ -4,6 +4,7 @@
 #include "core/station/reception_handler.h"
 #include "direwolf_harness.h"
 #include "gui/link/aprs_is_link.h"
+#include "replay_process.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -21,36 +22,12 @@ constexpr int kAprsIsWaitMs = 10000;
 constexpr int kAprsIsPort = 14580;
 
 // velmora-replay as an APRS-IS server playing `traffic`, up and listening once constructed.
-class AprsIsServerProcess {
+class AprsIsServerProcess : private e2e::TrafficFile, public e2e::ReplayProcess {
 public:
-    explicit AprsIsServerProcess(const std::string& traffic) {
-        dir_.write("traffic.txt", traffic);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral(VELMORA_REPLAY_PROGRAM),
-                       {QStringLiteral("--aprs-is"), QString::number(kAprsIsPort),
-                        QString::fromStdString((dir_.path() / "traffic.txt").string())});
-        listening_ = QTest::qWaitFor(
-            [&] { return log().find("listening on") != std::string::npos; }, kAprsIsWaitMs);
-    }
-    ~AprsIsServerProcess() { stop(); }
-    void stop() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    std::string log() {
-        output_ += process_.readAll().toStdString();
-        return output_;
-    }
-    bool listening() const { return listening_; }
-
-private:
-    testing::TempDir dir_;
-    QProcess process_;
-    std::string output_;
-    bool listening_ = false;
+    explicit AprsIsServerProcess(const std::string& traffic)
+        : TrafficFile(traffic),
+          ReplayProcess({QStringLiteral("--aprs-is"), QString::number(kAprsIsPort), trafficPath()},
+                        kAprsIsWaitMs) {}
 };
 
 // The program's internet source and reception, wired as the main window wires them.

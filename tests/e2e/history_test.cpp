@@ -8,6 +8,7 @@
 #include "gui/messaging/conversation_windows.h"
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/sent_messages_model.h"
+#include "replay_process.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -33,30 +34,12 @@ const std::string kHistoryTraffic = "0.0 AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N
                                     "0.5 AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5131.00N/00008.00W-Moved\n";
 
 // velmora-replay playing `path` once, listening once constructed.
-class HistoryReplay {
+class HistoryReplay : public e2e::ReplayProcess {
 public:
-    explicit HistoryReplay(const std::string& path) {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral(VELMORA_REPLAY_PROGRAM),
-                       {QStringLiteral("--port"), QString::number(kHistoryEnginePort),
-                        QString::fromStdString(path)});
-        listening_ = QTest::qWaitFor(
-            [&] {
-                log_ += process_.readAll().toStdString();
-                return log_.find("listening on") != std::string::npos;
-            },
-            kHistoryWaitMs);
-    }
-    ~HistoryReplay() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    bool listening() const { return listening_; }
-
-private:
-    QProcess process_;
-    std::string log_;
-    bool listening_ = false;
+    explicit HistoryReplay(const std::string& path)
+        : ReplayProcess({QStringLiteral("--port"), QString::number(kHistoryEnginePort),
+                         QString::fromStdString(path)},
+                        kHistoryWaitMs) {}
 };
 
 class HistoryProgram {

@@ -1,6 +1,7 @@
 // The program's link and reception against velmora-replay: a traffic file's stations recorded,
 // two programs on one engine hearing each other's beacons, garbage from one client costing the
 // others nothing.
+#include "replay_process.h"
 #include "station_under_test.h"
 #include "support/temp_dir.h"
 
@@ -20,41 +21,16 @@ constexpr int kReplayPort = 8000;
 using e2e::stationLine;
 
 // velmora-replay playing a traffic file, up and listening once constructed.
-class ReplayProcess {
+class ReplayProcess : private e2e::TrafficFile, public e2e::ReplayProcess {
 public:
     // Plays `traffic`, or the file `path` when one is given.
-    ReplayProcess(const std::string& traffic, const QStringList& options, std::string path = {}) {
-        if (path.empty()) {
-            dir_.write("traffic.txt", traffic);
-            path = (dir_.path() / "traffic.txt").string();
-        }
-        QStringList args = options;
-        args << QStringLiteral("--port") << QString::number(kReplayPort)
-             << QString::fromStdString(path);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral(VELMORA_REPLAY_PROGRAM), args);
-        listening_ = QTest::qWaitFor(
-            [&] { return log().find("listening on") != std::string::npos; }, kReplayWaitMs);
-    }
-    ~ReplayProcess() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    std::string log() {
-        output_ += process_.readAll().toStdString();
-        return output_;
-    }
-    bool running() const { return process_.state() == QProcess::Running; }
-    bool listening() const { return listening_; }
-
-private:
-    testing::TempDir dir_;
-    QProcess process_;
-    std::string output_;
-    bool listening_ = false;
+    ReplayProcess(const std::string& traffic, const QStringList& options,
+                  const std::string& path = {})
+        : TrafficFile(traffic),
+          e2e::ReplayProcess(
+              options + QStringList{QStringLiteral("--port"), QString::number(kReplayPort),
+                                    path.empty() ? trafficPath() : QString::fromStdString(path)},
+              kReplayWaitMs) {}
 };
 
 // A program on the replay engine, sending through APRS,WIDE2-2.
