@@ -8,21 +8,21 @@
 namespace velmora {
 
 AprsIsReplay::AprsIsReplay(const MonotonicClock& clock, TrafficPlayer player)
-    : clock_(clock), player_(std::move(player)), syncedAt_(clock.seconds()) {}
+    : clock_(clock), pacer_(clock, std::move(player)) {}
 
 std::optional<AprsIsClientId> AprsIsReplay::connect() {
-    if (waiting_.size() >= kReplayMaxClients) {
+    if (pacer_.clientIds().size() >= kReplayMaxClients) {
         return std::nullopt;
     }
     const AprsIsClientId id = server_.connect(clock_.seconds());
-    waiting_[id].progressAt = clock_.seconds();
+    pacer_.addClient(id);
     collect();
     return id;
 }
 
 void AprsIsReplay::disconnect(AprsIsClientId id) {
     server_.disconnect(id);
-    waiting_.erase(id);
+    pacer_.removeClient(id);
     syncPlayClock();
 }
 
@@ -34,98 +34,43 @@ bool AprsIsReplay::receive(AprsIsClientId id, std::string_view bytes) {
 }
 
 std::string_view AprsIsReplay::unsent(AprsIsClientId id) const {
-    const auto found = waiting_.find(id);
-    return found == waiting_.end()
-               ? std::string_view{}
-               : std::string_view(found->second.bytes).substr(found->second.taken);
+    return pacer_.unsent(id);
 }
 
 void AprsIsReplay::sent(AprsIsClientId id, std::size_t count) {
-    const auto found = waiting_.find(id);
-    if (found == waiting_.end() || count == 0) {
-        return;
-    }
-    Waiting& waiting = found->second;
-    waiting.taken += std::min(count, waiting.size());
-    waiting.progressAt = clock_.seconds();
-    if (waiting.taken >= waiting.bytes.size() / 2) {
-        waiting.bytes.erase(0, waiting.taken);
-        waiting.taken = 0;
-    }
+    pacer_.sent(id, count);
 }
 
 bool AprsIsReplay::anyLoggedIn() const {
-    return std::any_of(waiting_.begin(), waiting_.end(), [this](const auto& client) {
-        return server_.login(client.first).has_value();
-    });
+    const auto ids = pacer_.clientIds();
+    return std::any_of(ids.begin(), ids.end(), [this](unsigned id) { return listening(id); });
 }
 
 void AprsIsReplay::syncPlayClock() {
-    const double now = clock_.seconds();
-    if (running_) {
-        played_ += now - syncedAt_;
-    }
-    syncedAt_ = now;
-    running_ = anyLoggedIn();
-}
-
-double AprsIsReplay::playSeconds() const {
-    return played_ + (running_ ? clock_.seconds() - syncedAt_ : 0);
-}
-
-bool AprsIsReplay::fastPlayMayGoOn() const {
-    return std::any_of(waiting_.begin(), waiting_.end(), [](const auto& client) {
-        return client.second.size() < kReplayFastBacklog;
-    });
-}
-
-// The traffic file writes any byte as <0xNN>; APRS-IS carries the bytes themselves.
-void AprsIsReplay::play() {
-    if (!running_) {
-        return;
-    }
-    const double now = playSeconds();
-    std::string line;
-    for (std::size_t heard = 0; heard < kReplayBatch; ++heard) {
-        const auto due = player_.nextDue();
-        if (!due || *due > now || (player_.fast() && !fastPlayMayGoOn())) {
-            break;
-        }
-        line.clear();
-        appendWithHexEscapes(player_.next().tnc2, line);
-        if (line.find_first_of("\r\n") == std::string::npos) {
-            server_.hear(line);
-        }
-        player_.advance();
-    }
+    pacer_.syncPlayClock(anyLoggedIn());
 }
 
 void AprsIsReplay::collect() {
-    for (auto& [id, waiting] : waiting_) {
-        std::string output = server_.takeOutput(id);
-        if (output.empty()) {
-            continue;
-        }
-        if (waiting.size() == 0) {
-            waiting.progressAt = clock_.seconds();
-        }
-        waiting.bytes += output;
+    for (const unsigned id : pacer_.clientIds()) {
+        pacer_.queue(id, server_.takeOutput(id));
     }
 }
 
+// The traffic file writes any byte as <0xNN>; APRS-IS carries the bytes themselves.
 std::vector<ReplayDrop> AprsIsReplay::tick() {
     syncPlayClock();
-    play();
+    std::string line;
+    pacer_.play([this](unsigned id) { return listening(id); },
+                [this, &line](const std::string& tnc2) {
+                    line.clear();
+                    appendWithHexEscapes(tnc2, line);
+                    if (line.find_first_of("\r\n") == std::string::npos) {
+                        server_.hear(line);
+                    }
+                });
     commentIn_ = server_.tick(clock_.seconds());
     collect();
-    const double now = clock_.seconds();
-    std::vector<ReplayDrop> dropped;
-    for (const auto& [id, waiting] : waiting_) {
-        if (waiting.size() > kReplayMaxBacklog ||
-            (waiting.size() > 0 && now - waiting.progressAt >= kReplayStallSeconds)) {
-            dropped.push_back({id, "dropped: it does not read what it is sent"});
-        }
-    }
+    std::vector<ReplayDrop> dropped = pacer_.laggards();
     for (const ReplayDrop& drop : dropped) {
         disconnect(drop.id);
     }
@@ -133,25 +78,9 @@ std::vector<ReplayDrop> AprsIsReplay::tick() {
 }
 
 std::optional<double> AprsIsReplay::idleSeconds() const {
-    std::optional<double> idle = commentIn_;
-    const auto upTo = [&idle](double seconds) {
-        seconds = std::max(seconds, 0.0);
-        idle = idle ? std::min(*idle, seconds) : seconds;
-    };
-    if (running_) {
-        if (const auto due = player_.nextDue()) {
-            if (!player_.fast()) {
-                upTo(*due - playSeconds());
-            } else if (fastPlayMayGoOn()) {
-                upTo(0);
-            }
-        }
-    }
-    const double now = clock_.seconds();
-    for (const auto& [id, waiting] : waiting_) {
-        if (waiting.size() > 0) {
-            upTo(waiting.progressAt + kReplayStallSeconds - now);
-        }
+    std::optional<double> idle = pacer_.idleSeconds([this](unsigned id) { return listening(id); });
+    if (commentIn_ && (!idle || *commentIn_ < *idle)) {
+        idle = std::max(*commentIn_, 0.0);
     }
     return idle;
 }

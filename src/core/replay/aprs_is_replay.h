@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/replay/aprs_is_server.h"
-#include "core/replay/replay_host.h"
+#include "core/replay/replay_engine.h"
+#include "core/replay/replay_pacer.h"
 #include "core/replay/traffic_player.h"
 
-#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,28 +34,15 @@ public:
     const AprsIsServer& server() const { return server_; }
 
 private:
-    struct Waiting {
-        std::string bytes;
-        std::size_t taken = 0;
-        double progressAt = 0;
-        std::size_t size() const { return bytes.size() - taken; }
-    };
-
+    bool listening(AprsIsClientId id) const { return server_.login(id).has_value(); }
     bool anyLoggedIn() const;
     void syncPlayClock();
-    double playSeconds() const;
-    void play();
     void collect();
-    bool fastPlayMayGoOn() const;
 
     const MonotonicClock& clock_;
     AprsIsServer server_;
-    TrafficPlayer player_;
-    std::map<AprsIsClientId, Waiting> waiting_;
+    ReplayPacer pacer_;
     std::optional<double> commentIn_;
-    bool running_ = false;
-    double played_ = 0;
-    double syncedAt_ = 0;
 };
 
 } // namespace velmora

@@ -5,21 +5,14 @@
 #include <algorithm>
 
 namespace velmora {
-namespace {
-
-std::string droppedFor(const std::string& why) {
-    return "dropped: it does not read what it is sent (" + why + ")";
-}
-
-} // namespace
 
 ReplayHost::ReplayHost(const Clock& wallClock, const MonotonicClock& clock, TrafficPlayer player)
-    : clock_(clock), engine_(wallClock), player_(std::move(player)), syncedAt_(clock.seconds()) {}
+    : engine_(wallClock), pacer_(clock, std::move(player)) {}
 
 std::optional<ReplayClientId> ReplayHost::connect() {
     const auto id = engine_.connect();
     if (id) {
-        clients_[*id];
+        pacer_.addClient(*id);
     }
     return id;
 }
@@ -30,7 +23,7 @@ void ReplayHost::disconnect(ReplayClientId id) {
 }
 
 bool ReplayHost::receive(ReplayClientId id, std::string_view bytes) {
-    if (!clients_.count(id)) {
+    if (!pacer_.hasClient(id)) {
         return false;
     }
     const bool ok = engine_.receive(id, bytes);
@@ -43,126 +36,41 @@ bool ReplayHost::receive(ReplayClientId id, std::string_view bytes) {
 }
 
 std::string_view ReplayHost::unsent(ReplayClientId id) const {
-    const auto found = clients_.find(id);
-    if (found == clients_.end()) {
-        return {};
-    }
-    return std::string_view(found->second.buffer).substr(found->second.taken);
+    return pacer_.unsent(id);
 }
 
 void ReplayHost::sent(ReplayClientId id, std::size_t count) {
-    const auto found = clients_.find(id);
-    if (found == clients_.end() || count == 0) {
-        return;
-    }
-    Client& client = found->second;
-    client.taken += std::min(count, client.waiting());
-    client.progressAt = clock_.seconds();
-    if (client.waiting() == 0) {
-        client.buffer.clear();
-        client.taken = 0;
-    } else if (client.taken >= client.waiting()) {
-        // Moving what waits to the front costs no more than what was taken since the last move.
-        client.buffer.erase(0, client.taken);
-        client.taken = 0;
-    }
+    pacer_.sent(id, count);
 }
 
 std::vector<ReplayDrop> ReplayHost::tick() {
     syncPlayClock();
-    play();
+    pacer_.play([this](unsigned id) { return listening(id); },
+                [this](const std::string& tnc2) {
+                    engine_.hear(tnc2);
+                    collectOutput();
+                });
     return dropLaggards();
 }
 
 std::optional<double> ReplayHost::idleSeconds() const {
-    std::optional<double> idle;
-    const auto upTo = [&idle](double seconds) {
-        seconds = std::max(seconds, 0.0);
-        idle = idle ? std::min(*idle, seconds) : seconds;
-    };
-    if (running_) {
-        if (const auto due = player_.nextDue()) {
-            if (!player_.fast()) {
-                upTo(*due - playSeconds());
-            } else if (fastPlayMayGoOn()) {
-                upTo(0);
-            }
-        }
-    }
-    const double now = clock_.seconds();
-    for (const auto& [id, client] : clients_) {
-        if (client.waiting() > kReplayMaxBacklog) {
-            upTo(0);
-        } else if (client.waiting() > 0) {
-            upTo(client.progressAt + kReplayStallSeconds - now);
-        }
-    }
-    return idle;
-}
-
-double ReplayHost::playSeconds() const {
-    return played_ + (running_ ? clock_.seconds() - syncedAt_ : 0);
+    return pacer_.idleSeconds([this](unsigned id) { return listening(id); });
 }
 
 void ReplayHost::syncPlayClock() {
-    const double now = clock_.seconds();
-    if (running_) {
-        played_ += now - syncedAt_;
-    }
-    syncedAt_ = now;
-    running_ = engine_.anyMonitoring();
-}
-
-bool ReplayHost::fastPlayMayGoOn() const {
-    for (const auto& [id, client] : clients_) {
-        if (engine_.monitoring(id) && client.waiting() < kReplayFastBacklog) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ReplayHost::play() {
-    if (!running_) {
-        return;
-    }
-    const double now = playSeconds();
-    for (std::size_t heard = 0; heard < kReplayBatch; ++heard) {
-        const auto due = player_.nextDue();
-        if (!due || *due > now || (player_.fast() && !fastPlayMayGoOn())) {
-            break;
-        }
-        engine_.hear(player_.next().tnc2);
-        player_.advance();
-        collectOutput();
-    }
+    pacer_.syncPlayClock(engine_.anyMonitoring());
 }
 
 void ReplayHost::collectOutput() {
-    for (auto& [id, client] : clients_) {
-        if (engine_.pendingOutput(id) == 0) {
-            continue;
+    for (const unsigned id : pacer_.clientIds()) {
+        if (engine_.pendingOutput(id) != 0) {
+            pacer_.queue(id, engine_.takeOutput(id));
         }
-        if (client.waiting() == 0) {
-            client.progressAt = clock_.seconds();
-        }
-        client.buffer += engine_.takeOutput(id);
     }
 }
 
 std::vector<ReplayDrop> ReplayHost::dropLaggards() {
-    const double now = clock_.seconds();
-    std::vector<ReplayDrop> drops;
-    for (const auto& [id, client] : clients_) {
-        if (client.waiting() > kReplayMaxBacklog) {
-            drops.push_back({id, droppedFor("over " + std::to_string(kReplayMaxBacklog >> 20) +
-                                            " MiB wait for it")});
-        } else if (client.waiting() > 0 && now - client.progressAt >= kReplayStallSeconds) {
-            drops.push_back(
-                {id, droppedFor("it took none of it for " +
-                                std::to_string(static_cast<int>(kReplayStallSeconds)) + " s")});
-        }
-    }
+    std::vector<ReplayDrop> drops = pacer_.laggards();
     for (const auto& drop : drops) {
         forget(drop.id);
     }
@@ -174,7 +82,7 @@ std::vector<ReplayDrop> ReplayHost::dropLaggards() {
 
 void ReplayHost::forget(ReplayClientId id) {
     engine_.disconnect(id);
-    clients_.erase(id);
+    pacer_.removeClient(id);
 }
 
 } // namespace velmora
