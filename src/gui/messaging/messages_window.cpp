@@ -258,13 +258,6 @@ void MessagesWindow::updateStates() {
     }
 }
 
-void MessagesWindow::showConversation(const QString& correspondent) {
-    const std::size_t found = book_.findThread(correspondent.toStdString());
-    if (found < book_.threads().size()) {
-        threads_->setCurrentRow(static_cast<int>(found) + 1);
-    }
-}
-
 const ThreadEntry* MessagesWindow::chosenSentEntry() const {
     const std::size_t shown = shownThread();
     const int row = entries_->currentRow();

@@ -27,8 +27,6 @@ public:
 
     // Follows a change of the conversations.
     void conversationsChanged(const ConversationChange& change);
-    // Shows the conversation with `correspondent`, if there is one.
-    void showConversation(const QString& correspondent);
     // Whether the user can be taken to have read what it shows: shown and the active window.
     bool isBeingRead() const;
     // Marks what it shows read when it is being read; the program calls it when the window
@@ -40,7 +38,6 @@ public:
     QListWidget* threadList() const { return threads_; }
     QListWidget* entryList() const { return entries_; }
     QLineEdit* replyEdit() const { return reply_; }
-    QPushButton* replyButton() const { return send_; }
     QPushButton* resendButton() const { return resend_; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* refusalNote() const { return note_; }
