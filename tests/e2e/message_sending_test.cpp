@@ -79,14 +79,21 @@ TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     EXPECT_EQ(sent[0].rfind("NOCALL-9>CQ::AB1CD-9  :Meet at the bridge ", 0), 0u) << sent[0];
     EXPECT_EQ(sent[1], sent[0]);
 
+    const long long dueBeforeAck = message().dueAt;
     engine.play({"AB1CD-9>APRS,WIDE1-1::NOCALL-9 :ack1"});
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return message().state == SendState::Acknowledged; }, kSendingWaitMs))
         << engine.log();
     const int tries = message().tries;
+    const long long lastDue = std::max(dueBeforeAck, message().dueAt);
 
-    // Longer than any wait the schedule could still have had left.
-    QTest::qWait(10000);
+    // Once the send the schedule still held has come due, a second message: the engine sends in
+    // order, so a late resend of the first would be on air before it.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return secondsSinceEpoch(clock.now()) > lastDue; }, kSendingWaitMs));
+    window->messageWindows().model().send(QStringLiteral("AB1CD-9"), QStringLiteral("Marker"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOnAir("2").empty(); }, kSendingWaitMs))
+        << engine.log();
     EXPECT_EQ(message().state, SendState::Acknowledged);
     EXPECT_EQ(message().tries, tries);
     EXPECT_EQ(sentOnAir("1").size(), static_cast<std::size_t>(tries)) << engine.log();
