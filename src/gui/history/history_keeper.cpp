@@ -175,10 +175,13 @@ void HistoryKeeper::write() {
     if (!recorder_.hasPending()) {
         return;
     }
-    post([this, batch = recorder_.take()](HistoryDatabase& database) {
+    post([this, batch = recorder_.take(), cap = retention_.maxBytes](HistoryDatabase& database) {
         QElapsedTimer took;
         took.start();
         HistoryResult result = database.write(batch);
+        if (result.ok()) {
+            result = database.keepWithin(cap);
+        }
         const double milliseconds = static_cast<double>(took.nsecsElapsed()) / 1e6;
         ++writeTimes_.writes;
         writeTimes_.totalMilliseconds += milliseconds;
@@ -236,8 +239,9 @@ bool HistoryKeeper::handle(const HistoryResult& result) {
         return false;
     }
     failed_ = false;
+    const bool carried = opening.database->carryOver(*aside);
     writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
-    tell(HistoryDatabase::setAsideNote(file, *aside));
+    tell(HistoryDatabase::setAsideNote(file, *aside, carried));
     return false;
 }
 

@@ -1,5 +1,6 @@
 // The station history in the program: start-up restores the tables from it, what reception records
-// is collected and written at most once a second, old records are pruned at start and every hour,
+// is collected and written at most once a second and the size cap is kept at each write, old
+// records are pruned at start and every hour,
 // and the File menu exports from it. When it cannot be written the program goes on without it.
 #pragma once
 
