@@ -234,33 +234,15 @@ int readUserVersion(sqlite3* db, int& version) {
     return code;
 }
 
-// The first row of `sql` as text; SQLite's code when there is none.
-int firstText(sqlite3* db, const char* sql, std::string& text) {
-    Statement query;
-    int code = query.prepare(db, sql);
-    if (code == SQLITE_OK && (code = query.step()) == SQLITE_ROW) {
-        text = query.text(0);
-        query.reset();
-        return SQLITE_OK;
-    }
-    return code == SQLITE_DONE ? SQLITE_CORRUPT : code;
-}
-
-// The schema of a damaged file may read well while its pages do not: SQLite's quick check reads
-// every page of every table and index (about a second for 100 MB). A missing table is damage too.
-int checkWhole(sqlite3* db) {
+// A file without one of the tables every version has is damaged, though the rest may read.
+int checkTables(sqlite3* db) {
     for (const char* table : kTables) {
         const std::string sql = std::string("SELECT 1 FROM \"") + table + "\" LIMIT 0";
         if (Statement query; query.prepare(db, sql.c_str()) != SQLITE_OK) {
             return SQLITE_CORRUPT;
         }
     }
-    std::string verdict;
-    const int code = firstText(db, "PRAGMA quick_check(1)", verdict);
-    if (code != SQLITE_OK) {
-        return code;
-    }
-    return verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    return SQLITE_OK;
 }
 
 struct Connection {
@@ -290,7 +272,7 @@ Connection connect(const std::filesystem::path& file, long long maxPages) {
         connection.code = history_detail::migrate(connection.db, version);
     }
     if (connection.code == SQLITE_OK) {
-        connection.code = checkWhole(connection.db);
+        connection.code = checkTables(connection.db);
     }
     return connection;
 }

@@ -65,9 +65,9 @@ public:
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
-    // Opens `file`, creating it and its schema when missing. A file SQLite reports as corrupt,
-    // that fails its quick check or misses a table is renamed aside (corruptAsideName, with its
-    // -wal and -shm files) and a new one is made with the records of the old one that still read.
+    // Opens `file`, creating it and its schema when missing. A file SQLite reports as corrupt or
+    // that misses a table is renamed aside (corruptAsideName, with its -wal and -shm files) and a
+    // new one is made with the records of the old one that still read.
     // `maxPages`, when not 0, limits the file's size in pages (as a full disk would).
     [[nodiscard]] static HistoryOpening open(const std::filesystem::path& file,
                                              const LocalDateTime& now, long long maxPages = 0);
@@ -96,8 +96,13 @@ public:
     void requestStop();
     bool stopRequested() const { return stop_; }
 
+    // SQLite's quick check of every page of every table and index (about a second for 100 MB,
+    // so it runs on the history's thread, where a stop cuts it short): Corrupt when it fails.
+    [[nodiscard]] HistoryResult check();
+
     // Copies the records of the set-aside file `aside` that still read into this (new) history,
-    // table by table: a table that fails to read is left out. True when any record came over.
+    // table by table: a table that fails to read, or that a stop cuts short, is left out. True
+    // when any record came over.
     bool carryOver(const std::filesystem::path& aside);
 
     // Every station kept, most recently heard first.

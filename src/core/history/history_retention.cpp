@@ -143,6 +143,19 @@ HistoryResult HistoryDatabase::prune(long long now, const RetentionLimits& limit
     return releasePages();
 }
 
+HistoryResult HistoryDatabase::check() {
+    const LongWork work(longWork_);
+    Statement query;
+    int code = query.prepare(db_, "PRAGMA quick_check(1)");
+    if (code == SQLITE_OK && (code = query.step()) == SQLITE_ROW) {
+        const std::string verdict = query.text(0);
+        query.reset();
+        return verdict == "ok" ? HistoryResult{}
+                               : HistoryResult{HistoryFailure::Corrupt, "damaged: " + verdict};
+    }
+    return endLongWork(code);
+}
+
 HistoryResult HistoryDatabase::keepWithin(long long maxBytes) {
     if (usedBytes() <= maxBytes) {
         return {};

@@ -78,9 +78,11 @@ bool HistoryDatabase::carryOver(const std::filesystem::path& aside) {
         return false;
     }
     bool carried = false;
+    longWork_ = true;
     for (const char* table : kCarriedTables) {
         carried = carryTable(db_, table) || carried;
     }
+    longWork_ = false;
     const std::string detach = std::string("DETACH ") + kSalvage;
     execute(db_, detach.c_str());
     return carried;

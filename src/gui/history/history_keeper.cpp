@@ -94,6 +94,7 @@ void HistoryKeeper::start() {
     if (!handle(restored) && !writer_) {
         return;
     }
+    post([](HistoryDatabase& database) { return database.check(); });
     prune();
     watch(true);
 }
@@ -239,10 +240,22 @@ bool HistoryKeeper::handle(const HistoryResult& result) {
         return false;
     }
     failed_ = false;
-    const bool carried = opening.database->carryOver(*aside);
     writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
-    tell(HistoryDatabase::setAsideNote(file, *aside, carried));
+    tell(HistoryDatabase::setAsideNote(file, *aside));
+    carryOver(*aside);
     return false;
+}
+
+// On the history's thread: a damaged file can be big, and the program must be able to end.
+void HistoryKeeper::carryOver(const std::filesystem::path& aside) {
+    writer_->post([this, aside](HistoryDatabase& database) {
+        if (database.carryOver(aside)) {
+            const std::string note = "History: the records of " + aside.filename().string() +
+                                     " that still read were carried into the new history";
+            QMetaObject::invokeMethod(
+                this, [this, note] { tell(note); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 void HistoryKeeper::stop(const std::string& note) {

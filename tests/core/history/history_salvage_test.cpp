@@ -4,12 +4,10 @@
 #include "history_fixture.h"
 
 #include <fstream>
-#include <gmock/gmock.h>
 
 namespace velmora {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::HistoryTest;
 using testing::RecordedStation;
 
@@ -80,24 +78,31 @@ TEST_F(SalvageTest, AHistoryMissingATableIsSetAsideAndWhatReadsComesBack) {
     }
 }
 
-// Damage inside the traffic's pages, where no look at the schema goes, is found at start; the
-// stations, written before the traffic, still read and come back.
-TEST_F(SalvageTest, PagesDamagedInsideTheTrafficAreFoundAtStart) {
-    writeHistory(3000);
-    const long long size = static_cast<long long>(std::filesystem::file_size(file()));
-    ASSERT_GT(size, 200 * 4096);
+// Damage inside the traffic's pages, where no look at the schema goes, is found by the check;
+// set aside, the file gives the new history the stations, written before the traffic.
+TEST_F(SalvageTest, PagesDamagedInsideTheTrafficFailTheCheckAndTheRestComesOver) {
+    writeHistory(4000);
+    const long long pages = static_cast<long long>(std::filesystem::file_size(file())) / 4096;
+    ASSERT_GT(pages, 200);
     {
         std::fstream bytes(file(), std::ios::in | std::ios::out | std::ios::binary);
-        for (long long page = size / 4096 - 20; page < size / 4096 - 2; page += 3) {
+        for (long long page = pages - 20; page < pages - 2; page += 3) {
             bytes.seekp(page * 4096);
             bytes.write(std::string(4096, '\x5A').data(), 4096);
         }
     }
-    HistoryOpening opening = reopen();
-    ASSERT_TRUE(opening.database) << opening.note;
-    EXPECT_THAT(opening.note, HasSubstr("set aside as velmora.db.corrupt-2026-12-12"));
+    auto damaged = open();
+    const HistoryResult checked = damaged->check();
+    EXPECT_EQ(checked.failure, HistoryFailure::Corrupt) << checked.error;
+    damaged.reset();
+
+    const auto aside = HistoryDatabase::setAside(file(), clock.now());
+    ASSERT_TRUE(aside);
+    auto fresh = open();
+    EXPECT_TRUE(fresh->carryOver(*aside));
+    EXPECT_TRUE(fresh->check().ok());
     RestoredHistory restored;
-    ASSERT_TRUE(opening.database->restore({}, restored).ok());
+    ASSERT_TRUE(fresh->restore({}, restored).ok());
     ASSERT_EQ(restored.stations.size(), 3u);
     EXPECT_EQ(restored.stations[0].track.size(), 2u);
     EXPECT_EQ(restored.nextMessageNumber, 42);

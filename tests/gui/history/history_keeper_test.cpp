@@ -12,6 +12,7 @@
 #include "support/table_lines.h"
 
 #include <QListWidget>
+#include <fstream>
 #include <memory>
 
 namespace velmora::testing {
@@ -226,6 +227,42 @@ TEST_F(HistoryKeeperTest, ACorruptFileIsSetAsideWithANoteAndANewHistoryStarts) {
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
     window.reset();
     EXPECT_EQ(startProgram()->station().stations().stationCount(), 1);
+}
+
+// Pages damaged inside the traffic read nowhere at start-up but fail the file's check: the file
+// goes aside, and what still reads of it is the new history's.
+TEST_F(HistoryKeeperTest, DamageInsideTheTrafficIsFoundAtStartAndTheRestIsKept) {
+    {
+        auto window = startProgram();
+        hearTraffic(*window);
+        for (int i = 0; i < 4000; ++i) {
+            receive(*window, "GH3IJ>APRS:>" + std::string(200, static_cast<char>('a' + i % 26)));
+        }
+    }
+    const auto file = home.path() / kHistoryFileName;
+    const long long pages = static_cast<long long>(std::filesystem::file_size(file)) / 4096;
+    ASSERT_GT(pages, 200);
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        for (long long page = pages - 20; page < pages - 2; page += 3) {
+            bytes.seekp(page * 4096);
+            bytes.write(std::string(4096, '\x5A').data(), 4096);
+        }
+    }
+    auto window = startProgram();
+    EXPECT_EQ(window->station().stations().stationCount(), 3);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return statusLabel(*window).find("carried into the new history") != std::string::npos;
+        },
+        30000))
+        << statusLabel(*window);
+    EXPECT_TRUE(home.exists("velmora.db.corrupt-2026-12-12"));
+    EXPECT_TRUE(window->history().isOn());
+    window.reset();
+    auto again = startProgram();
+    EXPECT_EQ(again->station().stations().stationCount(), 3);
+    EXPECT_EQ(tracks(*again)[0].size(), 2u);
 }
 
 TEST_F(HistoryKeeperTest, TheFileMenuExportsStationsTrackAndTraffic) {
