@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <system_error>
 #include <unordered_map>
@@ -17,6 +16,7 @@ namespace velmora {
 
 using history_detail::execute;
 using history_detail::failureOf;
+using history_detail::hasForeignHeader;
 using history_detail::resultOf;
 using history_detail::Statement;
 
@@ -25,8 +25,13 @@ namespace {
 constexpr const char* kNextNumberCounter = "next_message_number";
 // Another program holding the file is a lock that does not pass; the writer must not wait.
 constexpr int kBusyMilliseconds = 100;
-// Retention over the size cap takes the oldest records in steps of this share of the table.
-constexpr long long kPruneShare = 10;
+// A stop is looked at every this many steps of SQLite's machine (well under a millisecond).
+constexpr int kProgressSteps = 1000;
+// The write-ahead log is cut back to this after it grew for a big transaction.
+constexpr long long kWalLimitBytes = 4LL * 1024 * 1024;
+// The tables every version of the schema has; a file without one of them is damaged.
+constexpr const char* kTables[] = {"stations",      "positions", "messages",
+                                   "sent_messages", "counters",  "traffic"};
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -132,11 +137,15 @@ StoredStation readStation(const Statement& row, int first) {
         record.speedKnots = row.real(first + 11);
     }
     record.detailLines = splitLines(row.text(first + 12));
+    record.commentText = row.text(first + 13);
+    station.frames =
+        static_cast<std::uint32_t>(std::clamp(row.integer(first + 14), 1LL, 0xFFFFFFFFLL));
     return station;
 }
 
-constexpr const char* kStationColumns = "key, slot, heard_at, callsign, lat, lon, status, path, "
-                                        "comment, symbol, course, speed, details";
+constexpr const char* kStationColumns =
+    "key, slot, heard_at, callsign, lat, lon, status, path, "
+    "comment, symbol, course, speed, details, comment_text, frames";
 
 } // namespace
 
@@ -161,7 +170,18 @@ std::filesystem::path corruptAsideName(const std::filesystem::path& file,
 }
 
 HistoryDatabase::HistoryDatabase(sqlite3* db, std::filesystem::path file)
-    : db_(db), file_(std::move(file)), statements_(std::make_unique<Statements>()) {}
+    : db_(db), file_(std::move(file)), statements_(std::make_unique<Statements>()) {
+    sqlite3_progress_handler(db_, kProgressSteps, &HistoryDatabase::onProgress, this);
+}
+
+int HistoryDatabase::onProgress(void* database) {
+    const auto* self = static_cast<const HistoryDatabase*>(database);
+    return self->longWork_ && self->stop_ ? 1 : 0;
+}
+
+void HistoryDatabase::requestStop() {
+    stop_ = true;
+}
 
 HistoryDatabase::~HistoryDatabase() {
     statements_.reset();
@@ -177,11 +197,20 @@ int setUp(sqlite3* db, long long maxPages) {
     // One program at a time: a second one finds the file locked and goes on without history.
     int code = execute(db, "PRAGMA locking_mode=EXCLUSIVE");
     if (code == SQLITE_OK) {
+        // Only a new file takes it here, before its first page is written; an older one gets
+        // it from a VACUUM at its next prune.
+        code = execute(db, "PRAGMA auto_vacuum=INCREMENTAL");
+    }
+    if (code == SQLITE_OK) {
         // The first read of the file: a file that is no database fails here.
         code = execute(db, "PRAGMA journal_mode=WAL");
     }
     if (code == SQLITE_OK) {
         code = execute(db, "PRAGMA synchronous=NORMAL");
+    }
+    if (code == SQLITE_OK) {
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes);
+        code = execute(db, limit.c_str());
     }
     if (code == SQLITE_OK && maxPages > 0) {
         const std::string limit = "PRAGMA max_page_count=" + std::to_string(maxPages);
@@ -205,22 +234,21 @@ int readUserVersion(sqlite3* db, int& version) {
     return code;
 }
 
+// A file without one of the tables every version has is damaged, though the rest may read.
+int checkTables(sqlite3* db) {
+    for (const char* table : kTables) {
+        const std::string sql = std::string("SELECT 1 FROM \"") + table + "\" LIMIT 0";
+        if (Statement query; query.prepare(db, sql.c_str()) != SQLITE_OK) {
+            return SQLITE_CORRUPT;
+        }
+    }
+    return SQLITE_OK;
+}
+
 struct Connection {
     sqlite3* db = nullptr;
     int code = SQLITE_OK;
 };
-
-// A file that does not begin as every SQLite database does is set aside before SQLite opens it,
-// so that its -wal file stays as it was too.
-bool hasForeignHeader(const std::filesystem::path& file) {
-    static constexpr std::string_view kHeader("SQLite format 3\0", 16);
-    std::ifstream in(file, std::ios::binary);
-    char start[16] = {};
-    if (!in || !in.read(start, sizeof start)) {
-        return in.gcount() > 0; // empty or missing: a new database; a few bytes: none at all
-    }
-    return std::string_view(start, sizeof start) != kHeader;
-}
 
 Connection connect(const std::filesystem::path& file, long long maxPages) {
     Connection connection;
@@ -244,9 +272,7 @@ Connection connect(const std::filesystem::path& file, long long maxPages) {
         connection.code = history_detail::migrate(connection.db, version);
     }
     if (connection.code == SQLITE_OK) {
-        // The schema of a damaged file may read well while its pages do not: a look at every
-        // table's first page finds most damage before the first write does.
-        connection.code = execute(connection.db, "SELECT count(*) FROM sqlite_schema");
+        connection.code = checkTables(connection.db);
     }
     return connection;
 }
@@ -269,6 +295,7 @@ std::string unavailableNote(const HistoryResult& result, const std::filesystem::
 HistoryOpening HistoryDatabase::open(const std::filesystem::path& file, const LocalDateTime& now,
                                      long long maxPages) {
     HistoryOpening opening;
+    std::optional<std::filesystem::path> carried;
     Connection connection = connect(file, maxPages);
     if (failureOf(connection.code) == HistoryFailure::Corrupt) {
         sqlite3_close_v2(connection.db);
@@ -280,6 +307,7 @@ HistoryOpening HistoryDatabase::open(const std::filesystem::path& file, const Lo
         }
         opening.note = setAsideNote(file, *aside);
         connection = connect(file, maxPages);
+        carried = *aside;
     }
     if (connection.code == SQLITE_MISMATCH) {
         sqlite3_close_v2(connection.db);
@@ -294,6 +322,9 @@ HistoryOpening HistoryDatabase::open(const std::filesystem::path& file, const Lo
         return opening;
     }
     std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(connection.db, file));
+    if (carried && database->carryOver(*carried)) {
+        opening.note = setAsideNote(file, *carried, true);
+    }
     opening.result = database->prepare();
     if (!opening.result.ok()) {
         opening.note = unavailableNote(opening.result, file);
@@ -317,9 +348,10 @@ std::optional<std::filesystem::path> HistoryDatabase::setAside(const std::filesy
 }
 
 std::string HistoryDatabase::setAsideNote(const std::filesystem::path& file,
-                                          const std::filesystem::path& aside) {
+                                          const std::filesystem::path& aside, bool carried) {
     return "History: " + file.filename().string() + " was damaged; it was set aside as " +
-           aside.filename().string() + " and a new history started";
+           aside.filename().string() + " and a new history started" +
+           (carried ? " with the records that still read" : "");
 }
 
 HistoryResult HistoryDatabase::failure(int code) const {
@@ -331,10 +363,11 @@ HistoryResult HistoryDatabase::prepare() {
     const std::pair<Statement*, const char*> all[] = {
         {&s.upsertStation,
          "INSERT INTO stations(key, slot, heard_at, callsign, lat, lon, status, path, comment, "
-         "symbol, course, speed, details) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-         "?12, ?13) ON CONFLICT(key) DO UPDATE SET slot = ?2, heard_at = ?3, callsign = ?4, "
-         "lat = ?5, lon = ?6, status = ?7, path = ?8, comment = ?9, symbol = ?10, course = ?11, "
-         "speed = ?12, details = ?13 RETURNING id"},
+         "symbol, course, speed, details, comment_text, frames) VALUES(?1, ?2, ?3, ?4, ?5, ?6, "
+         "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15) ON CONFLICT(key) DO UPDATE SET slot = ?2, "
+         "heard_at = ?3, callsign = ?4, lat = ?5, lon = ?6, status = ?7, path = ?8, comment = ?9, "
+         "symbol = ?10, course = ?11, speed = ?12, details = ?13, comment_text = ?14, "
+         "frames = ?15 RETURNING id"},
         {&s.stationId, "SELECT id FROM stations WHERE key = ?1"},
         {&s.insertPosition, "INSERT OR IGNORE INTO positions(station_id, time, lat, lon, via, "
                             "internet) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"},
@@ -396,6 +429,8 @@ HistoryResult HistoryDatabase::writeAll(const HistoryBatch& batch) {
         r.courseDegrees ? st.bind(11, static_cast<long long>(*r.courseDegrees)) : st.bindNull(11);
         r.speedKnots ? st.bind(12, *r.speedKnots) : st.bindNull(12);
         st.bind(13, joinLines(r.detailLines));
+        st.bind(14, r.commentText);
+        st.bind(15, static_cast<long long>(station.frames));
         const int code = st.step();
         if (code != SQLITE_ROW) {
             return failure(code);
@@ -613,58 +648,6 @@ long long HistoryDatabase::usedBytes() {
 int HistoryDatabase::schemaVersion() {
     int version = 0;
     return readUserVersion(db_, version) == SQLITE_OK ? version : -1;
-}
-
-HistoryResult HistoryDatabase::pruneOldest(const char* table, long long maxBytes) {
-    // Each pass takes a tenth of what is left, so a file far over the cap needs few passes.
-    const std::string sql = std::string("DELETE FROM ") + table + " WHERE rowid IN (SELECT rowid " +
-                            "FROM " + table + " ORDER BY time LIMIT (SELECT count(*) / " +
-                            std::to_string(kPruneShare) + " + 1 FROM " + table + "))";
-    const std::string count = std::string("SELECT count(*) FROM ") + table;
-    for (int pass = 0; pass < 64 && usedBytes() > maxBytes; ++pass) {
-        Statement rows;
-        int code = rows.prepare(db_, count.c_str());
-        if (code == SQLITE_OK && (code = rows.step()) == SQLITE_ROW && rows.integer(0) == 0) {
-            break;
-        }
-        rows.reset();
-        if (code = execute(db_, sql.c_str()); code != SQLITE_OK) {
-            return failure(code);
-        }
-    }
-    return {};
-}
-
-HistoryResult HistoryDatabase::prune(long long now, const RetentionLimits& limits) {
-    const long long oldest = now - static_cast<long long>(limits.days) * 86400;
-    const std::string cutoff = std::to_string(oldest);
-    const std::string byAge[] = {
-        "DELETE FROM traffic WHERE time < " + cutoff,
-        "DELETE FROM positions WHERE time < " + cutoff,
-        "DELETE FROM messages WHERE time < " + cutoff,
-        "DELETE FROM stations WHERE heard_at < " + cutoff,
-    };
-    for (const std::string& sql : byAge) {
-        if (const int code = execute(db_, sql.c_str()); code != SQLITE_OK) {
-            return failure(code);
-        }
-    }
-    // The traffic is the bulk and the least missed; positions go only when it is not enough.
-    // (A WITHOUT ROWID table has no rowid: its oldest go by their time.)
-    if (HistoryResult result = pruneOldest("traffic", limits.maxBytes); !result.ok()) {
-        return result;
-    }
-    if (usedBytes() > limits.maxBytes) {
-        const std::string sql = "DELETE FROM positions WHERE time <= (SELECT time FROM positions "
-                                "ORDER BY time LIMIT 1 OFFSET (SELECT count(*) / " +
-                                std::to_string(kPruneShare) + " FROM positions))";
-        for (int pass = 0; pass < 64 && usedBytes() > limits.maxBytes; ++pass) {
-            if (const int code = execute(db_, sql.c_str()); code != SQLITE_OK) {
-                return failure(code);
-            }
-        }
-    }
-    return {};
 }
 
 HistoryResult HistoryDatabase::stations(std::vector<StoredStation>& out) {

@@ -5,6 +5,7 @@
 #include "core/app/clock.h"
 #include "core/history/history_records.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,7 +19,7 @@ namespace velmora {
 
 inline constexpr const char* kHistoryFileName = "velmora.db";
 // The schema this program writes; a file of a newer one is left alone.
-inline constexpr int kHistorySchemaVersion = 2;
+inline constexpr int kHistorySchemaVersion = 3;
 
 // Why an operation on the database failed; the caller decides what goes on.
 enum class HistoryFailure {
@@ -50,8 +51,9 @@ struct HistoryOpening {
     std::string note;
 };
 
-// Pruning: records older than `days` go, then the oldest traffic and positions until the file
-// uses at most `maxBytes`.
+// Pruning: records older than `days` go, then, when the file uses more than `maxBytes`, the
+// oldest traffic and positions until it uses at most nine tenths of it, so that a full history
+// is not pruned again at every write.
 struct RetentionLimits {
     int days = 30;
     long long maxBytes = 500LL * 1024 * 1024;
@@ -63,8 +65,9 @@ public:
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
-    // Opens `file`, creating it and its schema when missing. A file SQLite reports as corrupt is
-    // renamed aside (corruptAsideName, with its -wal and -shm files) and a new one is made.
+    // Opens `file`, creating it and its schema when missing. A file SQLite reports as corrupt or
+    // that misses a table is renamed aside (corruptAsideName, with its -wal and -shm files) and a
+    // new one is made with the records of the old one that still read.
     // `maxPages`, when not 0, limits the file's size in pages (as a full disk would).
     [[nodiscard]] static HistoryOpening open(const std::filesystem::path& file,
                                              const LocalDateTime& now, long long maxPages = 0);
@@ -73,9 +76,9 @@ public:
     // went under, or nullopt when it could not be renamed. Close the database first.
     [[nodiscard]] static std::optional<std::filesystem::path>
     setAside(const std::filesystem::path& file, const LocalDateTime& now);
-    // The note that says so.
+    // The note that says so (and that records of it were carried over).
     static std::string setAsideNote(const std::filesystem::path& file,
-                                    const std::filesystem::path& aside);
+                                    const std::filesystem::path& aside, bool carried = false);
 
     // Stores the batch in one transaction: all of it or, on failure, none.
     [[nodiscard]] HistoryResult write(const HistoryBatch& batch);
@@ -83,8 +86,24 @@ public:
     // The newest entries up to `limits`, as the tables held them when they were last written.
     [[nodiscard]] HistoryResult restore(const RestoreLimits& limits, RestoredHistory& restored);
 
-    // Deletes what is older than the limits allow at `now`.
+    // Deletes what is older than the limits allow at `now`, and what is over the size cap. The
+    // pages freed go back to the disk and the write-ahead log is emptied.
     [[nodiscard]] HistoryResult prune(long long now, const RetentionLimits& limits);
+    // The size cap alone, as a write leaves the file: nothing to do while under it.
+    [[nodiscard]] HistoryResult keepWithin(long long maxBytes);
+    // From any thread: long work (pruning, giving pages back) ends at its next step, leaving the
+    // file as consistent as after any transaction. Writes go on as before.
+    void requestStop();
+    bool stopRequested() const { return stop_; }
+
+    // SQLite's quick check of every page of every table and index (about a second for 100 MB,
+    // so it runs on the history's thread, where a stop cuts it short): Corrupt when it fails.
+    [[nodiscard]] HistoryResult check();
+
+    // Copies the records of the set-aside file `aside` that still read into this (new) history,
+    // table by table: a table that fails to read, or that a stop cuts short, is left out. True
+    // when any record came over.
+    bool carryOver(const std::filesystem::path& aside);
 
     // Every station kept, most recently heard first.
     [[nodiscard]] HistoryResult stations(std::vector<StoredStation>& out);
@@ -105,11 +124,19 @@ private:
     HistoryResult prepare();
     HistoryResult writeAll(const HistoryBatch& batch);
     HistoryResult failure(int code) const;
-    HistoryResult pruneOldest(const char* table, long long maxBytes);
+    struct Rows;
+    HistoryResult deleteAll(const Rows& rows);
+    int deleteBatch(const Rows& rows, long long limit, bool& more);
+    HistoryResult trimTo(long long bytes);
+    HistoryResult releasePages();
+    HistoryResult endLongWork(int code);
+    static int onProgress(void* database);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::unique_ptr<Statements> statements_;
+    std::atomic<bool> stop_{false};
+    bool longWork_ = false; // on the connection's thread only: its statements may be cut short
 };
 
 } // namespace velmora

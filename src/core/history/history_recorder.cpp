@@ -1,6 +1,7 @@
 // Collecting the history's records as the tables change.
 #include "core/history/history_recorder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -18,6 +19,24 @@ std::string sentKey(const OutgoingMessage& message) {
 
 } // namespace
 
+std::string keptTrafficText(std::string_view monitor) {
+    const std::size_t headerEnd = monitor.find('\r');
+    std::string kept(monitor.substr(0, std::min(headerEnd, kKeptHeaderBytes)));
+    if (headerEnd == std::string_view::npos) {
+        return kept;
+    }
+    kept += '\r';
+    std::string_view info = monitor.substr(headerEnd + 1);
+    if (info.size() > kKeptInfoBytes + 1) { // the closing "\r" is no information
+        info = info.substr(0, kKeptInfoBytes);
+        kept += info;
+        kept += '\r';
+    } else {
+        kept += info;
+    }
+    return kept;
+}
+
 HistoryRecorder::HistoryRecorder(const StationTable& stations, const Clock& clock)
     : stations_(stations), clock_(clock) {}
 
@@ -26,8 +45,8 @@ void HistoryRecorder::stationHeard(std::size_t index) {
     if (index >= stations_.stationCount() || stations_.keyOf(index).empty()) {
         return;
     }
-    StoredStation station{stations_.keyOf(index), index, stations_.heardAt(index),
-                          stations_[index]};
+    StoredStation station{stations_.keyOf(index), index, stations_.heardAt(index), stations_[index],
+                          stations_.framesHeard(index)};
     const auto [it, added] = stationInBatch_.try_emplace(station.key, batch_.stations.size());
     if (added) {
         batch_.stations.push_back(std::move(station));
@@ -60,7 +79,7 @@ void HistoryRecorder::frameHandled(const AgwFrame& frame, HeardThrough through) 
                        : frame.kind == 'T'               ? TrafficDirection::Sent
                                                          : TrafficDirection::Received;
     record.port = frame.port;
-    record.bytes = frame.data;
+    record.bytes = keptTrafficText(frame.data);
     batch_.traffic.push_back(std::move(record));
 }
 

@@ -13,9 +13,20 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace velmora {
+
+// The most of a frame's information the traffic keeps: all that an AX.25 frame can carry.
+inline constexpr std::size_t kKeptInfoBytes = 256;
+// And of its monitor header line (the addresses, the frame's kind and length, the time).
+inline constexpr std::size_t kKeptHeaderBytes = 256;
+
+// A frame's monitor text ("header\rinformation\r") as the traffic keeps it: the header and the
+// information each cut at the lengths above, so that a flood of oversized frames cannot swell
+// the history.
+[[nodiscard]] std::string keptTrafficText(std::string_view monitor);
 
 class HistoryRecorder : public StationTableListener, public MessageTableListener {
 public:

@@ -9,6 +9,7 @@
 #include "core/station/station_table.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +20,11 @@ namespace velmora {
 
 // A station's entry of the table and when it was last heard.
 struct StoredStation {
-    std::string key;        // the callsign it is found by (StationTable::keyOf)
-    std::size_t slot = 0;   // its place in the table when last heard
-    long long heardAt = 0;  // when last heard
-    StationRecord record{}; // the table entry
+    std::string key;          // the callsign it is found by (StationTable::keyOf)
+    std::size_t slot = 0;     // its place in the table when last heard
+    long long heardAt = 0;    // when last heard
+    StationRecord record{};   // the table entry
+    std::uint32_t frames = 1; // the frames it was heard in since it took its slot
 
     bool operator==(const StoredStation&) const = default;
 };

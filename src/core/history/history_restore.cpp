@@ -32,6 +32,7 @@ void restoreStations(const std::vector<RestoredStation>& restored, StationTable&
     for (const std::size_t index : order) {
         stations.markHeard(index);
         stations.setHeardAt(index, restored[index].station.heardAt);
+        stations.setFramesHeard(index, restored[index].station.frames);
     }
 }
 

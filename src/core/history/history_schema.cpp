@@ -11,7 +11,8 @@ namespace velmora::history_detail {
 namespace {
 
 // Step 1 made the tables; step 2 says for each position whether it came through the internet
-// and indexes the times that retention and exports look up.
+// and indexes the times that retention and exports look up; step 3 keeps the comment as the
+// lists show it and the frames each station was heard in.
 constexpr std::array<const char*, kHistorySchemaVersion> kSchemaSteps{{
     R"sql(
 CREATE TABLE stations(
@@ -71,6 +72,10 @@ CREATE INDEX positions_time ON positions(time);
 CREATE INDEX traffic_time ON traffic(time);
 CREATE INDEX messages_time ON messages(time);
 CREATE INDEX stations_heard_at ON stations(heard_at);
+)sql",
+    R"sql(
+ALTER TABLE stations ADD COLUMN comment_text TEXT NOT NULL DEFAULT '';
+ALTER TABLE stations ADD COLUMN frames INTEGER NOT NULL DEFAULT 1;
 )sql",
 }};
 

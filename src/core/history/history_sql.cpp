@@ -1,6 +1,8 @@
 // Prepared statements and result codes of the history's SQLite connection.
 #include "core/history/history_sql.h"
 
+#include <fstream>
+
 namespace velmora::history_detail {
 
 HistoryFailure failureOf(int code) {
@@ -100,6 +102,16 @@ double Statement::real(int column) const {
 
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+bool hasForeignHeader(const std::filesystem::path& file) {
+    static constexpr std::string_view kHeader("SQLite format 3\0", 16);
+    std::ifstream in(file, std::ios::binary);
+    char start[16] = {};
+    if (!in || !in.read(start, sizeof start)) {
+        return in.gcount() > 0; // empty or missing: a new database; a few bytes: none at all
+    }
+    return std::string_view(start, sizeof start) != kHeader;
 }
 
 int execute(sqlite3* db, const char* sql) {

@@ -4,6 +4,7 @@
 
 #include "core/history/history_database.h"
 
+#include <filesystem>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
 private:
     sqlite3_stmt* statement_ = nullptr;
 };
+
+// True when `file` has bytes but does not begin as every SQLite database does: such a file is
+// set aside before SQLite opens it, so that its -wal file stays as it was too.
+bool hasForeignHeader(const std::filesystem::path& file);
 
 // Runs SQL that returns no rows; SQLITE_OK or the error.
 int execute(sqlite3* db, const char* sql);

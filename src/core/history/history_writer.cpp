@@ -9,6 +9,7 @@ HistoryWriter::HistoryWriter(std::unique_ptr<HistoryDatabase> database)
     : database_(std::move(database)), thread_([this] { run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
+    database_->requestStop(); // a long prune must not hold up the program's end
     {
         const std::lock_guard lock(mutex_);
         ending_ = true;

@@ -19,7 +19,9 @@ public:
     using Task = std::function<void(HistoryDatabase&)>;
 
     explicit HistoryWriter(std::unique_ptr<HistoryDatabase> database);
-    ~HistoryWriter(); // runs what is queued, then ends the thread and closes the database
+    // Cuts long work short (HistoryDatabase::requestStop), runs what is queued, then ends the
+    // thread and closes the database.
+    ~HistoryWriter();
     HistoryWriter(const HistoryWriter&) = delete;
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 

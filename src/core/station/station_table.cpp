@@ -156,6 +156,13 @@ void StationTable::setHeardAt(std::size_t index, long long seconds) {
     }
 }
 
+void StationTable::setFramesHeard(std::size_t index, std::uint32_t frames) {
+    if (index < stationCount_) {
+        framesHeard_[index] = frames;
+        ++revision_;
+    }
+}
+
 std::uint32_t StationTable::framesHeard(std::size_t index) const {
     return index < framesHeard_.size() ? framesHeard_[index] : 0;
 }

@@ -94,6 +94,8 @@ public:
     void markHeard(std::size_t index);
     // The frames the station in slot `index` was heard in since it took the slot.
     std::uint32_t framesHeard(std::size_t index) const;
+    // Puts back the frames count of a used slot, as a restored history held it.
+    void setFramesHeard(std::size_t index, std::uint32_t frames);
 
     // Goes up with every change of the table: a reader that saw the same number has nothing new
     // to read.

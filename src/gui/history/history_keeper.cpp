@@ -94,6 +94,7 @@ void HistoryKeeper::start() {
     if (!handle(restored) && !writer_) {
         return;
     }
+    post([](HistoryDatabase& database) { return database.check(); });
     prune();
     watch(true);
 }
@@ -175,10 +176,13 @@ void HistoryKeeper::write() {
     if (!recorder_.hasPending()) {
         return;
     }
-    post([this, batch = recorder_.take()](HistoryDatabase& database) {
+    post([this, batch = recorder_.take(), cap = retention_.maxBytes](HistoryDatabase& database) {
         QElapsedTimer took;
         took.start();
         HistoryResult result = database.write(batch);
+        if (result.ok()) {
+            result = database.keepWithin(cap);
+        }
         const double milliseconds = static_cast<double>(took.nsecsElapsed()) / 1e6;
         ++writeTimes_.writes;
         writeTimes_.totalMilliseconds += milliseconds;
@@ -238,7 +242,20 @@ bool HistoryKeeper::handle(const HistoryResult& result) {
     failed_ = false;
     writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
     tell(HistoryDatabase::setAsideNote(file, *aside));
+    carryOver(*aside);
     return false;
+}
+
+// On the history's thread: a damaged file can be big, and the program must be able to end.
+void HistoryKeeper::carryOver(const std::filesystem::path& aside) {
+    writer_->post([this, aside](HistoryDatabase& database) {
+        if (database.carryOver(aside)) {
+            const std::string note = "History: the records of " + aside.filename().string() +
+                                     " that still read were carried into the new history";
+            QMetaObject::invokeMethod(
+                this, [this, note] { tell(note); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 void HistoryKeeper::stop(const std::string& note) {

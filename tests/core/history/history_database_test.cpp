@@ -147,6 +147,44 @@ TEST_F(HistoryTest, ATableRestoredAfterARestartIsTheTableThatWasWritten) {
     EXPECT_EQ(track[1].through, HeardThrough::Internet);
 }
 
+// Everything a station's row shows comes back: the comment as the lists show it (a status, a
+// weather report's readings, a comment with details taken out) and the frames it was heard in.
+TEST_F(HistoryTest, RestoredStationsKeepTheirShownCommentAndFrameCount) {
+    const struct {
+        std::string frame;
+        int times;
+    } heard[] = {
+        {"AB1CD-9>APRS,WIDE2-1:!5130.12N/00007.45W>090/036/A=001234 Going home", 25},
+        {"EF2GH>APRS:>Net open tonight", 3},
+        {"GH3IJ>APRS:@141234z5130.12N/00007.45W_090/005g010t068r001p002P003h55b10150", 1},
+        {"JK4LM>APRS:=5130.12N/00007.45W-PHG5132 Home station", 2},
+    };
+    RecordedStation before(clock);
+    for (const auto& station : heard) {
+        for (int i = 0; i < station.times; ++i) {
+            before.hear(station.frame);
+            advance(1);
+        }
+    }
+    {
+        auto db = open();
+        ASSERT_TRUE(db->write(before.recorder.take()).ok());
+    }
+    auto db = open();
+    RestoredHistory restored;
+    ASSERT_TRUE(db->restore({}, restored).ok());
+    RecordedStation after(clock);
+    restoreTables(restored, after.stations, after.messages, after.settings.ownCallsign);
+
+    ASSERT_EQ(after.stations.stationCount(), std::size(heard));
+    for (std::uint16_t i = 0; i < after.stations.stationCount(); ++i) {
+        SCOPED_TRACE(heard[i].frame);
+        EXPECT_FALSE(before.stations[i].commentText.empty() && before.stations[i].status.empty());
+        EXPECT_EQ(after.stations[i], before.stations[i]);
+        EXPECT_EQ(after.stations.framesHeard(i), static_cast<std::uint32_t>(heard[i].times));
+    }
+}
+
 TEST_F(HistoryTest, RestoreKeepsTheSlotsOfTheStationsThatHeldThemLast) {
     auto db = open();
     HistoryBatch batch;

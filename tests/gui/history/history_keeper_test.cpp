@@ -2,6 +2,7 @@
 // messages and message numbers are as they were; with KEEP_HISTORY=OFF nothing is written; a
 // history that cannot be written costs one note and nothing else; the File menu's exports.
 #include "app/main_window_fixture.h"
+#include "core/lists/station_rows.h"
 #include "core/station/station_context.h"
 #include "gui/history/history_keeper.h"
 #include "gui/link/engine_link.h"
@@ -11,6 +12,7 @@
 #include "support/table_lines.h"
 
 #include <QListWidget>
+#include <fstream>
 #include <memory>
 
 namespace velmora::testing {
@@ -106,6 +108,55 @@ TEST_F(HistoryKeeperTest, AfterARestartTheListsTracksAndMessagesAreAsTheyWere) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
+// Each row of the Stations window is as it was before the restart: the comment or status, the
+// frames, and all else it shows.
+TEST_F(HistoryKeeperTest, AfterARestartTheStationsWindowShowsTheSameRows) {
+    const struct {
+        std::string frame;
+        int times;
+    } heard[] = {
+        {"GM7GDE-9>APRS,WIDE2-1:!5130.12N/00007.45W>090/036/A=001234 Tracking", 25},
+        {"VA3EXT>APRS:=5130.12N/00007.45W-PHG5132 Home of the club", 2},
+        {"EF2GH>APRS:>Net open tonight", 3},
+        {"GH3IJ>APRS:@141234z5130.12N/00007.45W_090/005g010t068r001p002h55b10150", 4},
+    };
+    std::vector<StationRow> before;
+    {
+        auto window = startProgram();
+        for (const auto& station : heard) {
+            for (int i = 0; i < station.times; ++i) {
+                receive(*window, station.frame);
+            }
+        }
+        before = stationRows(window->station().stations(), std::nullopt);
+    }
+    auto window = startProgram();
+    const std::vector<StationRow> after = stationRows(window->station().stations(), std::nullopt);
+    ASSERT_EQ(after.size(), std::size(heard));
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(heard[i].frame);
+        EXPECT_FALSE(after[i].text.empty());
+        EXPECT_EQ(after[i].frames, static_cast<std::uint32_t>(heard[i].times));
+        EXPECT_EQ(after[i], before[i]);
+    }
+}
+
+// A flood of oversized frames: the file stays within its cap as it is written.
+TEST_F(HistoryKeeperTest, AFloodOfLongFramesKeepsTheFileWithinItsCap) {
+    constexpr long long kCap = 1024 * 1024;
+    auto window = startProgram(kConfig, [](MDIForm1& w) { w.history().setRetention({30, kCap}); });
+    const std::filesystem::path file = home.path() / kHistoryFileName;
+    for (int second = 0; second < 30; ++second) {
+        for (int i = 0; i < 200; ++i) {
+            receive(*window, "AB1CD-9>APRS:>" + std::string(7600, static_cast<char>('a' + i % 26)));
+        }
+        window->history().flush();
+        ASSERT_TRUE(window->history().isOn());
+        ASSERT_LE(static_cast<long long>(std::filesystem::file_size(file)), kCap)
+            << "after second " << second;
+    }
+}
+
 TEST_F(HistoryKeeperTest, WritesAtMostOnceASecondWhileFramesComeIn) {
     auto window = startProgram();
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
@@ -176,6 +227,42 @@ TEST_F(HistoryKeeperTest, ACorruptFileIsSetAsideWithANoteAndANewHistoryStarts) {
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
     window.reset();
     EXPECT_EQ(startProgram()->station().stations().stationCount(), 1);
+}
+
+// Pages damaged inside the traffic read nowhere at start-up but fail the file's check: the file
+// goes aside, and what still reads of it is the new history's.
+TEST_F(HistoryKeeperTest, DamageInsideTheTrafficIsFoundAtStartAndTheRestIsKept) {
+    {
+        auto window = startProgram();
+        hearTraffic(*window);
+        for (int i = 0; i < 4000; ++i) {
+            receive(*window, "GH3IJ>APRS:>" + std::string(200, static_cast<char>('a' + i % 26)));
+        }
+    }
+    const auto file = home.path() / kHistoryFileName;
+    const long long pages = static_cast<long long>(std::filesystem::file_size(file)) / 4096;
+    ASSERT_GT(pages, 200);
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        for (long long page = pages - 20; page < pages - 2; page += 3) {
+            bytes.seekp(page * 4096);
+            bytes.write(std::string(4096, '\x5A').data(), 4096);
+        }
+    }
+    auto window = startProgram();
+    EXPECT_EQ(window->station().stations().stationCount(), 3);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return statusLabel(*window).find("carried into the new history") != std::string::npos;
+        },
+        30000))
+        << statusLabel(*window);
+    EXPECT_TRUE(home.exists("velmora.db.corrupt-2026-12-12"));
+    EXPECT_TRUE(window->history().isOn());
+    window.reset();
+    auto again = startProgram();
+    EXPECT_EQ(again->station().stations().stationCount(), 3);
+    EXPECT_EQ(tracks(*again)[0].size(), 2u);
 }
 
 TEST_F(HistoryKeeperTest, TheFileMenuExportsStationsTrackAndTraffic) {
