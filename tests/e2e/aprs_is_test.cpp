@@ -140,8 +140,11 @@ TEST(AprsIs, ServerThatGoesAwayIsReconnectedWithOneNotice) {
     server = std::make_unique<AprsIsServerProcess>("");
     ASSERT_TRUE(server->listening());
     ASSERT_TRUE(station.loggedIn()) << server->log();
+    const std::string receiveOnly = "APRS-IS: logged in without a passcode: receiving only";
     EXPECT_EQ(station.notes,
-              std::vector<std::string>{"APRS-IS 127.0.0.1:14580: connection lost; trying again"});
+              (std::vector<std::string>{receiveOnly,
+                                        "APRS-IS 127.0.0.1:14580: connection lost; trying again",
+                                        receiveOnly}));
     EXPECT_EQ(station.link.linkStatus().reconnections, 1);
 }
 

@@ -21,6 +21,7 @@ AprsIsClient::AprsIsClient(AprsIsTransport& transport, Listener listener)
 void AprsIsClient::start(const AprsIsServerAddress& server, std::string loginLine) {
     server_ = server;
     loginLine_ = std::move(loginLine);
+    identity_ = aprsIsLoginIdentity(loginLine_);
     supervisor_.start();
 }
 
@@ -37,8 +38,7 @@ void AprsIsClient::closeConnection() {
     transport_.close();
     transport_.stopSilenceTimer();
     reader_.clear();
-    verified_ = false;
-    serverName_.clear();
+    login_ = {};
 }
 
 bool AprsIsClient::sendConnectRequests() {
@@ -85,9 +85,8 @@ void AprsIsClient::handle(const AprsIsLine& line) {
         return;
     }
     if (const auto answer = parseLogresp(line.text)) {
-        verified_ = answer->verified;
-        serverName_ = answer->server;
-        supervisor_.versionAnswered(serverName_);
+        login_ = {judgeLogresp(identity_, *answer), answer->callsign, answer->server};
+        supervisor_.versionAnswered(login_.server);
     }
 }
 
@@ -105,7 +104,8 @@ void AprsIsClient::silenceTimerFired() {
 }
 
 bool AprsIsClient::verified() const {
-    return verified_ && supervisor_.status().state == LinkState::Connected;
+    return login_.outcome == AprsIsLoginOutcome::Verified &&
+           supervisor_.status().state == LinkState::Connected;
 }
 
 bool AprsIsClient::send(const std::string& packetLine) {
@@ -126,17 +126,53 @@ std::optional<std::string> aprsIsOwnPacket(std::string_view callsign, std::strin
     return line;
 }
 
-std::string aprsIsIndicator(const LinkStatus& status, const std::string& address, bool verified,
-                            const std::string& server) {
+namespace {
+
+std::string loginWords(const AprsIsLoginState& login) {
+    switch (login.outcome) {
+    case AprsIsLoginOutcome::Verified:
+        return "verified";
+    case AprsIsLoginOutcome::NoPasscode:
+        return "receiving only, no passcode";
+    case AprsIsLoginOutcome::PasscodeRefused:
+        return "unverified, passcode not accepted: receiving only";
+    case AprsIsLoginOutcome::OtherCallsign:
+        return "unverified, login answered for " + login.answeredFor + ": receiving only";
+    case AprsIsLoginOutcome::Unanswered:
+        break;
+    }
+    return "not logged in";
+}
+
+} // namespace
+
+std::string aprsIsIndicator(const LinkStatus& status, const std::string& address,
+                            const AprsIsLoginState& login) {
     if (status.state != LinkState::Connected) {
         return linkIndicator(status, "APRS-IS", address);
     }
-    std::string text = "APRS-IS " + address + ": connected, ";
-    text += verified ? "verified" : "unverified";
-    if (!server.empty()) {
-        text += " (server " + server + ")";
+    std::string text = "APRS-IS " + address + ": connected, " + loginWords(login);
+    if (!login.server.empty()) {
+        text += " (server " + login.server + ")";
     }
     return text + reconnectionsNote(status);
+}
+
+std::string aprsIsLoginNote(const AprsIsLoginState& login, const std::string& callsign) {
+    switch (login.outcome) {
+    case AprsIsLoginOutcome::Verified:
+        return "APRS-IS: logged in as " + callsign + ", verified";
+    case AprsIsLoginOutcome::NoPasscode:
+        return "APRS-IS: logged in without a passcode: receiving only";
+    case AprsIsLoginOutcome::PasscodeRefused:
+        return "APRS-IS: logged in unverified (passcode not accepted): receiving only";
+    case AprsIsLoginOutcome::OtherCallsign:
+        return "APRS-IS: the server answered the login of " + login.answeredFor + ", not " +
+               callsign + ": receiving only";
+    case AprsIsLoginOutcome::Unanswered:
+        break;
+    }
+    return {};
 }
 
 } // namespace velmora

@@ -31,6 +31,13 @@ public:
     virtual std::chrono::milliseconds steadyNow() const = 0;
 };
 
+// The server's answer to the current login: what it means for us, whom it named, and the server.
+struct AprsIsLoginState {
+    AprsIsLoginOutcome outcome = AprsIsLoginOutcome::Unanswered;
+    std::string answeredFor;
+    std::string server;
+};
+
 class AprsIsClient : private LinkDriver {
 public:
     // Servers send a comment about every 20 s: this long without any line, the connection is
@@ -58,9 +65,11 @@ public:
     void silenceTimerFired();
 
     const LinkStatus& status() const { return supervisor_.status(); }
-    // Logged in with a passcode the server accepted: only then may the client send.
+    // Logged in with our passcode, which the server accepted for our callsign: only then may
+    // the client send.
     bool verified() const;
-    const std::string& serverName() const { return serverName_; }
+    const AprsIsLoginState& login() const { return login_; }
+    const std::string& loginCallsign() const { return identity_.callsign; }
     // Sends one packet line (CR LF added); false unless verified.
     bool send(const std::string& packetLine);
 
@@ -80,8 +89,8 @@ private:
     AprsIsLineReader reader_;
     AprsIsServerAddress server_;
     std::string loginLine_;
-    bool verified_ = false;
-    std::string serverName_;
+    AprsIsLoginIdentity identity_;
+    AprsIsLoginState login_;
     std::chrono::milliseconds lastHeard_{0};
 };
 
@@ -90,9 +99,13 @@ private:
 [[nodiscard]] std::optional<std::string>
 aprsIsOwnPacket(std::string_view callsign, std::string_view destination, std::string_view info);
 
-// The status bar's indicator: "APRS-IS host:port: connected, verified (server NAME)", or as
-// linkIndicator says the other states.
-std::string aprsIsIndicator(const LinkStatus& status, const std::string& address, bool verified,
-                            const std::string& server);
+// The status bar's indicator: "APRS-IS host:port: connected, verified (server NAME)", or what
+// the login allows when it is not verified, or as linkIndicator says the other states.
+std::string aprsIsIndicator(const LinkStatus& status, const std::string& address,
+                            const AprsIsLoginState& login);
+
+// The status line's note on the server's answer to the login: "APRS-IS: logged in unverified
+// (passcode not accepted): receiving only", ...
+std::string aprsIsLoginNote(const AprsIsLoginState& login, const std::string& callsign);
 
 } // namespace velmora

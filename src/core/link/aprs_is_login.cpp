@@ -25,6 +25,11 @@ std::vector<std::string_view> blankSeparatedWords(std::string_view text) {
     return words;
 }
 
+std::string_view trimLineEnd(std::string_view line) {
+    const std::size_t end = line.find_first_of("\r\n");
+    return end == std::string_view::npos ? line : line.substr(0, end);
+}
+
 std::string_view withoutTrailingComma(std::string_view word) {
     return word.ends_with(',') ? word.substr(0, word.size() - 1) : word;
 }
@@ -82,6 +87,28 @@ std::optional<AprsIsLogresp> parseLogresp(std::string_view line) {
         answer.server = words[4];
     }
     return answer;
+}
+
+AprsIsLoginIdentity aprsIsLoginIdentity(std::string_view loginLine) {
+    const std::vector<std::string_view> words = blankSeparatedWords(trimLineEnd(loginLine));
+    AprsIsLoginIdentity identity;
+    if (words.size() >= 2 && words[0] == "user") {
+        identity.callsign = words[1];
+    }
+    if (words.size() >= 4 && words[2] == "pass") {
+        identity.sendingPasscode = isSendingPasscode(words[3]);
+    }
+    return identity;
+}
+
+AprsIsLoginOutcome judgeLogresp(const AprsIsLoginIdentity& identity, const AprsIsLogresp& answer) {
+    if (identity.callsign.empty() || !equalsNoCase(identity.callsign, answer.callsign)) {
+        return AprsIsLoginOutcome::OtherCallsign;
+    }
+    if (!identity.sendingPasscode) {
+        return AprsIsLoginOutcome::NoPasscode;
+    }
+    return answer.verified ? AprsIsLoginOutcome::Verified : AprsIsLoginOutcome::PasscodeRefused;
 }
 
 } // namespace velmora

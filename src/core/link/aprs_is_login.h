@@ -38,4 +38,25 @@ struct AprsIsLogresp {
 // The server's answer to the login, or nullopt for any other line.
 [[nodiscard]] std::optional<AprsIsLogresp> parseLogresp(std::string_view line);
 
+// Who a login line (aprsIsLoginLine) logs in: its callsign with the SSID, and whether its
+// passcode is one that may send (not the receive-only -1).
+struct AprsIsLoginIdentity {
+    std::string callsign;
+    bool sendingPasscode = false;
+};
+[[nodiscard]] AprsIsLoginIdentity aprsIsLoginIdentity(std::string_view loginLine);
+
+enum class AprsIsLoginOutcome {
+    Unanswered,
+    Verified,        // our passcode, accepted for our callsign: the client may send
+    NoPasscode,      // logged in to receive only
+    PasscodeRefused, // our callsign, unverified
+    OtherCallsign,   // the answer names someone else: it verifies nothing of ours
+};
+
+// What the server's answer means for the client that sent the login. A server's "verified" is
+// believed only for our own callsign (any case, the same SSID) and a passcode we gave.
+[[nodiscard]] AprsIsLoginOutcome judgeLogresp(const AprsIsLoginIdentity& identity,
+                                              const AprsIsLogresp& answer);
+
 } // namespace velmora

@@ -80,7 +80,7 @@ void LinkSupervisor::versionAnswered(const std::string& version) {
 
 void LinkSupervisor::becomeConnected(const std::string& version) {
     driver_.stopTimer();
-    failures_ = 0;
+    connectedAt_ = driver_.steadyNow();
     inOutage_ = false;
     noticeDue_ = false; // back before its notice was due: the count of reconnections tells it
     if (status_.connectedBefore) {
@@ -127,6 +127,10 @@ void LinkSupervisor::timerFired() {
 }
 
 void LinkSupervisor::failed(LinkNotice notice) {
+    if (status_.state == LinkState::Connected &&
+        driver_.steadyNow() - connectedAt_ >= kStableSpan) {
+        failures_ = 0;
+    }
     driver_.stopTimer();
     driver_.closeConnection();
     ++failures_;

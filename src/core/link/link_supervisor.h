@@ -59,6 +59,11 @@ public:
     static constexpr std::chrono::minutes kNoticePause{5};
     static constexpr std::chrono::minutes kReconnectSpan{5};
 
+    // A login or version answer alone does not end the growing pauses: a peer that takes the
+    // connection and drops it at once would be hit every second. Only a connection that stayed
+    // up this long starts them again from the shortest.
+    static constexpr std::chrono::seconds kStableSpan{60};
+
     // The pause before the next attempt after `failures` failures in a row (1, 2, 4, 8, 15,
     // then 30 seconds).
     static std::chrono::seconds retryDelay(int failures);
@@ -101,6 +106,7 @@ private:
     Listener listener_;
     LinkStatus status_;
     int failures_ = 0;
+    std::chrono::milliseconds connectedAt_{0};
     bool inOutage_ = false;
     bool noticeDue_ = false; // the outage's notice has not been given yet
     LinkNotice outageNotice_ = LinkNotice::Failed;

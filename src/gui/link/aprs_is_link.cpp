@@ -34,7 +34,7 @@ AprsIsLink::AprsIsLink(const Settings& settings, const Clock& clock, QObject* pa
       timer_(singleShotTimer(this)), silence_(singleShotTimer(this)),
       nextSlice_(singleShotTimer(this)),
       client_(*this, {[this](const std::string& line) { onPacket(line); },
-                      [this](const LinkStatus&) { emit linkStatusChanged(indicatorText()); },
+                      [this](const LinkStatus& status) { onStatusChanged(status); },
                       [this](LinkNotice notice) { onNotice(notice); }}) {
     socket_->setObjectName(QStringLiteral("AprsIsSocket"));
     socket_->setReadBufferSize(kAprsIsReadBufferLimit);
@@ -84,8 +84,19 @@ QString AprsIsLink::indicatorText() const {
     if (!on_) {
         return QStringLiteral("APRS-IS: off");
     }
-    return QString::fromStdString(
-        aprsIsIndicator(client_.status(), address(), client_.verified(), client_.serverName()));
+    return QString::fromStdString(aprsIsIndicator(client_.status(), address(), client_.login()));
+}
+
+// Each login's answer is told once on the status line, saying what it allows.
+void AprsIsLink::onStatusChanged(const LinkStatus& status) {
+    const bool loggedIn =
+        status.state == LinkState::Connected && lastState_ != LinkState::Connected;
+    lastState_ = status.state;
+    emit linkStatusChanged(indicatorText());
+    if (loggedIn) {
+        emit statusText(
+            QString::fromStdString(aprsIsLoginNote(client_.login(), client_.loginCallsign())));
+    }
 }
 
 bool AprsIsLink::open(const AprsIsServerAddress& server) {

@@ -34,7 +34,7 @@ public:
     void connectAprsIs(const QString& version);
     void closeLink();
     bool isOn() const { return on_; }
-    // Logged in with a passcode the server accepted: the station may send there.
+    // Logged in with our passcode, accepted for our callsign: the station may send there.
     bool verified() const { return client_.verified(); }
     // Verified, with sending on: what SendAGW needs.
     bool maySend() const { return on_ && settings_.aprsIsSend && verified(); }
@@ -61,6 +61,7 @@ private:
     std::chrono::milliseconds steadyNow() const override;
     std::string address() const;
     void onPacket(const std::string& line);
+    void onStatusChanged(const LinkStatus& status);
     void onNotice(LinkNotice notice);
     void onReadyRead();
     void readSlice();
@@ -75,6 +76,7 @@ private:
     AprsIsClient client_;
     bool on_ = false;
     bool closingOnPurpose_ = false;
+    LinkState lastState_ = LinkState::Off;
 };
 
 } // namespace velmora

@@ -86,8 +86,7 @@ TEST(AprsIsClient, LogsInAndIsUpOnceTheServerAnswers) {
     h.client.received("# logresp AB1CD verified, server T2TEST\r\n");
     EXPECT_EQ(h.client.status().state, LinkState::Connected);
     EXPECT_TRUE(h.client.verified());
-    EXPECT_EQ(aprsIsIndicator(h.client.status(), "127.0.0.1:14580", h.client.verified(),
-                              h.client.serverName()),
+    EXPECT_EQ(aprsIsIndicator(h.client.status(), "127.0.0.1:14580", h.client.login()),
               "APRS-IS 127.0.0.1:14580: connected, verified (server T2TEST)");
 }
 
@@ -139,14 +138,53 @@ TEST(AprsIsClient, SendsOnlyWhileVerified) {
     verified.transport.written.clear();
     EXPECT_TRUE(verified.client.send("AB1CD>APZVLM,TCPIP*::EF2GH    :hi{1"));
     EXPECT_EQ(verified.transport.written, "AB1CD>APZVLM,TCPIP*::EF2GH    :hi{1\r\n");
+}
 
-    ClientRig unverified;
-    unverified.logIn("# logresp AB1CD unverified, server T2TEST");
-    unverified.transport.written.clear();
-    EXPECT_FALSE(unverified.client.send("AB1CD>APZVLM,TCPIP*::EF2GH    :hi{1"));
-    EXPECT_EQ(unverified.transport.written, "");
-    EXPECT_EQ(aprsIsIndicator(unverified.client.status(), "h:1", false, "T2TEST"),
-              "APRS-IS h:1: connected, unverified (server T2TEST)");
+// Sending needs a passcode of ours and the server's "verified" for our own callsign (any case, the
+// same SSID); every other answer receives only and says why.
+TEST(AprsIsClient, SendsOnlyWithOurPasscodeVerifiedForOurCallsign) {
+    struct Case {
+        std::string pass;
+        std::string answer;
+        bool sends;
+        std::string indicator;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"18403", "# logresp AB1CD-9 verified, server T2TEST", true,
+         "connected, verified (server T2TEST)", "APRS-IS: logged in as AB1CD-9, verified"},
+        {"18403", "# logresp ab1cd-9 verified, server T2TEST", true,
+         "connected, verified (server T2TEST)", "APRS-IS: logged in as AB1CD-9, verified"},
+        {"-1", "# logresp AB1CD-9 verified, server T2TEST", false,
+         "connected, receiving only, no passcode (server T2TEST)",
+         "APRS-IS: logged in without a passcode: receiving only"},
+        {"18403", "# logresp AB1CD-9 unverified, server T2TEST", false,
+         "connected, unverified, passcode not accepted: receiving only (server T2TEST)",
+         "APRS-IS: logged in unverified (passcode not accepted): receiving only"},
+        {"18403", "# logresp EF2GH verified, server T2TEST", false,
+         "connected, unverified, login answered for EF2GH: receiving only (server T2TEST)",
+         "APRS-IS: the server answered the login of EF2GH, not AB1CD-9: receiving only"},
+        {"18403", "# logresp AB1CD verified, server T2TEST", false,
+         "connected, unverified, login answered for AB1CD: receiving only (server T2TEST)",
+         "APRS-IS: the server answered the login of AB1CD, not AB1CD-9: receiving only"},
+    };
+    for (const Case& c : cases) {
+        ClientRig h;
+        h.client.start({"127.0.0.1", 14580},
+                       "user AB1CD-9 pass " + c.pass + " vers Velmora 0.1.0\r\n");
+        h.client.connected();
+        h.client.received(c.answer + "\r\n");
+        ASSERT_EQ(h.client.status().state, LinkState::Connected) << c.answer;
+        h.transport.written.clear();
+        EXPECT_EQ(h.client.send("AB1CD-9>APZVLM,TCPIP*::EF2GH    :ack1"), c.sends) << c.answer;
+        EXPECT_EQ(!h.transport.written.empty(), c.sends) << c.answer;
+        EXPECT_EQ(h.client.verified(), c.sends) << c.answer;
+        EXPECT_EQ(aprsIsIndicator(h.client.status(), "h:1", h.client.login()),
+                  "APRS-IS h:1: " + c.indicator)
+            << c.pass << " " << c.answer;
+        EXPECT_EQ(aprsIsLoginNote(h.client.login(), h.client.loginCallsign()), c.note)
+            << c.pass << " " << c.answer;
+    }
 }
 
 TEST(AprsIsClient, OwnPacketIsMarkedAsFromTheInternet) {

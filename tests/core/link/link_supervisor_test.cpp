@@ -70,6 +70,17 @@ struct Harness {
         supervisor.connected();
         supervisor.versionAnswered("1.6");
     }
+    // Waits for the next attempt, which the engine takes and answers, and drops the connection
+    // `uptime` later. The pause then announced, in seconds.
+    int upFor(milliseconds uptime) {
+        while (supervisor.status().state != LinkState::Connecting) {
+            driver.advance(milliseconds(100));
+        }
+        engineAnswers();
+        driver.advance(uptime);
+        supervisor.connectionLost();
+        return supervisor.status().retrySeconds;
+    }
     // The times of the next `count` attempts when every one is refused at once.
     std::vector<long> refusedAttemptTimes(int count) {
         std::vector<long> times;
@@ -119,39 +130,77 @@ TEST(LinkSupervisor, ALossStartsANewOutageWithItsOwnNoticeAndPauses) {
     EXPECT_EQ(h.notices, (std::vector<std::string>{"lost", "lost"}));
 }
 
-// Up for 4 s and down for the 1 s pause, for ten minutes: a notice at the first loss and the
-// next five minutes later, the reconnections counted meanwhile; then an outage that begins
-// within the pause has its notice at its first retry after it.
+// An engine that takes every connection, answers, and drops it after 4 s, twenty times: the
+// pauses grow as for refused attempts, a notice comes at the first loss and the next five minutes
+// later, the reconnections are counted meanwhile; then an outage that begins within the pause has
+// its notice at its first retry after it.
 TEST(LinkSupervisor, AFlappingEngineGivesOneNoticeInFiveMinutesAndACount) {
     const std::string a = "127.0.0.1:8000";
     Harness h;
     h.supervisor.start();
-    for (int cycle = 0; cycle < 120; ++cycle) {
-        h.driver.advance(seconds(cycle == 0 ? 0 : 1));
-        h.engineAnswers();
-        h.driver.advance(seconds(4));
-        h.supervisor.connectionLost();
+    std::vector<int> pauses;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        pauses.push_back(h.upFor(seconds(4)));
     }
-    EXPECT_EQ(h.noticeSeconds, (std::vector<long>{4, 304}));
+    EXPECT_EQ(std::vector<int>(pauses.begin(), pauses.begin() + 8),
+              (std::vector<int>{1, 2, 4, 8, 15, 30, 30, 30}));
+    EXPECT_EQ(h.driver.now, seconds(530)); // the last loss; up at 254 s, 288 s, ... 526 s
+    EXPECT_EQ(h.noticeSeconds, (std::vector<long>{4, 326}));
     EXPECT_EQ(h.notices, (std::vector<std::string>{"lost", "lost"}));
     EXPECT_EQ(linkIndicator(h.supervisor.status(), "AGW", a),
-              "AGW 127.0.0.1:8000: retrying in 1 s; reconnected 60 times in 5 min");
+              "AGW 127.0.0.1:8000: retrying in 30 s; reconnected 9 times in 5 min");
 
-    h.driver.refuseToStart = true; // retries at 600, 602 and 606 s
-    h.driver.advance(seconds(7));
-    EXPECT_EQ(h.noticeSeconds, (std::vector<long>{4, 304, 606}));
+    h.driver.refuseToStart = true; // retries at 560, 590, 620 and 650 s
+    h.driver.advance(seconds(120));
+    EXPECT_EQ(h.noticeSeconds, (std::vector<long>{4, 326, 650}));
     EXPECT_EQ(h.notices.back(), "lost");
 
-    h.driver.refuseToStart = false; // back for good at 614 s
-    h.driver.advance(seconds(8));
+    h.driver.refuseToStart = false; // back for good at 680 s
+    h.driver.advance(seconds(30));
     h.engineAnswers();
-    EXPECT_EQ(h.supervisor.status().reconnections, 58);
+    EXPECT_EQ(h.supervisor.status().reconnections, 6);
     h.driver.advance(LinkSupervisor::kReconnectSpan);
     EXPECT_EQ(h.states.back(), LinkState::Connected);
     EXPECT_EQ(linkIndicator(h.supervisor.status(), "AGW", a),
               "AGW 127.0.0.1:8000: connected, version 1.6");
     EXPECT_FALSE(h.driver.deadline);
     EXPECT_EQ(h.notices.size(), 3u);
+}
+
+// A login or version answer is not enough to start the pauses again from one second: the
+// connection must have stayed up a minute.
+TEST(LinkSupervisor, PausesStartAgainOnlyAfterTheConnectionStayedUpAMinute) {
+    struct Case {
+        std::string name;
+        std::vector<int> uptimes; // seconds up after each answer
+        std::vector<int> pauses;  // seconds to the next attempt after each drop
+    };
+    const std::vector<Case> cases = {
+        {"dropped at once after every answer", {0, 0, 0, 0, 0, 0, 0}, {1, 2, 4, 8, 15, 30, 30}},
+        {"up just under a minute", {0, 0, 0, 59, 0}, {1, 2, 4, 8, 15}},
+        {"up a minute", {0, 0, 0, 60, 0, 0}, {1, 2, 4, 1, 2, 4}},
+        {"up long, then dropped at once", {600, 0, 0}, {1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.supervisor.start();
+        std::vector<int> pauses;
+        for (const int uptime : c.uptimes) {
+            pauses.push_back(h.upFor(seconds(uptime)));
+        }
+        EXPECT_EQ(pauses, c.pauses) << c.name;
+    }
+}
+
+// A server that takes the login and closes at once is tried at 0, 1, 3, 7, 15, 30 and 60 s.
+TEST(LinkSupervisor, APeerThatDropsEveryLoginAtOnceIsTriedSevenTimesAMinute) {
+    Harness h;
+    h.supervisor.start();
+    while (h.driver.now < seconds(60)) {
+        h.upFor(seconds(0));
+    }
+    EXPECT_EQ(h.driver.attempts, 7);
+    EXPECT_EQ(h.driver.now, seconds(60));
 }
 
 TEST(LinkSupervisor, AnEngineThatDoesNotAnswerWithinTenSecondsIsAFailedAttempt) {

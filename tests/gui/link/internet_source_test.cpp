@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -125,7 +126,45 @@ TEST_F(InternetSourceTest, MessageIsAckedThroughTheInternetOnlyWhenVerified) {
     }
 }
 
+// Sending needs our passcode and the server's "verified" for our own callsign; the status line
+// says what the login allows.
+TEST_F(InternetSourceTest, OnlyOurVerifiedLoginMaySendAndTheStatusLineSaysWhy) {
+    struct Case {
+        std::string passcode;
+        std::string answer;
+        bool maySend;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"12960", "NOCALL-9 verified", true, "APRS-IS: logged in as NOCALL-9, verified"},
+        {"12960", "nocall-9 verified", true, "APRS-IS: logged in as NOCALL-9, verified"},
+        {"", "NOCALL-9 verified", false, "APRS-IS: logged in without a passcode: receiving only"},
+        {"12345", "NOCALL-9 unverified", false,
+         "APRS-IS: logged in unverified (passcode not accepted): receiving only"},
+        {"12960", "AB1CD verified", false,
+         "APRS-IS: the server answered the login of AB1CD, not NOCALL-9: receiving only"},
+    };
+    for (const Case& c : cases) {
+        FakeAprsIsServer own;
+        writeConfig("CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nAPRS_IS=ON\r\nAPRS_IS_SEND=ON\r\n"
+                    "APRS_IS_SERVER=127.0.0.1:" +
+                    std::to_string(own.port()) + "\r\nAPRS_IS_PASSCODE=" + c.passcode + "\r\n");
+        window.MDIForm_Load();
+        QSignalSpy notes(&window.internetLink(), &AprsIsLink::statusText);
+        ASSERT_TRUE(own.waitForClient());
+        own.lines(1);
+        own.send("# logresp " + c.answer + ", server T2TEST");
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return window.internetLink().linkStatus().state == LinkState::Connected;
+        })) << c.answer;
+        EXPECT_EQ(window.internetLink().maySend(), c.maySend) << c.passcode << " " << c.answer;
+        ASSERT_EQ(notes.count(), 1) << c.answer;
+        EXPECT_EQ(notes.at(0).at(0).toString().toStdString(), c.note) << c.answer;
+    }
+}
+
 TEST_F(InternetSourceTest, ServerThatClosesIsReconnectedWithOneNotice) {
+    QSignalSpy notes(&window.internetLink(), &AprsIsLink::statusText);
     start("");
     EXPECT_THAT(server.lines(1), ::testing::HasSubstr(" pass -1 "));
     server.send("# logresp NOCALL-9 unverified, server T2TEST");
@@ -134,9 +173,16 @@ TEST_F(InternetSourceTest, ServerThatClosesIsReconnectedWithOneNotice) {
     server.closeClient();
     ASSERT_TRUE(server.waitForClient()); // after the first pause, a second
     EXPECT_THAT(server.lines(1), ::testing::HasSubstr("user NOCALL-9 pass -1 "));
-    EXPECT_EQ(
-        statusLine(),
-        QStringLiteral("APRS-IS 127.0.0.1:%1: connection lost; trying again").arg(server.port()));
+    const QString lost =
+        QStringLiteral("APRS-IS 127.0.0.1:%1: connection lost; trying again").arg(server.port());
+    ASSERT_EQ(notes.count(), 2);
+    EXPECT_EQ(notes.at(0).at(0).toString(),
+              QStringLiteral("APRS-IS: logged in without a passcode: receiving only"));
+    EXPECT_EQ(notes.at(1).at(0).toString(), lost);
+    // The login's note is still up; the user clicks it away and the loss's follows.
+    QTest::mouseClick(window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1")),
+                      Qt::LeftButton);
+    EXPECT_EQ(statusLine(), lost);
 }
 
 } // namespace
