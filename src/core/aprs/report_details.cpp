@@ -167,8 +167,8 @@ void readCompressedExtension(char c, char s, char type, ReportDetails& details) 
 void finishComment(std::string_view rest, ReportDetails& details) {
     details.comment = rest;
     takeCommentAltitude(details.comment, details);
+    takeBase91Telemetry(details.comment); // first: its characters may look like "!DAO!"
     takeDaoExtension(details.comment);
-    takeBase91Telemetry(details.comment);
 }
 
 void readPosition(std::string_view text, ReportDetails& details) {
