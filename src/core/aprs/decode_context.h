@@ -99,6 +99,9 @@ bool isMaidenheadLocator(std::string_view text);
 std::string_view findGridLocator(std::string_view text);
 // Writes the centre of a six-character locator as APRS latitude and longitude texts.
 void gridLocatorToAprs(std::string_view locator, std::string& Lat, std::string& Lon);
+// Decimal degrees (negative south or west) as an APRS coordinate text, minutes cut to
+// hundredths.
+void writeAprsDegrees(double degrees, bool isLatitude, std::string& out);
 // Minutes of arc (negative south or west) as an APRS coordinate text.
 void formatAprsCoordinate(float minutes, std::string& result, bool isLongitude);
 

@@ -54,8 +54,9 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     const char kind = finalStage(ctx);
     if (kind == kKindPosition || kind == kKindObject) {
         const ReportDetails details = readReportDetails(info, ctx.destination);
-        report.detailLines = describeReportDetails(details);
-        report.commentText = shownComment(details);
+        report.detailLines.clear();
+        appendReportDetailLines(details, report.detailLines);
+        writeShownComment(details, report.commentText);
         if (!report.Lat.empty()) {
             report.symbol = positionSymbol(info, ctx.destination);
             report.courseDegrees = details.courseDegrees;
