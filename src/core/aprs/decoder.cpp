@@ -53,7 +53,9 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     positionStage(ctx);
     const char kind = finalStage(ctx);
     if (kind == kKindPosition || kind == kKindObject) {
-        const ReportDetails details = readReportDetails(info, ctx.destination);
+        // Kept from frame to frame, so that its comment reuses one buffer.
+        thread_local ReportDetails details;
+        readReportDetails(info, ctx.destination, details);
         report.detailLines.clear();
         appendReportDetailLines(details, report.detailLines);
         writeShownComment(details, report.commentText);

@@ -71,6 +71,10 @@ bool isMaidenheadLocator(std::string_view text) {
 
 std::string_view findGridLocator(std::string_view text) {
     for (std::size_t i = 0; i + kLocatorWidth <= text.size(); ++i) {
+        if (!isDigitAscii(text[i + 3])) {
+            ++i; // nor can the next window, which holds this character at its first digit
+            continue;
+        }
         if (isLocatorInAnyCase(text.substr(i, kLocatorWidth)) && !liesInHexRun(text, i)) {
             return text.substr(i, kLocatorWidth);
         }

@@ -31,25 +31,32 @@ bool isAccepted(const std::string& Lat, const std::string& Lon) {
 
 constexpr long kHundredthsPerDegree = 6000; // of a minute
 
+// The digits of text[from, to) as a number, or -1 when one of them is no digit.
+long digitsValue(std::string_view text, std::size_t from, std::size_t to) {
+    long value = 0;
+    bool allDigits = true;
+    for (std::size_t i = from; i < to; ++i) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
+        allDigits = allDigits && digit <= 9;
+        value = value * 10 + static_cast<long>(digit);
+    }
+    return allDigits ? value : -1;
+}
+
 // Hundredths of a minute in a text of the usual form, degree digits then "MM.mm" and the
 // hemisphere letter; nothing for any other text.
 std::optional<long> usualFormHundredths(std::string_view text, std::size_t degreeDigits) {
-    if (text.size() != degreeDigits + 6 || text[degreeDigits + 2] != '.') {
+    const std::size_t point = degreeDigits + 2;
+    if (text.size() != point + 4 || text[point] != '.') {
         return std::nullopt;
     }
-    long degrees = 0;
-    long hundredths = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (i == degreeDigits + 2) {
-            continue;
-        }
-        if (!isDigitAscii(text[i])) {
-            return std::nullopt;
-        }
-        long& part = i < degreeDigits ? degrees : hundredths;
-        part = part * 10 + (text[i] - '0');
+    const long degreesAndMinutes = digitsValue(text, 0, point);
+    const long hundredths = digitsValue(text, point + 1, point + 3);
+    if (degreesAndMinutes < 0 || hundredths < 0) {
+        return std::nullopt;
     }
-    return degrees * kHundredthsPerDegree + hundredths;
+    return degreesAndMinutes / 100 * kHundredthsPerDegree + degreesAndMinutes % 100 * 100 +
+           hundredths;
 }
 
 // Within `limit` degrees, the text read as the maps read it. Texts of the usual form are

@@ -1,8 +1,6 @@
 // Numbers in report fields, and the fields a comment may carry anywhere in its text.
 #include "core/aprs/report_details_fields.h"
 
-#include <charconv>
-
 namespace velmora::report_fields {
 
 std::optional<int> readWholeNumber(std::string_view text) {
@@ -10,13 +8,13 @@ std::optional<int> readWholeNumber(std::string_view text) {
     if (digits.empty() || digits.size() > 9) {
         return std::nullopt;
     }
+    int value = 0; // nine digits at most: no overflow
     for (const char c : digits) {
         if (!isDecimalDigit(c)) {
             return std::nullopt;
         }
+        value = value * 10 + (c - '0');
     }
-    int value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return text.starts_with('-') ? -value : value;
 }
 

@@ -52,6 +52,8 @@ struct ReportDetails {
 // `info` is the information field from its data type character on; `destination` the frame's
 // destination address (Mic-E keeps part of its data there). Any bytes are accepted.
 [[nodiscard]] ReportDetails readReportDetails(std::string_view info, std::string_view destination);
+// The same into `details`, whose texts keep their buffers.
+void readReportDetails(std::string_view info, std::string_view destination, ReportDetails& details);
 
 // The details in words, one line each ("Altitude 1,234 ft (376 m)"), in a fixed order; the
 // comment is not among them.
