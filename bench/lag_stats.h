@@ -22,33 +22,53 @@ inline double percentile(std::vector<double> values, double p) {
 }
 
 struct LagRun {
-    std::vector<double> lags; // how late each 50 ms tick came, in milliseconds
+    std::vector<double> lags; // how late each 50 ms tick came against its schedule, in ms
     double seconds = 0;       // from the first frame received to the end
+};
+
+// When each tick of a precise timer is due: one period after the last due time, or, once the
+// timer has missed a whole period (the event loop was stalled), one period after the late tick,
+// as the timer itself then starts its schedule anew.
+class TickSchedule {
+public:
+    explicit TickSchedule(double periodMs) : periodMs_(periodMs), dueMs_(periodMs) {}
+    // How late a tick seen at `nowMs` (since the timer started) came; moves on to the next.
+    double lateness(double nowMs) {
+        const double late = nowMs - dueMs_;
+        dueMs_ = (late < periodMs_ ? dueMs_ : nowMs) + periodMs_;
+        return late;
+    }
+
+private:
+    double periodMs_;
+    double dueMs_;
 };
 
 // Runs the event loop with a 50 ms tick until `finished` says so (given the milliseconds since
 // the first frame), recording how late each tick came once `received` is above 0.
 inline LagRun measureEventLoopLag(const std::size_t& received,
                                   const std::function<bool(qint64)>& finished) {
+    constexpr int kPeriodMs = 50;
     LagRun run;
-    QElapsedTimer sinceTick;
+    QElapsedTimer sinceStart;
     QElapsedTimer total;
+    TickSchedule schedule(kPeriodMs);
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double late = schedule.lateness(static_cast<double>(sinceStart.nsecsElapsed()) / 1e6);
         if (received > 0) {
-            run.lags.push_back(static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - 50.0);
+            run.lags.push_back(late);
         } else {
             total.restart();
         }
-        sinceTick.restart();
         if (finished(total.elapsed())) {
             QApplication::quit();
         }
     });
-    sinceTick.start();
     total.start();
-    tick.start(50);
+    tick.start(kPeriodMs);
+    sinceStart.start();
     QApplication::exec();
     run.seconds = static_cast<double>(total.elapsed()) / 1000.0;
     return run;

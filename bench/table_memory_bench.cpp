@@ -9,9 +9,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -21,6 +24,18 @@ double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The resident size now, after the allocator has handed its free pages back: a case measured
+// after a larger one then grows by what it takes, not by what the larger one left behind.
+double residentMegabytes() {
+    malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    long sizePages = 0;
+    long residentPages = 0;
+    statm >> sizePages >> residentPages;
+    return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 // A monitored frame from `from` whose data is exactly `size` bytes: `head` padded with "x".
@@ -83,12 +98,12 @@ BENCHMARK(BM_FullTablesOfLargestFrames)
     ->Unit(benchmark::kMillisecond);
 
 // Every station moving: each track at its bound of distinct places, heard through the reception
-// path. The figure is the growth of the peak resident size over the tables without tracks.
+// path. The figure is the growth of the resident size over the tables without tracks.
 void BM_FullTracks(benchmark::State& state) {
     NullErrorLog errors;
     ReceptionRig rig(errors);
     for (auto _ : state) {
-        const double before = peakMegabytes();
+        const double before = residentMegabytes();
         for (std::size_t place = 0; place < kTrackPoints; ++place) {
             for (std::size_t i = 0; i < kStationSlots; ++i) {
                 char info[40];
@@ -98,7 +113,7 @@ void BM_FullTracks(benchmark::State& state) {
                     testing::monitorFrame("S" + std::to_string(i), "WIDE1-1*", info));
             }
         }
-        state.counters["track_MB"] = peakMegabytes() - before;
+        state.counters["track_MB"] = residentMegabytes() - before;
     }
     std::size_t points = 0;
     for (std::uint16_t i = 0; i < rig.stations->stationCount(); ++i) {

@@ -94,11 +94,14 @@ char finalStage(DecodeContext& ctx);
 // A six-character Maidenhead locator: field letters "A" to "R" (upper case), two digits, then
 // sub-square letters "A" to "X" (either case).
 bool isMaidenheadLocator(std::string_view text);
-// The first Maidenhead locator in `text` that stands as a word of its own (no letter or digit
-// right before or after it), or empty.
+// The first six characters of `text` that form a Maidenhead locator in either case, in a word
+// or not, or empty. Characters inside a run of eight or more upper-case hex digits are skipped.
 std::string_view findGridLocator(std::string_view text);
 // Writes the centre of a six-character locator as APRS latitude and longitude texts.
 void gridLocatorToAprs(std::string_view locator, std::string& Lat, std::string& Lon);
+// Decimal degrees (negative south or west) as an APRS coordinate text, minutes cut to
+// hundredths.
+void writeAprsDegrees(double degrees, bool isLatitude, std::string& out);
 // Minutes of arc (negative south or west) as an APRS coordinate text.
 void formatAprsCoordinate(float minutes, std::string& result, bool isLongitude);
 

@@ -2,6 +2,8 @@
 #include "core/aprs/decode_json.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora {
 
@@ -30,20 +32,52 @@ void appendKey(std::string_view key, std::string_view value, std::string& out) {
     appendJsonString(value, out);
 }
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// True when one of the eight bytes of `word` is zero.
+bool hasZeroByte(std::uint64_t word) {
+    return ((word - kEachByte) & ~word & (kEachByte * 0x80)) != 0;
+}
+
+// True when one of the eight bytes of `word` needs an escape: below 0x20, 0x7f or above, '"'
+// or '\\'.
+bool hasByteToEscape(std::uint64_t word) {
+    const bool belowBlank = ((word - kEachByte * 0x20) & ~word & (kEachByte * 0x80)) != 0;
+    const bool highBit = (word & (kEachByte * 0x80)) != 0;
+    return belowBlank || highBit || hasZeroByte(word ^ (kEachByte * 0x7f)) ||
+           hasZeroByte(word ^ (kEachByte * '"')) || hasZeroByte(word ^ (kEachByte * '\\'));
+}
+
+// How many characters at the start of `text` are written as they are, eight at a time while
+// the text lasts.
+std::size_t plainPrefix(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (hasByteToEscape(word)) {
+            break;
+        }
+    }
+    while (at < text.size() && !needsEscape(static_cast<unsigned char>(text[at]))) {
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 void appendJsonString(std::string_view text, std::string& out) {
     out.push_back('"');
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (needsEscape(c)) {
-            out.append(text.substr(start, i - start));
-            appendEscaped(c, out);
-            start = i + 1;
+    for (;;) {
+        const std::size_t plain = plainPrefix(text);
+        out.append(text.data(), plain);
+        if (plain == text.size()) {
+            break;
         }
+        appendEscaped(static_cast<unsigned char>(text[plain]), out);
+        text.remove_prefix(plain + 1);
     }
-    out.append(text.substr(start));
     out.push_back('"');
 }
 

@@ -53,9 +53,12 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
     positionStage(ctx);
     const char kind = finalStage(ctx);
     if (kind == kKindPosition || kind == kKindObject) {
-        const ReportDetails details = readReportDetails(info, ctx.destination);
-        report.detailLines = describeReportDetails(details);
-        report.commentText = shownComment(details);
+        // Kept from frame to frame, so that its comment reuses one buffer.
+        thread_local ReportDetails details;
+        readReportDetails(info, ctx.destination, details);
+        report.detailLines.clear();
+        appendReportDetailLines(details, report.detailLines);
+        writeShownComment(details, report.commentText);
         if (!report.Lat.empty()) {
             report.symbol = positionSymbol(info, ctx.destination);
             report.courseDegrees = details.courseDegrees;

@@ -9,24 +9,42 @@ namespace velmora::aprs_detail {
 namespace {
 
 constexpr std::size_t kLocatorWidth = 6;
+constexpr std::size_t kShortestHexRun = 8;
 
 bool isFieldLetter(char c) {
     return c >= 'A' && c <= 'R';
 }
 
 bool isSubSquareLetter(char c) {
-    return upperAscii(c) >= 'A' && upperAscii(c) <= 'X';
+    return c >= 'A' && c <= 'X';
 }
 
-bool isLetterOrDigit(char c) {
-    return isDigitAscii(c) || (upperAscii(c) >= 'A' && upperAscii(c) <= 'Z');
+bool isUpperHexDigit(char c) {
+    return isDigitAscii(c) || (c >= 'A' && c <= 'F');
 }
 
-// Nothing that could belong to a longer word or number touches the six characters at `i`.
-bool standsApart(std::string_view text, std::size_t i) {
-    const std::size_t end = i + kLocatorWidth;
-    return (i == 0 || !isLetterOrDigit(text[i - 1])) &&
-           (end == text.size() || !isLetterOrDigit(text[end]));
+// Locator-shaped once upper-cased: field letters "A" to "R", two digits, sub-square letters.
+bool isLocatorInAnyCase(std::string_view text) {
+    return isFieldLetter(upperAscii(text[0])) && isFieldLetter(upperAscii(text[1])) &&
+           isDigitAscii(text[2]) && isDigitAscii(text[3]) &&
+           isSubSquareLetter(upperAscii(text[4])) && isSubSquareLetter(upperAscii(text[5]));
+}
+
+// The six characters at `i` lie in a run of at least eight upper-case hex digits: raw weather
+// data ("$ULTW..."), whose hex fields can spell a locator by chance.
+bool liesInHexRun(std::string_view text, std::size_t i) {
+    std::size_t end = i;
+    while (end < text.size() && isUpperHexDigit(text[end])) {
+        ++end;
+    }
+    if (end < i + kLocatorWidth) {
+        return false;
+    }
+    std::size_t start = i;
+    while (start > 0 && isUpperHexDigit(text[start - 1])) {
+        --start;
+    }
+    return end - start >= kShortestHexRun;
 }
 
 int letterValue(char c) {
@@ -48,13 +66,16 @@ void appendPadded(std::string& out, long long value, int width) {
 
 bool isMaidenheadLocator(std::string_view text) {
     return text.size() == kLocatorWidth && isFieldLetter(text[0]) && isFieldLetter(text[1]) &&
-           isDigitAscii(text[2]) && isDigitAscii(text[3]) && isSubSquareLetter(text[4]) &&
-           isSubSquareLetter(text[5]);
+           isLocatorInAnyCase(text);
 }
 
 std::string_view findGridLocator(std::string_view text) {
     for (std::size_t i = 0; i + kLocatorWidth <= text.size(); ++i) {
-        if (isMaidenheadLocator(text.substr(i, kLocatorWidth)) && standsApart(text, i)) {
+        if (!isDigitAscii(text[i + 3])) {
+            ++i; // nor can the next window, which holds this character at its first digit
+            continue;
+        }
+        if (isLocatorInAnyCase(text.substr(i, kLocatorWidth)) && !liesInHexRun(text, i)) {
             return text.substr(i, kLocatorWidth);
         }
     }

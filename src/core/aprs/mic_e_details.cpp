@@ -127,8 +127,8 @@ void readMicEDetails(std::string_view info, ReportDetails& details) {
         takeTypeBytes(details.comment);
     }
     takeMicEAltitude(details.comment, details);
+    takeBase91Telemetry(details.comment); // first: its characters may look like "!DAO!"
     takeDaoExtension(details.comment);
-    takeBase91Telemetry(details.comment);
 }
 
 } // namespace velmora::report_fields

@@ -89,6 +89,11 @@ Result tnc2ToMonitorText(std::string_view tnc2, std::string_view timeOfDay, std:
     if (Result split = splitTnc2Header(tnc2.substr(0, colon), header); !split.ok) {
         return split;
     }
+    if (tnc2.find("<0x") == std::string_view::npos) { // nothing to unescape: most lines
+        buildMonitorText(header.source, header.destination, header.path, tnc2.substr(colon + 1),
+                         {0, timeOfDay}, monitor);
+        return {};
+    }
     std::string source;
     std::string destination;
     std::string path;

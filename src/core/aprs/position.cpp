@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velmora::aprs_detail {
 
@@ -28,14 +29,49 @@ bool isAccepted(const std::string& Lat, const std::string& Lon) {
     return endsWithEither(Lat, 'N', 'S') && endsWithEither(Lon, 'E', 'W');
 }
 
+constexpr long kHundredthsPerDegree = 6000; // of a minute
+
+// The digits of text[from, to) as a number, or -1 when one of them is no digit.
+long digitsValue(std::string_view text, std::size_t from, std::size_t to) {
+    long value = 0;
+    bool allDigits = true;
+    for (std::size_t i = from; i < to; ++i) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
+        allDigits = allDigits && digit <= 9;
+        value = value * 10 + static_cast<long>(digit);
+    }
+    return allDigits ? value : -1;
+}
+
+// Hundredths of a minute in a text of the usual form, degree digits then "MM.mm" and the
+// hemisphere letter; nothing for any other text.
+std::optional<long> usualFormHundredths(std::string_view text, std::size_t degreeDigits) {
+    const std::size_t point = degreeDigits + 2;
+    if (text.size() != point + 4 || text[point] != '.') {
+        return std::nullopt;
+    }
+    const long degreesAndMinutes = digitsValue(text, 0, point);
+    const long hundredths = digitsValue(text, point + 1, point + 3);
+    if (degreesAndMinutes < 0 || hundredths < 0) {
+        return std::nullopt;
+    }
+    return degreesAndMinutes / 100 * kHundredthsPerDegree + degreesAndMinutes % 100 * 100 +
+           hundredths;
+}
+
+// Within `limit` degrees, the text read as the maps read it. Texts of the usual form are
+// read here, which gives the same answer at far less cost.
+bool liesWithin(const std::string& text, bool isLatitude, long limit) {
+    if (const auto hundredths = usualFormHundredths(text, isLatitude ? 2 : 3)) {
+        return *hundredths <= limit * kHundredthsPerDegree;
+    }
+    const auto degrees = readAprsDegrees(text, isLatitude);
+    return degrees && std::fabs(*degrees) <= static_cast<double>(limit);
+}
+
 // The texts read as the maps read them, within 90 degrees of latitude and 180 of longitude.
 bool liesOnTheGlobe(const std::string& Lat, const std::string& Lon) {
-    constexpr double kLatitudeLimit = 90.0;
-    constexpr double kLongitudeLimit = 180.0;
-    const auto latitude = readAprsDegrees(Lat, true);
-    const auto longitude = readAprsDegrees(Lon, false);
-    return latitude && longitude && std::fabs(*latitude) <= kLatitudeLimit &&
-           std::fabs(*longitude) <= kLongitudeLimit;
+    return liesWithin(Lat, true, 90) && liesWithin(Lon, false, 180);
 }
 
 bool isTimeStamped(char type) {
@@ -145,8 +181,8 @@ void readCompressed(DecodeContext& ctx, std::string_view text) {
         ctx.Lon.clear();
         return;
     }
-    ctx.Lat = convertDecimaltoLatORLon(latitude, true, false);
-    ctx.Lon = convertDecimaltoLatORLon(longitude, false, false);
+    writeAprsDegrees(latitude, true, ctx.Lat);
+    writeAprsDegrees(longitude, false, ctx.Lon);
 }
 
 // Latitude, table, longitude and symbol, copied as they stand; the comment follows them.

@@ -1,8 +1,6 @@
 // Numbers in report fields, and the fields a comment may carry anywhere in its text.
 #include "core/aprs/report_details_fields.h"
 
-#include <charconv>
-
 namespace velmora::report_fields {
 
 std::optional<int> readWholeNumber(std::string_view text) {
@@ -10,13 +8,13 @@ std::optional<int> readWholeNumber(std::string_view text) {
     if (digits.empty() || digits.size() > 9) {
         return std::nullopt;
     }
+    int value = 0; // nine digits at most: no overflow
     for (const char c : digits) {
         if (!isDecimalDigit(c)) {
             return std::nullopt;
         }
+        value = value * 10 + (c - '0');
     }
-    int value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return text.starts_with('-') ? -value : value;
 }
 
@@ -56,26 +54,36 @@ void takeDaoExtension(std::string& comment) {
     }
 }
 
-// "|" then two to seven base-91 pairs (a sequence number and up to six channels) and "|".
-void takeBase91Telemetry(std::string& comment) {
-    const std::size_t start = comment.find('|');
-    if (start == std::string::npos) {
-        return;
+namespace {
+
+// Two to seven base-91 pairs (a sequence number and up to six channels).
+bool isBase91Telemetry(std::string_view text) {
+    if (text.size() < 4 || text.size() > 14 || text.size() % 2 != 0) {
+        return false;
     }
-    const std::size_t end = comment.find('|', start + 1);
-    if (end == std::string::npos) {
-        return;
-    }
-    const std::size_t length = end - start - 1;
-    if (length < 4 || length > 14 || length % 2 != 0) {
-        return;
-    }
-    for (std::size_t i = start + 1; i < end; ++i) {
-        if (comment[i] < '!' || comment[i] > '{') {
-            return;
+    for (const char c : text) {
+        if (c < '!' || c > '{') {
+            return false;
         }
     }
-    comment.erase(start, length + 2);
+    return true;
+}
+
+} // namespace
+
+// "|", the telemetry, "|": the first pair of bars that holds it.
+void takeBase91Telemetry(std::string& comment) {
+    for (std::size_t start = comment.find('|'); start != std::string::npos;) {
+        const std::size_t end = comment.find('|', start + 1);
+        if (end == std::string::npos) {
+            return;
+        }
+        if (isBase91Telemetry(std::string_view(comment).substr(start + 1, end - start - 1))) {
+            comment.erase(start, end - start + 1);
+            return;
+        }
+        start = end;
+    }
 }
 
 } // namespace velmora::report_fields

@@ -5,6 +5,7 @@
 #include "core/aprs/report_details_fields.h"
 
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 
@@ -167,8 +168,8 @@ void readCompressedExtension(char c, char s, char type, ReportDetails& details) 
 void finishComment(std::string_view rest, ReportDetails& details) {
     details.comment = rest;
     takeCommentAltitude(details.comment, details);
+    takeBase91Telemetry(details.comment); // first: its characters may look like "!DAO!"
     takeDaoExtension(details.comment);
-    takeBase91Telemetry(details.comment);
 }
 
 void readPosition(std::string_view text, ReportDetails& details) {
@@ -231,8 +232,21 @@ void readPositionlessWeather(std::string_view info, ReportDetails& details) {
 
 ReportDetails readReportDetails(std::string_view info, std::string_view destination) {
     ReportDetails details;
+    readReportDetails(info, destination, details);
+    return details;
+}
+
+void readReportDetails(std::string_view info, std::string_view destination,
+                       ReportDetails& details) {
+    std::string comment = std::move(details.comment);
+    std::string weatherTime = std::move(details.weatherTime);
+    details = ReportDetails{};
+    comment.clear();
+    weatherTime.clear();
+    details.comment = std::move(comment);
+    details.weatherTime = std::move(weatherTime);
     if (info.empty()) {
-        return details;
+        return;
     }
     switch (info[0]) {
     case '!':
@@ -271,7 +285,6 @@ ReportDetails readReportDetails(std::string_view info, std::string_view destinat
             readPosition(info.substr(bang + 1), details);
         }
     }
-    return details;
 }
 
 } // namespace velmora

@@ -52,15 +52,21 @@ struct ReportDetails {
 // `info` is the information field from its data type character on; `destination` the frame's
 // destination address (Mic-E keeps part of its data there). Any bytes are accepted.
 [[nodiscard]] ReportDetails readReportDetails(std::string_view info, std::string_view destination);
+// The same into `details`, whose texts keep their buffers.
+void readReportDetails(std::string_view info, std::string_view destination, ReportDetails& details);
 
 // The details in words, one line each ("Altitude 1,234 ft (376 m)"), in a fixed order; the
 // comment is not among them.
 [[nodiscard]] std::vector<std::string> describeReportDetails(const ReportDetails& details);
+// The same lines appended to `lines`, whose buffer is reused.
+void appendReportDetailLines(const ReportDetails& details, std::vector<std::string>& lines);
 
 // The comment as a list of stations shows it: a weather report's readings in short ("16 °C,
 // wind 270° 4 mph gust 12, 1030.2 hPa, 53 %"), then the free text, without the blanks around
 // it or a "/" the removed fields left in front of it. Bytes like the air text it is made from,
 // one character each: the degree sign is Latin-1's.
 [[nodiscard]] std::string shownComment(const ReportDetails& details);
+// The same written over `shown`, whose buffer is reused.
+void writeShownComment(const ReportDetails& details, std::string& shown);
 
 } // namespace velmora

@@ -1,10 +1,13 @@
-// The details of a report in words, metric beside imperial where both are in use.
+// The details of a report in words, metric beside imperial where both are in use. Each line is
+// built in place: the decoder words every report it reads.
+#include "core/aprs/fixed_text.h"
 #include "core/aprs/report_details.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace velmora {
+
+using aprs_detail::LineWriter;
 
 namespace {
 
@@ -14,193 +17,262 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kInHgPerHpa = 0.0295300;
 
-// printf-style formatting into a string; the texts here are short.
-template <typename... Values> std::string formatted(const char* pattern, Values... values) {
-    char buffer[160];
-    const int length = std::snprintf(buffer, sizeof buffer, pattern, values...);
-    return std::string(buffer, length < 0 ? 0 : std::min<std::size_t>(length, sizeof buffer - 1));
-}
-
 // A whole number with thousands separated by commas: "1,234", "-12".
-std::string withThousands(long value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (auto at = static_cast<long>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
+LineWriter& withThousands(LineWriter& line, long value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const char* first = digits;
+    if (*first == '-') {
+        line.text("-");
+        ++first;
     }
-    return value < 0 ? "-" + digits : digits;
+    auto left = end - first;
+    for (const char* at = first; at != end; ++at, --left) {
+        if (at != first && left % 3 == 0) {
+            line.text(",");
+        }
+        line.text(std::string_view(at, 1));
+    }
+    return line;
 }
 
-std::string courseAndSpeed(const ReportDetails& details) {
-    std::string line;
+void add(std::vector<std::string>& lines, const LineWriter& line) {
+    lines.emplace_back(line.view());
+}
+
+void addCourseAndSpeed(const ReportDetails& details, std::vector<std::string>& lines) {
+    LineWriter line;
     if (details.courseDegrees) {
-        line = formatted("Course %d°", *details.courseDegrees);
+        line.text("Course ").whole(*details.courseDegrees).text("°");
     }
     if (details.speedKnots) {
         const double knots = *details.speedKnots;
-        line += formatted(line.empty() ? "Speed %.0f km/h (%.0f knots)"
-                                       : ", speed %.0f km/h (%.0f knots)",
-                          knots * kKmhPerKnot, knots);
+        line.text(line.empty() ? "Speed " : ", speed ")
+            .fixed(knots * kKmhPerKnot, 0)
+            .text(" km/h (")
+            .fixed(knots, 0)
+            .text(" knots)");
     }
-    return line;
+    if (!line.empty()) {
+        add(lines, line);
+    }
 }
 
-std::string altitude(int feet) {
-    return "Altitude " + withThousands(feet) + " ft (" +
-           withThousands(std::lround(feet * kMetresPerFoot)) + " m)";
+void addAltitude(int feet, std::vector<std::string>& lines) {
+    LineWriter line;
+    withThousands(line.text("Altitude "), feet).text(" ft (");
+    withThousands(line, std::lround(feet * kMetresPerFoot)).text(" m)");
+    add(lines, line);
 }
 
-std::string range(double miles) {
-    return formatted("Range %.0f miles (%.0f km)", miles, miles * kKmhPerMph);
+void addRange(double miles, std::vector<std::string>& lines) {
+    LineWriter line;
+    line.text("Range ").fixed(miles, 0).text(" miles (").fixed(miles * kKmhPerMph, 0).text(" km)");
+    add(lines, line);
 }
 
-std::string powerHeightGain(const PowerHeightGain& phg) {
-    std::string line =
-        formatted("Power %d W, antenna %s ft (%ld m), gain %d dB, ", phg.powerWatts,
-                  withThousands(phg.antennaHeightFeet).c_str(),
-                  std::lround(phg.antennaHeightFeet * kMetresPerFoot), phg.antennaGainDb);
-    return line + (phg.directivityDegrees ? formatted("directed to %d°", *phg.directivityDegrees)
-                                          : std::string("omni"));
+void addPowerHeightGain(const PowerHeightGain& phg, std::vector<std::string>& lines) {
+    LineWriter line;
+    withThousands(line.text("Power ").whole(phg.powerWatts).text(" W, antenna "),
+                  phg.antennaHeightFeet)
+        .text(" ft (")
+        .whole(std::lround(phg.antennaHeightFeet * kMetresPerFoot))
+        .text(" m), gain ")
+        .whole(phg.antennaGainDb)
+        .text(" dB, ");
+    if (phg.directivityDegrees) {
+        line.text("directed to ").whole(*phg.directivityDegrees).text("°");
+    } else {
+        line.text("omni");
+    }
+    add(lines, line);
 }
 
-std::string mphWithKmh(double mph) {
-    return formatted("%.0f mph (%.0f km/h)", mph, mph * kKmhPerMph);
+LineWriter& mphWithKmh(LineWriter& line, double mph) {
+    return line.fixed(mph, 0).text(" mph (").fixed(mph * kKmhPerMph, 0).text(" km/h)");
 }
 
-std::string wind(const WeatherReadings& weather) {
-    std::string line = "Wind";
+bool hasWind(const WeatherReadings& weather) {
+    return weather.windDirectionDegrees || weather.windSpeedMph || weather.windGustMph;
+}
+
+void addWind(const WeatherReadings& weather, std::vector<std::string>& lines) {
+    LineWriter line;
+    line.text("Wind");
     if (weather.windDirectionDegrees) {
-        line += formatted(" from %d°", *weather.windDirectionDegrees);
+        line.text(" from ").whole(*weather.windDirectionDegrees).text("°");
     }
     if (weather.windSpeedMph) {
-        line += " at " + mphWithKmh(*weather.windSpeedMph);
+        mphWithKmh(line.text(" at "), *weather.windSpeedMph);
     }
     if (weather.windGustMph) {
-        line += (line == "Wind" ? " gusts " : ", gusts ") + mphWithKmh(*weather.windGustMph);
+        mphWithKmh(line.text(line.view() == "Wind" ? " gusts " : ", gusts "), *weather.windGustMph);
     }
-    return line;
+    add(lines, line);
 }
 
-std::string temperature(double fahrenheit) {
-    return formatted("Temperature %.0f °F (%.1f °C)", fahrenheit, (fahrenheit - 32.0) * 5.0 / 9.0);
+void addTemperature(double fahrenheit, std::vector<std::string>& lines) {
+    LineWriter line;
+    line.text("Temperature ")
+        .fixed(fahrenheit, 0)
+        .text(" °F (")
+        .fixed((fahrenheit - 32.0) * 5.0 / 9.0, 1)
+        .text(" °C)");
+    add(lines, line);
 }
 
-std::string rain(const WeatherReadings& weather) {
-    std::string line;
-    const auto add = [&line](const std::optional<double>& inches, const char* when) {
+void addRain(const WeatherReadings& weather, std::vector<std::string>& lines) {
+    LineWriter line;
+    const auto part = [&line](const std::optional<double>& inches, std::string_view when) {
         if (inches) {
-            line += formatted(line.empty() ? "Rain %.2f in (%.1f mm) %s" : ", %.2f in (%.1f mm) %s",
-                              *inches, *inches * kMillimetresPerInch, when);
+            line.text(line.empty() ? "Rain " : ", ")
+                .fixed(*inches, 2)
+                .text(" in (")
+                .fixed(*inches * kMillimetresPerInch, 1)
+                .text(" mm) ")
+                .text(when);
         }
     };
-    add(weather.rainLastHourInches, "last hour");
-    add(weather.rainLast24HoursInches, "last 24 hours");
-    add(weather.rainSinceMidnightInches, "since midnight");
-    return line;
+    part(weather.rainLastHourInches, "last hour");
+    part(weather.rainLast24HoursInches, "last 24 hours");
+    part(weather.rainSinceMidnightInches, "since midnight");
+    if (!line.empty()) {
+        add(lines, line);
+    }
+}
+
+void addHumidity(int percent, std::vector<std::string>& lines) {
+    LineWriter line;
+    line.text("Humidity ").whole(percent).text(" %");
+    add(lines, line);
+}
+
+void addPressure(double hpa, std::vector<std::string>& lines) {
+    LineWriter line;
+    line.text("Pressure ").fixed(hpa, 1).text(" hPa (").fixed(hpa * kInHgPerHpa, 2).text(" inHg)");
+    add(lines, line);
 }
 
 void describeWeather(const WeatherReadings& weather, std::vector<std::string>& lines) {
-    if (weather.windDirectionDegrees || weather.windSpeedMph || weather.windGustMph) {
-        lines.push_back(wind(weather));
+    if (hasWind(weather)) {
+        addWind(weather, lines);
     }
     if (weather.temperatureFahrenheit) {
-        lines.push_back(temperature(*weather.temperatureFahrenheit));
+        addTemperature(*weather.temperatureFahrenheit, lines);
     }
-    if (std::string line = rain(weather); !line.empty()) {
-        lines.push_back(std::move(line));
-    }
+    addRain(weather, lines);
     if (weather.humidityPercent) {
-        lines.push_back(formatted("Humidity %d %%", *weather.humidityPercent));
+        addHumidity(*weather.humidityPercent, lines);
     }
     if (weather.pressureHpa) {
-        lines.push_back(formatted("Pressure %.1f hPa (%.2f inHg)", *weather.pressureHpa,
-                                  *weather.pressureHpa * kInHgPerHpa));
+        addPressure(*weather.pressureHpa, lines);
     }
 }
 
 // The degree sign as one byte (Latin-1), as the air texts around it are read.
-constexpr const char* kDegreeByte = "\xB0";
+constexpr std::string_view kDegreeByte = "\xB0";
 
 // "wind 270° 4 mph gust 12": the gust in the unit of the speed before it.
-std::string briefWind(const WeatherReadings& weather) {
-    std::string text = "wind";
+void briefWind(LineWriter& text, const WeatherReadings& weather) {
+    text.text("wind");
     if (weather.windDirectionDegrees) {
-        text += formatted(" %d", *weather.windDirectionDegrees) + kDegreeByte;
+        text.text(" ").whole(*weather.windDirectionDegrees).text(kDegreeByte);
     }
     if (weather.windSpeedMph) {
-        text += formatted(" %.0f mph", *weather.windSpeedMph);
+        text.text(" ").fixed(*weather.windSpeedMph, 0).text(" mph");
     }
     if (weather.windGustMph) {
-        text +=
-            formatted(weather.windSpeedMph ? " gust %.0f" : " gust %.0f mph", *weather.windGustMph);
+        text.text(" gust ").fixed(*weather.windGustMph, 0);
+        if (!weather.windSpeedMph) {
+            text.text(" mph");
+        }
     }
-    return text;
+}
+
+// Starts the next part of a list joined by ", ".
+LineWriter& nextPart(LineWriter& text) {
+    return text.empty() ? text : text.text(", ");
 }
 
 // What a glance at a weather station wants: temperature, wind, rain falling, pressure, humidity.
-std::string briefWeather(const WeatherReadings& weather) {
-    std::vector<std::string> parts;
+void briefWeather(LineWriter& text, const WeatherReadings& weather) {
     if (weather.temperatureFahrenheit) {
-        const long celsius = std::lround((*weather.temperatureFahrenheit - 32.0) * 5.0 / 9.0);
-        parts.push_back(formatted("%ld ", celsius) + kDegreeByte + "C");
+        text.whole(std::lround((*weather.temperatureFahrenheit - 32.0) * 5.0 / 9.0))
+            .text(" ")
+            .text(kDegreeByte)
+            .text("C");
     }
-    if (weather.windDirectionDegrees || weather.windSpeedMph || weather.windGustMph) {
-        parts.push_back(briefWind(weather));
+    if (hasWind(weather)) {
+        briefWind(nextPart(text), weather);
     }
     if (weather.rainLastHourInches && *weather.rainLastHourInches > 0) {
-        parts.push_back(
-            formatted("rain %.1f mm/h", *weather.rainLastHourInches * kMillimetresPerInch));
+        nextPart(text)
+            .text("rain ")
+            .fixed(*weather.rainLastHourInches * kMillimetresPerInch, 1)
+            .text(" mm/h");
     }
     if (weather.pressureHpa) {
-        parts.push_back(formatted("%.1f hPa", *weather.pressureHpa));
+        nextPart(text).fixed(*weather.pressureHpa, 1).text(" hPa");
     }
     if (weather.humidityPercent) {
-        parts.push_back(formatted("%d %%", *weather.humidityPercent));
+        nextPart(text).whole(*weather.humidityPercent).text(" %");
     }
-    std::string text;
-    for (const std::string& part : parts) {
-        text += (text.empty() ? "" : ", ") + part;
-    }
-    return text;
 }
 
 // Without the spaces, tabs and line ends around it.
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string_view withoutSpaceAround(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const auto first = text.find_first_not_of(kSpace);
-    return first == std::string_view::npos
-               ? std::string_view{}
-               : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 } // namespace
 
-std::string shownComment(const ReportDetails& details) {
+void writeShownComment(const ReportDetails& details, std::string& shown) {
     std::string_view free = withoutSpaceAround(details.comment);
     if (free.starts_with('/')) {
         free = withoutSpaceAround(free.substr(1));
     }
-    const std::string weather = briefWeather(details.weather);
-    if (weather.empty() || free.empty()) {
-        return weather.empty() ? std::string(free) : weather;
+    LineWriter weather;
+    briefWeather(weather, details.weather);
+    shown.assign(weather.view());
+    if (!weather.empty() && !free.empty()) {
+        shown.append("; ");
     }
-    return weather + "; " + std::string(free);
+    shown.append(free);
+}
+
+std::string shownComment(const ReportDetails& details) {
+    std::string shown;
+    writeShownComment(details, shown);
+    return shown;
+}
+
+void appendReportDetailLines(const ReportDetails& details, std::vector<std::string>& lines) {
+    addCourseAndSpeed(details, lines);
+    if (details.altitudeFeet) {
+        addAltitude(*details.altitudeFeet, lines);
+    }
+    if (details.rangeMiles) {
+        addRange(*details.rangeMiles, lines);
+    }
+    if (details.powerHeightGain) {
+        addPowerHeightGain(*details.powerHeightGain, lines);
+    }
+    describeWeather(details.weather, lines);
 }
 
 std::vector<std::string> describeReportDetails(const ReportDetails& details) {
     std::vector<std::string> lines;
-    if (std::string line = courseAndSpeed(details); !line.empty()) {
-        lines.push_back(std::move(line));
-    }
-    if (details.altitudeFeet) {
-        lines.push_back(altitude(*details.altitudeFeet));
-    }
-    if (details.rangeMiles) {
-        lines.push_back(range(*details.rangeMiles));
-    }
-    if (details.powerHeightGain) {
-        lines.push_back(powerHeightGain(*details.powerHeightGain));
-    }
-    describeWeather(details.weather, lines);
+    appendReportDetailLines(details, lines);
     return lines;
 }
 

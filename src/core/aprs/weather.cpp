@@ -29,7 +29,12 @@ std::optional<std::size_t> weatherFieldWidth(char letter) {
 }
 
 bool isLeftOut(std::string_view value) {
-    return value.find_first_not_of(". ") == std::string_view::npos;
+    for (const char c : value) {
+        if (c != '.' && c != ' ') {
+            return false;
+        }
+    }
+    return true;
 }
 
 void storeWeatherValue(char letter, int value, WeatherReadings& weather, bool& windSpeedRead,

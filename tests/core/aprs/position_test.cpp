@@ -108,11 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"JJ00AA", "0001.25N", "00002.50E", ""},
         PositionCase{"AA00AA", "8958.75S", "17957.50W", ""},
         PositionCase{"RR99XX", "8958.75N", "17957.50E", ""},
-        // inside a longer word or number, as in hex weather data, it is no locator
-        PositionCase{"XXIO91WMXX", "", "", ""}, PositionCase{"0DD02DA0", "", "", ""},
-        // field letters past R, sub-square letters past X, field letters in lower case
+        // in either case, inside a longer word too
+        PositionCase{"XXIO91WMXX", "5131.25N", "00007.50W", ""},
+        PositionCase{"io91wm", "5131.25N", "00007.50W", ""},
+        PositionCase{"qth io91wm", "5131.25N", "00007.50W", ""},
+        PositionCase{"QTH:Io91Wm.", "5131.25N", "00007.50W", ""},
+        PositionCase{"DD02DA", "5758.75S", "11942.50W", ""},
+        PositionCase{"0DD02DA", "5758.75S", "11942.50W", ""},
+        PositionCase{"0dd02da0", "5758.75S", "11942.50W", ""},
+        // but not out of a run of eight or more upper-case hex digits, as in weather data
+        PositionCase{"0DD02DA0", "", "", ""}, PositionCase{"DD02DAFF", "", "", ""},
+        PositionCase{"wx 1234ABCDDD02DA", "", "", ""},
+        PositionCase{"0DD02DA0 IO91WM", "5131.25N", "00007.50W", ""},
+        // field letters past R, sub-square letters past X
         PositionCase{"ZZ99ZZ", "", "", ""}, PositionCase{"IO91YM", "", "", ""},
-        PositionCase{"io91wm", "", "", ""}, PositionCase{"DX: AB1CD IO91WM", "", "", ""},
+        PositionCase{"zz99zz", "", "", ""}, PositionCase{"DX: AB1CD IO91WM", "", "", ""},
         PositionCase{"IO91 WM", "", "", ""}));
 
 TEST(FinalStage, ObjectWithARejectedPositionStaysAnObject) {

@@ -137,6 +137,23 @@ TEST(ReportDetailsTest, FieldsReadAndLeftOut) {
     }
 }
 
+// Base-91 telemetry between bars is taken out whole, even where its characters look like a
+// "!DAO!" precision extension; a real extension beside it goes too.
+TEST(ReportDetailsTest, TelemetryIsTakenBeforeThePrecisionExtension) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases{
+        {"`c51!f?>/|!wEU!![S|", ""},
+        {"`c51!f?>/]Going home|!wEU!![S|!wAB!=", "Going home"},
+        {"`c51!f?>/'102030FFff|!!!w!!!!!!|", ""},
+        {"!4903.50N/07201.75W>|!wEU!![S| x", "x"},
+        {"!4903.50N/07201.75W>x !W12!|!!!!|", "x"},
+        {"!4903.50N/07201.75W>a|b |!wEU!![S| c", "a|b  c"},
+    };
+    for (const auto& [info, shown] : cases) {
+        SCOPED_TRACE(info);
+        EXPECT_EQ(shownComment(readReportDetails(info, "5U2V08")), shown);
+    }
+}
+
 TEST(ReportDetailsTest, CompressedCourseSpeedAndRange) {
     const ReportDetails moving = readReportDetails("=/5L!!<*e7>7P[", "APRS");
     EXPECT_EQ(moving.courseDegrees, 88);

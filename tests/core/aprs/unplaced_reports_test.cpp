@@ -55,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         nowhere("N0CALL-9>APRS:$GPRMC,145526,A,9049.0D78,N,18406.2617,W,180,27.9,121207"),
         nowhere("N0CALL-9>APRS:$GPGGA,222814.000,484768272,N,00829.8212,E,2,09,1.0"),
         nowhere("N0CALL-9>S34RWW:`\xc8(!l\"v>/"),
-        // a time-stamped layout without a time stamp: random text, no compressed position
-        nowhere("N0CALL-9>APRS:/XTKvY/GTDh7vNodZOyaoBbr63xFoyJR3t/za+PR"),
+        // a time-stamped layout without a time stamp: random text (no locator-shaped run in
+        // it), no compressed position
+        nowhere("N0CALL-9>APRS:/XTKvY/GTDh7vNodZOyaoBbz63xFoyJR3t/za+PR"),
         nowhere("N0CALL-9>APRS:@092345x/5L!!<*e7>7P["),
         // a position text that reads as no number
         nowhere("N0CALL-9>APRS:;K8ETN  C *111111z    .  N\\     .  Ea")));
