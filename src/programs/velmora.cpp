@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
     if (const auto code = answerWithoutWindow(velmora::parseCommandLine(raw), false)) {
         return *code;
     }
+    // A platform menu bar asks the session bus for a registrar and waits for the answer: a bus
+    // that never answers would hold the start for good. The window's own menu bar needs no bus.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     velmora::allowMapPicturesUpToTheLimit();
     QApplication::setApplicationName(QStringLiteral("Velmora"));
