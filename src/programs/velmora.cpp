@@ -1,6 +1,7 @@
 // velmora: the APRS station program.
 #include "core/app/application_dir.h"
 #include "core/app/command_line.h"
+#include "core/app/session_bus.h"
 #include "gui/app/main_window.h"
 #include "gui/app/maps_location.h"
 #include "gui/app/message_box_prompt.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -54,6 +56,22 @@ std::optional<int> answerWithoutWindow(const velmora::CommandLine& line, bool fi
     return std::nullopt;
 }
 
+// A session bus that takes connections and never answers would hold every wait on it, such as
+// the accessibility bridge's when the first window is built: asked once, briefly, a silent bus
+// is left out, and the program runs without desktop notices and screen reader support.
+constexpr std::chrono::milliseconds kSessionBusAnswerWait{2000};
+
+void leaveOutASilentSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr || velmora::busAnswers(address, kSessionBusAnswerWait)) {
+        return;
+    }
+    std::cerr << kProgramName
+              << ": the session bus does not answer; going on without desktop notices and "
+                 "accessibility\n";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", velmora::kNoBusAddress);
+}
+
 // The monitor windows whose maps the settings remember, all windows tiled so each shows.
 void openRememberedMonitors(velmora::MDIForm1& window) {
     window.mapWindows().openRememberedMonitors();
@@ -67,6 +85,10 @@ int main(int argc, char** argv) {
     if (const auto code = answerWithoutWindow(velmora::parseCommandLine(raw), false)) {
         return *code;
     }
+    // A platform menu bar asks the session bus for a registrar and waits for the answer: a bus
+    // that never answers would hold the start for good. The window's own menu bar needs no bus.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    leaveOutASilentSessionBus();
     QApplication app(argc, argv);
     velmora::allowMapPicturesUpToTheLimit();
     QApplication::setApplicationName(QStringLiteral("Velmora"));

@@ -1,6 +1,7 @@
 // The station's own position beacon on the air: with MY_LAT and MY_LON set, Action > Beacon Now
-// sends it, and decode_aprs, reading it as heard back from the transmitted audio, places it at
-// the set position to the hundredth of a minute.
+// sends it with its own PHG and comment (not the route playback's), and decode_aprs, reading it
+// as heard back from the transmitted audio, places it at the set position to the hundredth of a
+// minute.
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/app/main_window.h"
@@ -26,7 +27,8 @@ TEST(PositionBeaconWithDirewolf, BeaconNowIsPlacedAtTheSetPosition) {
     testing::TempDir home;
     home.write("VELMORA.INI",
                "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" + std::to_string(engine.agwPort()) +
-                   "\r\nUNPROTO=APZVLM|WIDE1-1\r\nBEACON_COMMENT=Fixed station\r\n"
+                   "\r\nUNPROTO=APZVLM|WIDE1-1\r\nBEACON_COMMENT=Tracking Without a GPS\r\n"
+                   "MY_COMMENT=Fixed station\r\nMY_PHG=2360\r\n"
                    "MY_LAT=-33.86785\r\nMY_LON=151.20732\r\nMY_SYMBOL=/-\r\n");
     testing::ScriptedPrompt prompt;
     SystemClock clock;
@@ -42,7 +44,7 @@ TEST(PositionBeaconWithDirewolf, BeaconNowIsPlacedAtTheSetPosition) {
     const std::vector<std::string> onAir =
         e2e::waitForSome([&] { return engine.transmitted(); }, kBeaconWaitMs);
     ASSERT_EQ(onAir.size(), 1U) << engine.log();
-    EXPECT_EQ(onAir[0], "NOCALL-9>APZVLM,WIDE1-1:=3352.07S/15112.43E-Fixed station");
+    EXPECT_EQ(onAir[0], "NOCALL-9>APZVLM,WIDE1-1:=3352.07S/15112.43E-PHG2360Fixed station");
     const std::string explained = engine.decodeAprs(onAir[0]);
     std::printf("decode_aprs: %s", explained.c_str());
     const std::regex position(R"(S (\d+) ([\d.]+), E (\d+) ([\d.]+))");

@@ -40,6 +40,8 @@ enum class Key {
     MyLon,
     MySymbol,
     PositionBeaconMinutes,
+    MyPhg,
+    MyComment,
     WayPointView,
     Monitor1View,
     Monitor2View,
@@ -71,7 +73,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 33> kKeys{{
+constexpr std::array<KeyText, 35> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -90,6 +92,8 @@ constexpr std::array<KeyText, 33> kKeys{{
     {Key::MyLon, kMyLonKey},
     {Key::MySymbol, kMySymbolKey},
     {Key::PositionBeaconMinutes, kPositionBeaconMinutesKey},
+    {Key::MyPhg, kMyPhgKey},
+    {Key::MyComment, kMyCommentKey},
     {Key::WayPointView, "WAYPOINT_VIEW="},
     {Key::Monitor1View, "MONITOR1_VIEW="},
     {Key::Monitor2View, "MONITOR2_VIEW="},
@@ -159,6 +163,12 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::PositionBeaconMinutes:
         settings.positionBeaconMinutes = parsePositionBeaconMinutes(value);
+        break;
+    case Key::MyPhg:
+        settings.myPhg = value;
+        break;
+    case Key::MyComment:
+        settings.myComment = value;
         break;
     case Key::WayPointView:
         settings.wayPointView = value;
@@ -355,6 +365,8 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.myLon.clear();
     settings.mySymbol = kDefaultMySymbol;
     settings.positionBeaconMinutes = 0;
+    settings.myPhg.clear();
+    settings.myComment.clear();
     settings.wayPointView.clear();
     settings.monitor1View.clear();
     settings.monitor2View.clear();

@@ -24,6 +24,8 @@ inline constexpr const char* kMyLatKey = "MY_LAT=";
 inline constexpr const char* kMyLonKey = "MY_LON=";
 inline constexpr const char* kMySymbolKey = "MY_SYMBOL=";
 inline constexpr const char* kPositionBeaconMinutesKey = "POSITION_BEACON_MINUTES=";
+inline constexpr const char* kMyPhgKey = "MY_PHG=";
+inline constexpr const char* kMyCommentKey = "MY_COMMENT=";
 inline constexpr unsigned kMaxPositionBeaconMinutes = 1440; // a day
 // ON or OFF: a sound for each message to the own callsign.
 inline constexpr const char* kMessageSoundKey = "MESSAGE_SOUND=";

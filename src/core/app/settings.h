@@ -45,6 +45,10 @@ struct Settings {
     std::string myLon;
     std::string mySymbol = kDefaultMySymbol;
     std::uint16_t positionBeaconMinutes = 0;
+    // What the own beacon says after its position: the PHG digits (power, height, gain,
+    // directivity; empty: none) and the comment. The route playback has its own comment.
+    std::string myPhg;
+    std::string myComment;
     // The view each map window last showed of its map (mapViewText); empty: none remembered.
     std::string wayPointView;
     std::string monitor1View;

@@ -5,6 +5,9 @@
 #include "core/app/ascii_text.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
 
 namespace velmora {
 
@@ -45,6 +48,21 @@ std::string portForEngineKind(EngineKind kind, std::string_view typedPort) {
         return kiss ? kKissDefaultPort : kAgwDefaultPort;
     }
     return std::string(typedPort);
+}
+
+bool engineConnectionChanged(const Settings& before, const Settings& after) {
+    return before.engineKind != after.engineKind || before.agwWinsockIP != after.agwWinsockIP ||
+           before.agwPort != after.agwPort;
+}
+
+bool aprsIsLoginChanged(const Settings& before, const Settings& after) {
+    const auto login = [](const Settings& s) {
+        const bool followsPosition = s.aprsIsFilter.empty();
+        return std::tuple(s.aprsIsOn, s.aprsIsServer, s.ownCallsign, s.aprsIsPasscode,
+                          s.aprsIsFilter, followsPosition ? s.myLat : "",
+                          followsPosition ? s.myLon : "");
+    };
+    return login(before) != login(after);
 }
 
 std::optional<std::string> trimMapDirectory(std::string_view typed) {
@@ -131,6 +149,40 @@ std::optional<SetupRefusal> ownPositionRefusal(const OwnPositionTexts& typed) {
                                 std::to_string(kMaxPositionBeaconMinutes)};
     }
     return std::nullopt;
+}
+
+std::optional<SetupRefusal> ownBeaconRefusal(std::string_view phg, std::string_view comment) {
+    const std::string_view digits = trimBlanks(phg);
+    const bool phgWell =
+        digits.empty() ||
+        (digits.size() == 4 && std::all_of(digits.begin(), digits.end(), isDigitAscii) &&
+         digits[3] != '9');
+    if (!phgWell) {
+        return SetupRefusal{SetupField::MyPhg,
+                            "PHG must be four digits (power, height, gain 0-9 and directivity "
+                            "0-8, as in 5132), or empty"};
+    }
+    const bool printable = std::all_of(comment.begin(), comment.end(),
+                                       [](char c) { return c >= ' ' && c <= '}' && c != '|'; });
+    const std::size_t length = comment.size() + (digits.empty() ? 0 : 7);
+    if (!printable || length > kMaxPositionCommentLength) {
+        return SetupRefusal{SetupField::MyComment,
+                            "Comment must be at most " + std::to_string(kMaxPositionCommentLength) +
+                                " characters (" + std::to_string(kMaxPositionCommentLength - 7) +
+                                " with PHG) of plain ASCII, without | or ~"};
+    }
+    return std::nullopt;
+}
+
+std::optional<SetupRefusal> mapDirRefusal(std::string_view mapDir) {
+    std::error_code error;
+    const std::string_view dir = trimBlanks(mapDir);
+    if (!dir.empty() && std::filesystem::is_directory(std::filesystem::path(dir), error)) {
+        return std::nullopt;
+    }
+    return SetupRefusal{SetupField::MapDir, "Map directory must be a folder that exists: " +
+                                                (dir.empty() ? std::string("none given")
+                                                             : std::string(dir) + " is not one")};
 }
 
 std::optional<std::string> ownPositionWarning(const OwnPositionTexts& typed) {

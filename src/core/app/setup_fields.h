@@ -25,6 +25,8 @@ enum class SetupField {
     MyLon,
     MySymbol,
     PositionBeaconMinutes,
+    MyPhg,
+    MyComment,
 };
 
 struct SetupKey {
@@ -34,7 +36,7 @@ struct SetupKey {
 };
 
 // In the order OK writes them; writing stops at the first key that fails.
-inline constexpr std::array<SetupKey, 12> kSetupKeys{{
+inline constexpr std::array<SetupKey, 14> kSetupKeys{{
     {SetupField::Callsign, "CALLSIGN=", true},
     {SetupField::UnprotoPort, "TX_ON_PORT=", false},
     {SetupField::UnprotoAddress, "UNPROTO=", true},
@@ -47,6 +49,8 @@ inline constexpr std::array<SetupKey, 12> kSetupKeys{{
     {SetupField::MyLon, kMyLonKey, false},
     {SetupField::MySymbol, kMySymbolKey, false},
     {SetupField::PositionBeaconMinutes, kPositionBeaconMinutesKey, false},
+    {SetupField::MyPhg, kMyPhgKey, false},
+    {SetupField::MyComment, kMyCommentKey, false},
 }};
 
 // The engine's kind is chosen from a list, not typed; files without the key keep the AGW engine.
@@ -119,9 +123,33 @@ inline constexpr unsigned kFixedStationBeaconMinutes = 10;
 // (off) to kMaxPositionBeaconMinutes. The text names the field and what it takes.
 [[nodiscard]] std::optional<SetupRefusal> ownPositionRefusal(const OwnPositionTexts& typed);
 
+// What a position report may carry after its symbol code: the comment, with the PHG extension's
+// seven characters counted in when it has one.
+inline constexpr std::size_t kMaxPositionCommentLength = 43;
+
+// Why OK must not save the own beacon's PHG digits and comment, or nullopt when it may: PHG empty
+// or four digits (power, height and gain 0-9, directivity 0-8); a comment of printable ASCII
+// without "|" or "~", at most kMaxPositionCommentLength with the PHG. Blanks around the PHG do
+// not count.
+[[nodiscard]] std::optional<SetupRefusal> ownBeaconRefusal(std::string_view phg,
+                                                           std::string_view comment);
+
+// Why OK must not save the map directory, or nullopt when it may: it must name a folder that
+// exists (Open Map lists the maps found there).
+[[nodiscard]] std::optional<SetupRefusal> mapDirRefusal(std::string_view mapDir);
+
 // What OK asks the user to confirm before it saves an accepted own position: a beacon more often
 // than kFixedStationBeaconMinutes; nullopt when there is nothing to ask.
 [[nodiscard]] std::optional<std::string> ownPositionWarning(const OwnPositionTexts& typed);
+
+// Whether saved settings ask for a new connection to the engine: its kind, address or port
+// changed. Anything else the link reads as it sends.
+[[nodiscard]] bool engineConnectionChanged(const Settings& before, const Settings& after);
+
+// Whether saved settings ask for a new login to APRS-IS: turned on or off, another server,
+// callsign, passcode or filter, or (with the default filter, which follows it) another own
+// position.
+[[nodiscard]] bool aprsIsLoginChanged(const Settings& before, const Settings& after);
 
 // The map directory as typed (UTF-8) once its field loses the focus: nullopt for fewer than two
 // characters, which are left alone and not checked; otherwise the text less one trailing "/" or

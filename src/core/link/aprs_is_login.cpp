@@ -51,7 +51,7 @@ int aprsIsPasscode(std::string_view callsign) {
 std::string defaultAprsIsFilter(std::string_view lat, std::string_view lon) {
     const std::string radius = std::to_string(kDefaultFilterKilometres);
     if (!parseDecimalDegrees(lat, 90) || !parseDecimalDegrees(lon, 180)) {
-        return "m/" + radius;
+        return kFilterWithoutPosition;
     }
     return "r/" + std::string(trimBlanks(lat)) + "/" + std::string(trimBlanks(lon)) + "/" + radius;
 }

@@ -12,15 +12,18 @@ namespace velmora {
 
 // The port of an APRS-IS server that sends only what the client's filter asks for.
 inline constexpr unsigned kAprsIsFilteredPort = 14580;
-// The radius of the default filter around the own position, and of the one without a position
-// around wherever the server knows the client to be.
+// The radius of the default filter around the own position.
 inline constexpr int kDefaultFilterKilometres = 100;
+// The default filter without an own position. A range filter around the station ("m/") passes
+// nothing while the server has never heard where the station is, and a station without a
+// position never tells it; messages need no place and are a light share of the whole feed.
+inline constexpr const char* kFilterWithoutPosition = "t/m";
 
 // The public hash of the callsign without its SSID, upper-cased: "NOCALL" gives 12960.
 [[nodiscard]] int aprsIsPasscode(std::string_view callsign);
 
 // "r/LAT/LON/100" around the own position (decimal degrees as Setup holds them) when both are
-// set, else "m/100".
+// set, else kFilterWithoutPosition.
 [[nodiscard]] std::string defaultAprsIsFilter(std::string_view lat, std::string_view lon);
 
 // "user CALL pass PASSCODE vers Velmora VERSION filter FILTER" and CR LF; an empty passcode logs

@@ -15,8 +15,11 @@ std::optional<std::string> positionBeaconText(const Settings& settings) {
         return std::nullopt;
     }
     const std::string symbol = settings.mySymbol.size() == 2 ? settings.mySymbol : kDefaultMySymbol;
+    const std::string_view phg = trimBlanks(settings.myPhg);
+    const std::string extension = phg.empty() ? std::string() : "PHG" + std::string(phg);
     return '=' + convertDecimaltoLatORLon(*lat, true, false) + symbol[0] +
-           convertDecimaltoLatORLon(*lon, false, false) + symbol[1] + settings.beaconComment;
+           convertDecimaltoLatORLon(*lon, false, false) + symbol[1] + extension +
+           settings.myComment;
 }
 
 void PositionBeaconSchedule::linkUp(long long now) {

@@ -8,9 +8,10 @@
 
 namespace velmora {
 
-// "=DDMM.mmN/DDDMM.mmW-comment": the position of MY_LAT= and MY_LON= (minutes cut to two
+// "=DDMM.mmN/DDDMM.mmW-PHGphgdcomment": the position of MY_LAT= and MY_LON= (minutes cut to two
 // decimals, as playback writes them), the symbol table and code of MY_SYMBOL= (the house "/-"
-// when it is not two characters) and the beacon comment. Nothing when either degree value is
+// when it is not two characters), the PHG extension of MY_PHG= when it is set, and the comment
+// of MY_COMMENT= (never the route playback's). Nothing when either degree value is
 // empty, not a number, or outside -90..90 (latitude) or -180..180 (longitude).
 [[nodiscard]] std::optional<std::string> positionBeaconText(const Settings& settings);
 

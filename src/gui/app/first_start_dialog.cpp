@@ -3,6 +3,7 @@
 
 #include "core/geo/decimal_text.h"
 #include "core/geo/locator.h"
+#include "gui/app/station_setup_dialog.h"
 #include "gui/link/engine_probe.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmora {
 
@@ -48,10 +50,40 @@ FirstStartDialog::FirstStartDialog(const FirstStartAnswers& proposed, QWidget* p
     connect(buttons, &QDialogButtonBox::rejected, this, &FirstStartDialog::reject);
     layout->addWidget(buttons);
     connect(probe_, &EngineProbe::finished, this, [this](const QString& outcome) {
-        testOutcome_->setText(outcome);
         test_->setEnabled(true);
+        if (testedEngine_ == engineText()) {
+            showTestOutcome(outcome);
+        }
     });
     setMinimumWidth(sizeHint().width());
+}
+
+// The engine as the fields name it; a test's outcome belongs to that engine alone.
+QString FirstStartDialog::engineText() const {
+    return engineKind_->currentText() + QLatin1Char(' ') + address_->text().trimmed() +
+           QLatin1Char(':') + port_->text().trimmed();
+}
+
+void FirstStartDialog::engineFieldsChanged() {
+    if (testedEngine_ != engineText()) {
+        showTestOutcome(QString());
+    }
+}
+
+void FirstStartDialog::showTestOutcome(const QString& text) {
+    testOutcome_->setText(text);
+    fitContents();
+}
+
+// Notes wrap onto more lines: the dialog grows (never shrinks) so that every line shows.
+void FirstStartDialog::fitContents() {
+    layout()->activate();
+    const int width = std::max(this->width(), minimumWidth());
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalSizeHint().height();
+    if (height > this->height()) {
+        resize(width, height);
+    }
 }
 
 QLineEdit* FirstStartDialog::addLine(const QString& label, const QString& name,
@@ -109,6 +141,11 @@ void FirstStartDialog::buildFields(const FirstStartAnswers& proposed) {
             &FirstStartDialog::engineKindChanged);
     connect(locator_, &QLineEdit::textChanged, this, &FirstStartDialog::locatorChanged);
     connect(test_, &QPushButton::clicked, this, &FirstStartDialog::testConnection);
+    connect(engineKind_, &QComboBox::currentIndexChanged, this,
+            &FirstStartDialog::engineFieldsChanged);
+    for (QLineEdit* field : {address_, port_}) {
+        connect(field, &QLineEdit::textChanged, this, &FirstStartDialog::engineFieldsChanged);
+    }
 }
 
 void FirstStartDialog::engineKindChanged() {
@@ -127,14 +164,15 @@ void FirstStartDialog::testConnection() {
     const FirstStartAnswers typed = answers();
     const auto refused = firstStartRefusal(
         {"N0CALL", typed.engineKind, typed.engineAddress, typed.enginePort, "", ""});
+    testedEngine_ = engineText();
     if (refused) {
-        testOutcome_->setText(QString::fromStdString(refused->text));
+        showTestOutcome(QString::fromStdString(refused->text));
         return;
     }
     test_->setEnabled(false);
-    testOutcome_->setText(QStringLiteral("Trying %1:%2\u2026")
-                              .arg(QString::fromStdString(typed.engineAddress),
-                                   QString::fromStdString(typed.enginePort)));
+    showTestOutcome(QStringLiteral("Trying %1:%2\u2026")
+                        .arg(QString::fromStdString(typed.engineAddress),
+                             QString::fromStdString(typed.enginePort)));
     probe_->probe(typed.engineKind, QString::fromStdString(typed.engineAddress),
                   static_cast<quint16>(std::stoul(typed.enginePort)));
 }
@@ -162,14 +200,23 @@ QLineEdit* FirstStartDialog::fieldOf(SetupField field) const {
 
 void FirstStartDialog::accept() {
     if (const auto refused = firstStartRefusal(answers())) {
-        refusal_->setText(QString::fromStdString(refused->text));
-        refusal_->show();
-        QLineEdit* field = fieldOf(refused->field);
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
+        refuse(QString::fromStdString(refused->text), fieldOf(refused->field));
+        return;
+    }
+    const std::string locator = trimmedField(locator_);
+    if (!locator.empty() && !locatorPosition(locator)) {
+        refuse(QString::fromLatin1(kLocatorRule), locator_);
         return;
     }
     QDialog::accept();
+}
+
+void FirstStartDialog::refuse(const QString& text, QLineEdit* field) {
+    refusal_->setText(text);
+    refusal_->show();
+    fitContents();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 } // namespace velmora

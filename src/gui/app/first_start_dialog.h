@@ -35,6 +35,11 @@ private:
     void engineKindChanged();
     void locatorChanged();
     void testConnection();
+    QString engineText() const;
+    void engineFieldsChanged();
+    void showTestOutcome(const QString& text);
+    void fitContents();
+    void refuse(const QString& text, QLineEdit* field);
     QLineEdit* fieldOf(SetupField field) const;
 
     QFormLayout* form_ = nullptr;
@@ -49,6 +54,7 @@ private:
     QLineEdit* locator_ = nullptr;
     QLabel* refusal_ = nullptr;
     EngineProbe* probe_ = nullptr;
+    QString testedEngine_; // the engine the last test asked about
 };
 
 } // namespace velmora

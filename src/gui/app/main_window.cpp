@@ -95,6 +95,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 
 MDIForm1::~MDIForm1() {
     disconnect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
+    disconnect(internet_, &AprsIsLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
     station_->reception().setAnswerListener(nullptr);
     station_->reception().setMessageListener(nullptr);
     station_->reception().setInternetSender(nullptr);
@@ -315,6 +316,7 @@ void MDIForm1::buildPositionBeacon() {
     connect(beaconTimer_, &QTimer::timeout, this, &MDIForm1::beaconCheck);
     beaconTimer_->start(kBeaconCheckMilliseconds);
     connect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
+    connect(internet_, &AprsIsLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
 }
 
 bool MDIForm1::routePlays() const {
@@ -322,29 +324,47 @@ bool MDIForm1::routePlays() const {
     return route != nullptr && route->timerInterval() > 0;
 }
 
-void MDIForm1::beaconCheck() {
-    const auto now = [this] { return secondsSinceEpoch(clock_.now()); };
-    const bool up = linkIsUp();
-    if (up != beaconLinkUp_) {
-        beaconLinkUp_ = up;
+void MDIForm1::followBeaconLink(BeaconLink& link, bool up, bool playing, long long now) {
+    if (up != link.up) {
+        link.up = up;
         if (up) {
-            beaconSchedule_.linkUp(now());
+            link.schedule.linkUp(now);
         } else {
-            beaconSchedule_.linkDown();
+            link.schedule.linkDown();
         }
     }
-    const bool playing = routePlays();
     if (playing != beaconPlaying_) {
-        beaconPlaying_ = playing;
         if (playing) {
-            beaconSchedule_.playbackStarted();
+            link.schedule.playbackStarted();
         } else {
-            beaconSchedule_.playbackStopped(now());
+            link.schedule.playbackStopped(now);
         }
     }
+}
+
+void MDIForm1::beaconCheck() {
+    const bool engineUp = linkIsUp();
+    const bool internetUp = internet_->maySend();
+    const bool playing = routePlays();
     const unsigned minutes = settings().positionBeaconMinutes;
-    if (beaconLinkUp_ && !beaconPlaying_ && minutes != 0 && beaconSchedule_.due(now(), minutes)) {
-        sendPositionBeacon();
+    const bool changed = engineUp != engineBeacon_.up || internetUp != internetBeacon_.up ||
+                         playing != beaconPlaying_;
+    if (!changed && (minutes == 0 || (!engineUp && !internetUp) || playing)) {
+        return;
+    }
+    const long long now = secondsSinceEpoch(clock_.now());
+    followBeaconLink(engineBeacon_, engineUp, playing, now);
+    followBeaconLink(internetBeacon_, internetUp, playing, now);
+    beaconPlaying_ = playing;
+    const auto text = positionBeaconText(settings());
+    if (!text) {
+        return;
+    }
+    if (engineBeacon_.schedule.due(now, minutes)) {
+        Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
+    }
+    if (internetBeacon_.schedule.due(now, minutes)) {
+        internet_->SendAGW(*text);
     }
 }
 
@@ -354,6 +374,9 @@ bool MDIForm1::sendPositionBeacon() {
         return false;
     }
     Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
+    if (internet_->maySend()) {
+        internet_->SendAGW(*text);
+    }
     return true;
 }
 
@@ -460,9 +483,12 @@ void MDIForm1::fillWindowMenu() {
 // Pending events are not processed between the steps: start-up returns to the event loop soon
 // enough, and handling socket events in the middle of it is what the splash alone may do.
 void MDIForm1::MDIForm_Load() {
-    closeEngineConnection();
+    const bool firstRun = !started_;
+    const Settings before = settings();
     noteApplicationDir();
-    showSplash();
+    if (firstRun) {
+        showSplash();
+    }
     if (!ensureConfigFile()) {
         return; // the program is ending
     }
@@ -472,7 +498,8 @@ void MDIForm1::MDIForm_Load() {
     }
     conversationWindows_->settingsLoaded();
     history_->start(); // the tables as they were, before the first frame
-    openEngineConnection();
+    reopenLinks(before, firstRun);
+    started_ = true;
     openWayPointWindowAtStartup();
     mapWindows_->showOwnStation(); // the monitor windows left open by Setup too
 }
@@ -482,14 +509,16 @@ void MDIForm1::menuExit_Click() {
     endProgram_(0);
 }
 
-void MDIForm1::closeEngineConnection() {
-    Winsock1_->closeLink();
-    internet_->closeLink();
-}
-
-void MDIForm1::openEngineConnection() {
-    Winsock1_->connectAgw();
-    internet_->connectAprsIs(programVersion());
+// A new connection beacons anew 30 s after it comes up, so one the settings did not change is
+// kept.
+void MDIForm1::reopenLinks(const Settings& before, bool firstRun) {
+    if (firstRun || engineConnectionChanged(before, settings())) {
+        Winsock1_->closeLink();
+        Winsock1_->connectAgw();
+    }
+    if (firstRun || aprsIsLoginChanged(before, settings())) {
+        internet_->connectAprsIs(programVersion()); // closes the one it had first
+    }
 }
 
 void MDIForm1::openWayPointWindowAtStartup() {
@@ -514,7 +543,7 @@ void MDIForm1::showSplash() {
 }
 
 // Without a file that names the station there is nothing to start with: the first-start
-// questions make it, in one write. Cancel ends the program as a file without a callsign does.
+// questions make it, in one write. Cancel is the user's choice: the program ends quietly.
 bool MDIForm1::ensureConfigFile() {
     const auto proposal = firstStartProposal(home_);
     if (!proposal) {
@@ -527,8 +556,7 @@ bool MDIForm1::ensureConfigFile() {
     }
     const auto answers = prompt_.askFirstStart(*proposal);
     if (!answers) {
-        prompt_.showMessage(kNoCallsignMessage);
-        endProgram_(1);
+        endProgram_(0);
         return false;
     }
     std::vector<ConfigChange> changes = firstStartChanges(*answers);
@@ -644,9 +672,11 @@ void MDIForm1::openStationSetup() {
     form6_->setOwnPosition(current.myLat, current.myLon);
     form6_->setMySymbol(current.mySymbol);
     form6_->setPositionBeaconMinutes(std::to_string(current.positionBeaconMinutes));
+    form6_->setOwnBeacon(current.myPhg, current.myComment);
     form6_->setMessageSound(current.messageSound);
     form6_->setAprsIs(current.aprsIsOn, current.aprsIsServer, current.aprsIsPasscode,
                       current.aprsIsFilter, current.aprsIsSend);
+    form6_->focusCallsign();
 }
 
 // Child windows close first and may refuse; then the dialogs and the About box go with the main

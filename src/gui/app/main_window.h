@@ -56,7 +56,8 @@ public:
              QWidget* parent = nullptr);
     ~MDIForm1() override;
 
-    // The start-up sequence: at the first opening and again after Station Setup OK.
+    // The start-up sequence: at the first opening and again after Station Setup OK. Run again, it
+    // shows no splash and keeps each link whose connection the new settings leave as it was.
     void MDIForm_Load() override;
 
     // Settings holders read by the other windows.
@@ -122,8 +123,10 @@ public:
     static constexpr int kEndSendMilliseconds = 2000;
 
     // The station's own position beacon (PositionBeaconSchedule): every
-    // kBeaconCheckMilliseconds the window follows the link and the route window's playback and
-    // sends the beacon when it is due. beaconCheck() is that step, on the clock's time.
+    // kBeaconCheckMilliseconds the window follows the links and the route window's playback and
+    // sends the beacon when it is due. The engine's beacon and the internet's (while the server
+    // lets the station send there, so that it knows where the station is) keep their own times.
+    // beaconCheck() is that step, on the clock's time.
     void beaconCheck();
     static constexpr int kBeaconCheckMilliseconds = 1000;
     // Action > Beacon Now: one beacon at once, or a note when no position is set.
@@ -148,8 +151,7 @@ private:
     void showSplash();
     void showAbout();
     void openStationSetup();
-    void closeEngineConnection();
-    void openEngineConnection();
+    void reopenLinks(const Settings& before, bool firstRun);
     void noteApplicationDir();
     bool ensureConfigFile();
     void ensureWayPointDir();
@@ -158,6 +160,12 @@ private:
     void buildPositionBeacon();
     bool routePlays() const;
     bool sendPositionBeacon();
+    // One of the links the own beacon goes out on, with its schedule.
+    struct BeaconLink {
+        PositionBeaconSchedule schedule;
+        bool up = false; // as the schedule was last told
+    };
+    void followBeaconLink(BeaconLink& link, bool up, bool playing, long long now);
 
     std::filesystem::path home_;
     std::string defaultMapsDir_;
@@ -197,10 +205,11 @@ private:
     std::unique_ptr<StationsWindows> stationsWindows_;
     std::unique_ptr<ConversationWindows> conversationWindows_;
     QPointer<frmSplash> aboutBox_;
-    PositionBeaconSchedule beaconSchedule_;
+    BeaconLink engineBeacon_;
+    BeaconLink internetBeacon_;
     QTimer* beaconTimer_ = nullptr;
-    bool beaconLinkUp_ = false;              // as the schedule was last told
-    bool beaconPlaying_ = false;             // as the schedule was last told
+    bool beaconPlaying_ = false;             // as the schedules were last told
+    bool started_ = false;                   // start-up has run to its end once
     std::unique_ptr<HistoryKeeper> history_; // last: it watches the tables and the outbox
 };
 

@@ -48,6 +48,45 @@ QString degreesText(double degrees) {
     return QString::fromStdString(shortestDecimal(roundHalfEven(degrees, 6)));
 }
 
+// The start of a locator: field letters A-R, square digits, sub-square letters A-X, any case.
+bool isLocatorOnItsWay(std::string_view typed) {
+    const std::string_view text = trimBlanks(typed);
+    if (text.size() > 6) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = upperAscii(text[i]);
+        const bool fits =
+            i < 2 ? (c >= 'A' && c <= 'R') : (i < 4 ? isDigitAscii(c) : (c >= 'A' && c <= 'X'));
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The engine's address and port fields are named for its kind; each keeps its access key.
+QString engineAddressLabel(EngineKind kind) {
+    return kind == EngineKind::Kiss ? QStringLiteral("&KISS TNC IP")
+                                    : QStringLiteral("AGW WinSoc&k IP");
+}
+
+QString enginePortLabel(EngineKind kind) {
+    return kind == EngineKind::Kiss ? QStringLiteral("KISS Por&t") : QStringLiteral("AGW Por&t");
+}
+
+// A note in small type under a field, hidden while there is nothing to say.
+QLabel* fieldNote(QWidget* parent, const QString& name) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    note->setFont(small);
+    return note;
+}
+
 } // namespace
 
 Form6::Form6(StationSetupHost& host, QWidget* parent)
@@ -119,21 +158,27 @@ void Form6::buildContent() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1 = addField(QStringLiteral("Callsign"), QStringLiteral("Text1"), 0, 0);
-    Text5 = addField(QStringLiteral("Beacon interval (minutes)"), QStringLiteral("Text5"), 0, 1);
-    Text2 = addField(QStringLiteral("Unproto port"), QStringLiteral("Text2"), 1, 0);
-    Text3 = addField(QStringLiteral("Unproto address"), QStringLiteral("Text3"), 1, 1);
-    Text4 = addField(QStringLiteral("Beacon comment"), QStringLiteral("Text4"), 2, 0);
-    Text6 = addField(QStringLiteral("Map directory"), QStringLiteral("Text6"), 2, 1);
-    Text7 = addField(QStringLiteral("AGW WinSock IP"), QStringLiteral("Text7"), 3, 0);
-    Text8 = addField(QStringLiteral("AGW Port"), QStringLiteral("Text8"), 3, 1);
+    Text1 = addField(QStringLiteral("&Callsign"), QStringLiteral("Text1"), 0, 0);
+    Text5 = addField(QStringLiteral("Route playback beacon e&very (minutes)"),
+                     QStringLiteral("Text5"), 0, 1);
+    Text2 = addField(QStringLiteral("&Unproto port"), QStringLiteral("Text2"), 1, 0);
+    Text3 = addField(QStringLiteral("Unproto addre&ss"), QStringLiteral("Text3"), 1, 1);
+    Text4 = addField(QStringLiteral("Route play&back comment"), QStringLiteral("Text4"), 2, 0);
+    Text6 = addField(QStringLiteral("Map &directory"), QStringLiteral("Text6"), 2, 1);
+    Text7 = addField(engineAddressLabel(EngineKind::Agw), QStringLiteral("Text7"), 3, 0);
+    Text8 = addField(enginePortLabel(EngineKind::Agw), QStringLiteral("Text8"), 3, 1);
+    for (QLineEdit* field : {Text1, Text5, Text2, Text3, Text4, Text6, Text7, Text8}) {
+        const auto* title =
+            fields->findChild<QLabel*>(field->objectName() + QStringLiteral("Label"));
+        field->setAccessibleName(QString(title->text()).remove(QLatin1Char('&')));
+    }
     addEngineKind(4, 0);
-    messageSound_ = new QCheckBox(QStringLiteral("So&und for messages to me"), this);
+    messageSound_ = new QCheckBox(QStringLiteral("Sound for messa&ges to me"), this);
     messageSound_->setObjectName(QStringLiteral("MessageSound"));
     messageSound_->setAccessibleName(QStringLiteral("Sound for messages to me"));
     grid_->addWidget(messageSound_, 4, 1, Qt::AlignBottom);
     addOwnPositionFields(5);
-    addAprsIsSection(8);
+    addAprsIsSection(10);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -180,8 +225,19 @@ void Form6::addOwnPositionFields(int row) {
     mySymbol_ =
         field(QStringLiteral("S&ymbol (table and code)"), QStringLiteral("MySymbol"), row + 1, 1);
     mySymbol_->setMaxLength(2);
-    positionBeaconMinutes_ = field(QStringLiteral("&Position beacon (minutes, 0 = off)"),
+    positionBeaconMinutes_ = field(QStringLiteral("&Position beacon every (minutes, 0 = off)"),
                                    QStringLiteral("PositionBeaconMinutes"), row + 2, 0);
+    myPhg_ = field(QStringLiteral("P&HG digits (power, height, gain, direction)"),
+                   QStringLiteral("MyPhg"), row + 2, 1);
+    myPhg_->setMaxLength(4);
+    myPhg_->setPlaceholderText(QStringLiteral("empty: none; 5132 is 25 W, 20 ft, 3 dB, east"));
+    myComment_ =
+        field(QStringLiteral("Comment &with my position"), QStringLiteral("MyComment"), row + 3, 0);
+    myComment_->setMaxLength(static_cast<int>(kMaxPositionCommentLength));
+    locatorNote_ = fieldNote(this, QStringLiteral("LocatorNote"));
+    locatorNote_->setText(QString::fromLatin1(kLocatorRule));
+    locatorNote_->hide();
+    grid_->itemAtPosition(row + 1, 0)->layout()->addWidget(locatorNote_);
     connect(locator_, &QLineEdit::textChanged, this, &Form6::locatorChanged);
     for (QLineEdit* degrees : {myLat_, myLon_}) {
         connect(degrees, &QLineEdit::textChanged, this, &Form6::positionChanged);
@@ -215,7 +271,9 @@ void Form6::addAprsIsSection(int row) {
     grid->addWidget(aprsIsPasscode_, 1, 1);
     grid->addWidget(widgets[4], 2, 0, 1, 2);
     grid->addWidget(aprsIsFilter_, 3, 0, 1, 2);
-    grid->addWidget(aprsIsSend_, 4, 0, 1, 2);
+    aprsIsFilterNote_ = fieldNote(aprsIs_, QStringLiteral("AprsIsFilterNote"));
+    grid->addWidget(aprsIsFilterNote_, 4, 0, 1, 2);
+    grid->addWidget(aprsIsSend_, 5, 0, 1, 2);
     grid_->addWidget(aprsIs_, row, 0, 1, 2);
     for (QLineEdit* degrees : {myLat_, myLon_}) {
         connect(degrees, &QLineEdit::textChanged, this, &Form6::showDefaultFilter);
@@ -237,9 +295,19 @@ QLineEdit* Form6::addAprsIsField(const QString& label, const QString& name) {
     return box;
 }
 
+// An empty filter follows the own position; without one the server cannot know what is near.
 void Form6::showDefaultFilter() {
-    aprsIsFilter_->setPlaceholderText(QString::fromStdString(
-        defaultAprsIsFilter(myLat_->text().toStdString(), myLon_->text().toStdString())));
+    const std::string lat = myLat_->text().toStdString();
+    const std::string lon = myLon_->text().toStdString();
+    aprsIsFilter_->setPlaceholderText(QString::fromStdString(defaultAprsIsFilter(lat, lon)));
+    aprsIsFilterNote_->setText(
+        isOwnPositionSet(lat, lon)
+            ? QStringLiteral("Empty: stations within %1 km of my position.")
+                  .arg(kDefaultFilterKilometres)
+            : QStringLiteral("Empty: messages only (t/m). Without my position the server cannot "
+                             "tell which stations are near, so a range filter (m/) hears "
+                             "nothing: set Latitude and Longitude to hear stations within %1 km.")
+                  .arg(kDefaultFilterKilometres));
 }
 
 void Form6::setAprsIs(bool on, const std::string& server, const std::string& passcode,
@@ -265,11 +333,15 @@ void Form6::appendAprsIsChanges(std::vector<ConfigChange>& changes) const {
     changes.push_back({kAprsIsSendKey, onOffText(aprsIsSend_->isChecked()), false});
 }
 
+// Half a locator is on its way while being typed; what cannot become one is said at once.
 void Form6::locatorChanged() {
-    if (const auto centre = locatorPosition(locator_->text().toStdString())) {
+    const std::string typed = locator_->text().toStdString();
+    const auto centre = locatorPosition(typed);
+    if (centre) {
         myLat_->setText(degreesText(centre->lat));
         myLon_->setText(degreesText(centre->lon));
     }
+    locatorNote_->setVisible(!centre && !isLocatorOnItsWay(typed));
 }
 
 // Once per opening, so that a beacon the user then turns off again stays off.
@@ -301,6 +373,15 @@ void Form6::setPositionBeaconMinutes(const std::string& minutes) {
     positionBeaconMinutes_->setText(fromText(minutes));
 }
 
+void Form6::setOwnBeacon(const std::string& phg, const std::string& comment) {
+    myPhg_->setText(fromText(phg));
+    myComment_->setText(fromText(comment));
+}
+
+void Form6::focusCallsign() {
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
 EngineKind Form6::engineKind() const {
     return static_cast<EngineKind>(engineKind_->currentData().toInt());
 }
@@ -309,10 +390,11 @@ EngineKind Form6::engineKind() const {
 // moves to this kind's.
 void Form6::engineKindChanged() {
     const bool kiss = engineKind() == EngineKind::Kiss;
-    findChild<QLabel*>(QStringLiteral("Text7Label"))
-        ->setText(kiss ? QStringLiteral("KISS TNC IP") : QStringLiteral("AGW WinSock IP"));
-    findChild<QLabel*>(QStringLiteral("Text8Label"))
-        ->setText(kiss ? QStringLiteral("KISS Port") : QStringLiteral("AGW Port"));
+    const EngineKind kind = kiss ? EngineKind::Kiss : EngineKind::Agw;
+    findChild<QLabel*>(QStringLiteral("Text7Label"))->setText(engineAddressLabel(kind));
+    findChild<QLabel*>(QStringLiteral("Text8Label"))->setText(enginePortLabel(kind));
+    Text7->setAccessibleName(engineAddressLabel(kind).remove(QLatin1Char('&')));
+    Text8->setAccessibleName(enginePortLabel(kind).remove(QLatin1Char('&')));
     Text8->setText(
         QString::fromStdString(portForEngineKind(engineKind(), Text8->text().toStdString())));
 }
@@ -375,6 +457,10 @@ QLineEdit* Form6::box(SetupField field) const {
         return mySymbol_;
     case SetupField::PositionBeaconMinutes:
         return positionBeaconMinutes_;
+    case SetupField::MyPhg:
+        return myPhg_;
+    case SetupField::MyComment:
+        return myComment_;
     }
     return Text1;
 }
@@ -444,8 +530,18 @@ std::optional<Form6::Refused> Form6::refusal() const {
         const std::string minutes = text(SetupField::PositionBeaconMinutes);
         refused = ownPositionRefusal({lat, lon, symbol, minutes});
     }
+    if (!refused) {
+        refused = ownBeaconRefusal(text(SetupField::MyPhg), text(SetupField::MyComment));
+    }
+    if (!refused) {
+        refused = mapDirRefusal(text(SetupField::MapDir));
+    }
     if (refused) {
         return Refused{box(refused->field), std::move(refused->text)};
+    }
+    const std::string locator = locator_->text().toStdString();
+    if (!trimBlanks(locator).empty() && !locatorPosition(locator)) {
+        return Refused{locator_, kLocatorRule};
     }
     if (!aprsIs_->isChecked()) {
         return std::nullopt; // kept as typed for when it is turned on

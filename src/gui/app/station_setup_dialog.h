@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QScrollArea;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,10 @@ class QPushButton;
 namespace velmora {
 
 class Prompt;
+
+// What a locator box takes, said when it holds anything else.
+inline constexpr const char* kLocatorRule =
+    "Maidenhead locator must be 4 or 6 characters (IO91 or IO91wm), or empty";
 
 // What the dialog needs from the main window: a key saved, the status line, message boxes, and
 // start-up run anew after OK.
@@ -55,6 +60,10 @@ public:
     void setOwnPosition(const std::string& lat, const std::string& lon);
     void setMySymbol(const std::string& symbol);
     void setPositionBeaconMinutes(const std::string& minutes);
+    // What the own beacon says after its position: PHG digits (empty: none) and comment.
+    void setOwnBeacon(const std::string& phg, const std::string& comment);
+    // Where typing starts when the dialog opens.
+    void focusCallsign();
     // The internet source (APRS-IS); an empty filter stands for the default one around the
     // position in the dialog.
     void setAprsIs(bool on, const std::string& server, const std::string& passcode,
@@ -113,11 +122,15 @@ private:
     QLineEdit* locator_;
     QLineEdit* mySymbol_;
     QLineEdit* positionBeaconMinutes_;
+    QLineEdit* myPhg_;
+    QLineEdit* myComment_;
+    QLabel* locatorNote_; // shown while the locator box holds what cannot become one
     bool positionWasSet_ = false;
     QGroupBox* aprsIs_;
     QLineEdit* aprsIsServer_;
     QLineEdit* aprsIsPasscode_;
     QLineEdit* aprsIsFilter_;
+    QLabel* aprsIsFilterNote_; // what an empty filter hears, and why
     QCheckBox* aprsIsSend_;
     QCheckBox* messageSound_;
     QPushButton* Command1;

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -44,6 +45,25 @@ QLabel* hiddenLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// The longest text a read-out shows, and the least share of it a narrow window leaves a box.
+const QString kLongestReadout = QStringLiteral("Decimal Latitude -00.0000 Longitude -000.0000");
+constexpr int kNarrowestReadoutShare = 2; // half
+constexpr qreal kSmallestReadoutPoints = 6.0;
+
+// Its whole text at its full size, or in smaller type when a narrow window squeezes the box:
+// the boxes stay inside the window and their text inside the boxes.
+void fitReadoutText(QLineEdit* box) {
+    QFont font = box->parentWidget()->font();
+    const int room = box->contentsRect().width() - 8;
+    const int needed = QFontMetrics(font).horizontalAdvance(box->text());
+    if (needed > room && room > 0 && font.pointSizeF() > 0) {
+        font.setPointSizeF(std::max(kSmallestReadoutPoints, font.pointSizeF() * room / needed));
+    }
+    if (box->font() != font) {
+        box->setFont(font);
+    }
+}
+
 QLineEdit* readout(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* text = new QLineEdit(parent);
     text->setObjectName(QLatin1String(name));
@@ -51,9 +71,10 @@ QLineEdit* readout(QWidget* parent, const char* name, const QString& accessibleN
     text->setReadOnly(true);
     text->setAlignment(Qt::AlignCenter);
     text->setFocusPolicy(Qt::ClickFocus);
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(
-                              QStringLiteral("Decimal Latitude -00.0000 Longitude -000.0000")) +
-                          16);
+    const int full = text->fontMetrics().horizontalAdvance(kLongestReadout) + 16;
+    text->setMinimumWidth(full / kNarrowestReadoutShare);
+    text->setMaximumWidth(full);
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return text;
 }
 
@@ -159,6 +180,9 @@ void MapWindow::layOut() {
     const int barHeight = HScroll1->sizeHint().height();
     HScroll1->setGeometry(0, 0, pixels(innerWidthUnits() - kHorizontalLengthRoom), barHeight);
     buttonRowHolder_->setGeometry(0, barHeight, width(), panel - barHeight);
+    buttonRow_->activate();
+    fitReadoutText(Text1);
+    fitReadoutText(Text2);
 }
 
 bool MapWindow::isMinimisedNow() const {
@@ -375,6 +399,8 @@ PointerReadout MapWindow::showReadout(int x, int y) {
     PointerReadout readout = pointerReadout(scale_, x, y);
     Text1->setText(QString::fromStdString(readout.Text1));
     Text2->setText(QString::fromStdString(readout.Text2));
+    fitReadoutText(Text1);
+    fitReadoutText(Text2);
     return readout;
 }
 

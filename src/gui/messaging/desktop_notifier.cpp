@@ -1,8 +1,8 @@
 // Desktop notices through the freedesktop notification service.
 #include "gui/messaging/desktop_notifier.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QStringList>
 #include <QVariantMap>
 #include <utility>
@@ -11,14 +11,11 @@ namespace velmora {
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-// Asking first keeps a desktop without the service from starting one by activation, and the
-// message from waiting for an answer that never comes.
+// Nothing here waits for the bus: a bus that accepts and never answers must not hold the window.
+// The notice does not start a notification service by activation; without one running, the bus
+// answers it with an error nobody waits for.
 bool DesktopNotifier::notify(const QString& summary, const QString& body) {
     if (!bus_.isConnected()) {
-        return false;
-    }
-    const QDBusConnectionInterface* daemon = bus_.interface();
-    if (daemon == nullptr || !daemon->isServiceRegistered(QString::fromLatin1(kService)).value()) {
         return false;
     }
     QDBusMessage call =
@@ -29,7 +26,9 @@ bool DesktopNotifier::notify(const QString& summary, const QString& body) {
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
     call << QStringLiteral("Velmora") << 0U << QStringLiteral("velmora") << summary << body
          << QStringList() << hints << -1;
-    return bus_.send(call);
+    call.setAutoStartService(false);
+    bus_.asyncCall(call);
+    return true;
 }
 
 } // namespace velmora

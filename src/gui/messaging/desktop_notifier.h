@@ -13,8 +13,9 @@ public:
 
     explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus());
 
-    // Shows a notice, without waiting for the service's answer. False, and nothing shown, when
-    // there is no session bus or no notification service on it.
+    // Shows a notice, without waiting for the bus or the service to answer. False, and nothing
+    // shown, when there is no session bus; nothing is shown either when no notification service
+    // runs on it.
     bool notify(const QString& summary, const QString& body);
 
 private:

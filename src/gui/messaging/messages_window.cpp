@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <utility>
@@ -134,11 +135,16 @@ void MessagesWindow::fillThreads() {
     }
 }
 
-// A sent text ends in the time stamp it went with, which the line shows in front already.
+// A sent text ends in the time stamp it went with, which the line shows in front already; so
+// does a text from a station that stamps its messages as this one does, with the time it went.
 QString MessagesWindow::entryText(const ThreadEntry& entry) const {
     QString body = threadText(entry.text);
     const QString stamp = QLatin1Char(' ') + threadText(entry.time);
     if (entry.direction == EntryDirection::Received) {
+        static const QRegularExpression senderStamp(QStringLiteral(".+ \\d\\d:\\d\\d:\\d\\d$"));
+        if (senderStamp.match(body).hasMatch()) {
+            body.chop(static_cast<qsizetype>(kTimeStampLength));
+        }
         return QStringLiteral("%1  %2").arg(threadText(entry.time), body);
     }
     if (body.endsWith(stamp)) {

@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MyLat", "MY_LAT=51.4967", &Settings::myLat, "51.4967"},
         LineCase{"MyLon", "MY_LON=-0.1246", &Settings::myLon, "-0.1246"},
         LineCase{"MySymbol", "MY_SYMBOL=/>", &Settings::mySymbol, "/>"},
+        LineCase{"MyComment", "MY_COMMENT=Club hut| open Sundays", &Settings::myComment,
+                 "Club hut, open Sundays"},
+        LineCase{"MyPhg", "MY_PHG=5132", &Settings::myPhg, "5132"},
+        // The playback's comment is not the own beacon's.
+        LineCase{"MyCommentNotTheRoutes", "BEACON_COMMENT=Tracking Without a GPS",
+                 &Settings::myComment, ""},
         LineCase{"LaterLineWins", "UNPROTO=A|B\nUNPROTO=C|D", &Settings::unprotoAddress, "C,D"},
         // A path written before the APZVLM default is kept as it stands.
         LineCase{"OlderPathKept", "UNPROTO=CQ|RELAY|WIDE|WIDE", &Settings::unprotoAddress,

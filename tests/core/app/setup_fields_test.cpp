@@ -128,6 +128,104 @@ TEST(OwnPositionRefusal, AcceptsAPositionInRangeOrNoneAndNamesTheFieldAndRangeOt
     }
 }
 
+TEST(OwnBeaconRefusal, TakesFourPhgDigitsOrNoneAndAShortPlainComment) {
+    const std::string longest(kMaxPositionCommentLength, 'x');
+    const struct {
+        std::string phg;
+        std::string comment;
+        std::optional<SetupField> field; // nullopt: accepted
+    } cases[] = {
+        {"", "", std::nullopt},
+        {"5132", "Club hut, open Sundays", std::nullopt},
+        {" 0000 ", "", std::nullopt},
+        {"9998", "", std::nullopt},
+        {"", longest, std::nullopt},
+        {"5132", longest.substr(7), std::nullopt},
+        {"5132", longest.substr(6), SetupField::MyComment},
+        {"", longest + "x", SetupField::MyComment},
+        {"513", "", SetupField::MyPhg},
+        {"51320", "", SetupField::MyPhg},
+        {"5139", "", SetupField::MyPhg}, // directivity runs 0 (omni) to 8
+        {"PHG5", "", SetupField::MyPhg},
+        {"51 2", "", SetupField::MyPhg},
+        {"", "pipe | here", SetupField::MyComment},
+        {"", "tilde ~", SetupField::MyComment},
+        {"", "tab\there", SetupField::MyComment},
+        {"", "caf\xc3\xa9", SetupField::MyComment},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = ownBeaconRefusal(c.phg, c.comment);
+        EXPECT_EQ(refusal ? std::optional(refusal->field) : std::nullopt, c.field)
+            << c.phg << " / " << c.comment;
+    }
+}
+
+TEST(MapDirRefusal, TakesOnlyAFolderThatExists) {
+    const std::filesystem::path here = std::filesystem::temp_directory_path();
+    const struct {
+        std::string typed;
+        bool taken;
+    } cases[] = {
+        {here.string(), true},
+        {" " + here.string() + " ", true},
+        {(here / "no such maps folder 71").string(), false},
+        {"", false},
+        {"  ", false},
+        {"/etc/hostname", false}, // a file, not a folder
+    };
+    for (const auto& c : cases) {
+        const auto refusal = mapDirRefusal(c.typed);
+        EXPECT_EQ(!refusal.has_value(), c.taken) << c.typed;
+        if (refusal) {
+            EXPECT_EQ(refusal->field, SetupField::MapDir);
+            EXPECT_NE(refusal->text.find("Map directory"), std::string::npos) << refusal->text;
+        }
+    }
+}
+
+// Only what the connection is made with asks for a new one: a new connection beacons again.
+TEST(LinkChanges, TheEngineAndTheLoginReconnectOnlyForWhatTheyConnectWith) {
+    const auto with = [](auto change) {
+        Settings s;
+        s.ownCallsign = "AB1CD-9";
+        s.aprsIsOn = true;
+        change(s);
+        return s;
+    };
+    const Settings base = with([](Settings&) {});
+    const struct {
+        const char* what;
+        Settings after;
+        bool engine;
+        bool login;
+    } cases[] = {
+        {"nothing", base, false, false},
+        {"comment", with([](Settings& s) { s.myComment = "Club hut"; }), false, false},
+        {"route comment", with([](Settings& s) { s.beaconComment = "x"; }), false, false},
+        {"interval", with([](Settings& s) { s.positionBeaconMinutes = 60; }), false, false},
+        {"path", with([](Settings& s) { s.unprotoAddress = "APRS"; }), false, false},
+        {"sending", with([](Settings& s) { s.aprsIsSend = false; }), false, false},
+        {"kind", with([](Settings& s) { s.engineKind = EngineKind::Kiss; }), true, false},
+        {"address", with([](Settings& s) { s.agwWinsockIP = "10.0.0.2"; }), true, false},
+        {"port", with([](Settings& s) { s.agwPort = "8001"; }), true, false},
+        {"callsign", with([](Settings& s) { s.ownCallsign = "AB1CD-7"; }), false, true},
+        {"internet off", with([](Settings& s) { s.aprsIsOn = false; }), false, true},
+        {"server", with([](Settings& s) { s.aprsIsServer = "a.example:14580"; }), false, true},
+        {"passcode", with([](Settings& s) { s.aprsIsPasscode = "123"; }), false, true},
+        {"filter", with([](Settings& s) { s.aprsIsFilter = "b/AB1CD*"; }), false, true},
+        {"position", with([](Settings& s) { s.myLat = "51.5"; }), false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engineConnectionChanged(base, c.after), c.engine) << c.what;
+        EXPECT_EQ(aprsIsLoginChanged(base, c.after), c.login) << c.what;
+    }
+    // A filter of the user's own does not follow the position.
+    const Settings filtered = with([](Settings& s) { s.aprsIsFilter = "b/AB1CD*"; });
+    Settings moved = filtered;
+    moved.myLat = "51.5";
+    EXPECT_FALSE(aprsIsLoginChanged(filtered, moved));
+}
+
 TEST(OwnPositionWarning, AsksAboutABeaconUnderTenMinutesFromAPlaceThatIsSet) {
     const struct {
         OwnPositionTexts typed;

@@ -32,9 +32,9 @@ TEST(AprsIsLogin, LoginLineNamesTheProgramAndItsFilter) {
 
 TEST(AprsIsLogin, DefaultFilterAroundTheOwnPositionWhenThereIsOne) {
     EXPECT_EQ(defaultAprsIsFilter(" 51.5 ", "-0.12"), "r/51.5/-0.12/100");
-    EXPECT_EQ(defaultAprsIsFilter("", ""), "m/100");
-    EXPECT_EQ(defaultAprsIsFilter("51.5", ""), "m/100");
-    EXPECT_EQ(defaultAprsIsFilter("95", "0"), "m/100");
+    EXPECT_EQ(defaultAprsIsFilter("", ""), "t/m");
+    EXPECT_EQ(defaultAprsIsFilter("51.5", ""), "t/m");
+    EXPECT_EQ(defaultAprsIsFilter("95", "0"), "t/m");
 }
 
 TEST(AprsIsLogin, LogrespGivesCallsignVerificationAndServer) {

@@ -45,8 +45,33 @@ TEST(PositionBeaconText, WritesThePositionSymbolAndComment) {
         settings.myLat = c.lat;
         settings.myLon = c.lon;
         settings.mySymbol = c.symbol;
-        settings.beaconComment = "Home";
+        settings.myComment = "Home";
+        settings.beaconComment = "Tracking Without a GPS"; // the route playback's, not this one's
         EXPECT_EQ(positionBeaconText(settings), c.text) << c.lat << ' ' << c.lon << ' ' << c.symbol;
+    }
+}
+
+// The PHG digits open the comment as the data extension; either may be left out.
+TEST(PositionBeaconText, PutsThePhgExtensionBeforeTheOwnComment) {
+    const struct {
+        const char* phg;
+        const char* comment;
+        const char* text;
+    } cases[] = {
+        {"", "", "=5130.00N/00007.50W-"},
+        {"5132", "", "=5130.00N/00007.50W-PHG5132"},
+        {"", "Club hut", "=5130.00N/00007.50W-Club hut"},
+        {"2360", "Club hut", "=5130.00N/00007.50W-PHG2360Club hut"},
+        {" 2360 ", "Club hut", "=5130.00N/00007.50W-PHG2360Club hut"},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        settings.myLat = "51.5";
+        settings.myLon = "-0.125";
+        settings.beaconComment = "Tracking Without a GPS";
+        settings.myPhg = c.phg;
+        settings.myComment = c.comment;
+        EXPECT_EQ(positionBeaconText(settings), c.text) << c.phg << ' ' << c.comment;
     }
 }
 

@@ -32,6 +32,8 @@ TEST(FirstStartDialog, EnterTakesOnlyUsableAnswersAndEscapeCancels) {
         {"engineAddress", "hello world", "engineAddress"},
         {"enginePort", "0", "enginePort"},
         {"latitude", "91", "latitude"},
+        {"locator", "IO9", "locator"},
+        {"locator", "ZZ99zz", "locator"},
     };
     for (const auto& c : refused) {
         line(dialog, "callsign")->setText("ab1cd-9");
@@ -39,6 +41,7 @@ TEST(FirstStartDialog, EnterTakesOnlyUsableAnswersAndEscapeCancels) {
         line(dialog, "enginePort")->setText("8000");
         line(dialog, "latitude")->clear();
         line(dialog, "longitude")->clear();
+        line(dialog, "locator")->clear();
         line(dialog, c.field)->setText(c.typed);
         QTest::keyClick(line(dialog, "callsign"), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.field << " still open";
@@ -62,6 +65,40 @@ TEST(FirstStartDialog, EnterTakesOnlyUsableAnswersAndEscapeCancels) {
     QTest::keyClick(&cancelled, Qt::Key_Escape);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
     EXPECT_FALSE(cancelled.isVisible());
+}
+
+// Every label of the dialog shows each of its lines: none is cut at the bottom.
+bool everyLineShows(const FirstStartDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty() && label->wordWrap() &&
+            label->height() < label->heightForWidth(label->width())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A refusal and a test's outcome wrap onto more lines, and the dialog grows for them.
+TEST(FirstStartDialog, GrowsForItsNotes) {
+    QTcpServer kiss;
+    ASSERT_TRUE(kiss.listen(QHostAddress::LocalHost));
+    FirstStartDialog dialog(FirstStartAnswers{}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    line(dialog, "callsign")->setText("N0CALL-99");
+    QTest::keyClick(line(dialog, "callsign"), Qt::Key_Return);
+    ASSERT_TRUE(dialog.findChild<QLabel*>("refusal")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return everyLineShows(dialog); }));
+
+    dialog.findChild<QComboBox*>("engineKind")->setCurrentIndex(1);
+    line(dialog, "engineAddress")->setText("localhost");
+    line(dialog, "enginePort")->setText(QString::number(kiss.serverPort()));
+    dialog.findChild<QPushButton*>("testButton")->click();
+    auto* said = dialog.findChild<QLabel*>("testOutcome");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said->text().startsWith("Connected"); }));
+    EXPECT_EQ(said->text().toStdString(),
+              "Connected: a KISS TNC answers at localhost:" + std::to_string(kiss.serverPort()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return everyLineShows(dialog); }));
 }
 
 // An engine that answers the version request, one that takes the connection and says nothing,
@@ -98,6 +135,26 @@ TEST(FirstStartDialog, TestSaysWhatTheConnectionFound) {
               "No answer from 127.0.0.1:" + std::to_string(silent.serverPort()) + " in 0.3 s");
     EXPECT_EQ(outcome(closedPort),
               "Refused: nothing listens at 127.0.0.1:" + std::to_string(closedPort));
+
+    // What was found belongs to the engine tested: another kind, address or port clears it.
+    const std::pair<const char*, QString> changes[] = {
+        {"enginePort", QString::number(agw.serverPort())},
+        {"engineAddress", QStringLiteral("localhost")},
+        {"engineKind", QString()},
+    };
+    for (const auto& [field, typed] : changes) {
+        outcome(agw.serverPort());
+        auto* said = dialog.findChild<QLabel*>("testOutcome");
+        ASSERT_FALSE(said->text().isEmpty());
+        if (auto* kind = dialog.findChild<QComboBox*>(field)) {
+            kind->setCurrentIndex(1 - kind->currentIndex());
+        } else {
+            line(dialog, field)->setText(typed + "0");
+        }
+        EXPECT_EQ(said->text(), QString()) << field;
+        line(dialog, "engineAddress")->setText("127.0.0.1");
+        dialog.findChild<QComboBox*>("engineKind")->setCurrentIndex(0);
+    }
 }
 
 } // namespace

@@ -132,8 +132,8 @@ TEST_F(MainWindowTest, FirstStartAsksForTheCallsignAndEngineAndWritesTheAnswers)
     EXPECT_THAT(endCodes, IsEmpty());
 }
 
-// A file without a usable callsign is asked about with its own values; Cancel ends the program
-// with the message of old and leaves the file (or its absence) as it was.
+// A file without a usable callsign is asked about with its own values; Cancel, the user's own
+// choice, ends the program quietly and leaves the file (or its absence) as it was.
 TEST_F(MainWindowTest, AFileWithoutAUsableCallsignIsAskedAboutAndCancelEndsTheProgram) {
     for (const char* file : {"TX_ON_PORT=1\r\nAGW_WINSOCK_PORT=1\r\n",
                              "CALLSIGN=N0CALL-99\r\nAGW_WINSOCK_PORT=1\r\n", ""}) {
@@ -154,8 +154,8 @@ TEST_F(MainWindowTest, AFileWithoutAUsableCallsignIsAskedAboutAndCancelEndsThePr
         } else {
             EXPECT_FALSE(other.exists("VELMORA.INI"));
         }
-        EXPECT_THAT(asked.messages, ElementsAre("Error: Callsign not found in ini file"));
-        EXPECT_THAT(ended, ElementsAre(1));
+        EXPECT_THAT(asked.messages, IsEmpty()) << file;
+        EXPECT_THAT(ended, ElementsAre(0));
     }
 }
 

@@ -1,11 +1,16 @@
 // The main window's position beacon: its schedule on the link and the route window's playback,
 // and Action > Beacon Now.
+#include "core/link/aprs_is_login.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_setup_dialog.h"
+#include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
 #include "gui/route/route_windows.h"
 #include "main_window_fixture.h"
 #include "support/route_fixtures.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -30,7 +35,7 @@ public:
     LocalDateTime linkUpTime;
 };
 
-constexpr const char* kBeacon = "=4930.00N/07245.00W-On the hill";
+constexpr const char* kBeacon = "=4930.00N/07245.00W-PHG5132On the hill";
 
 // A station on a KISS engine (which needs no requests) that listens here.
 class PositionBeaconWindowTest : public ::testing::Test {
@@ -43,14 +48,18 @@ protected:
     QTcpSocket* engineSide = nullptr;
     QByteArray heard;
 
-    void start(const std::string& position) {
+    // The route playback's comment is not the own beacon's.
+    void start(const std::string& position, const std::string& more = "") {
         ASSERT_TRUE(engine.listen(QHostAddress::LocalHost));
-        home.write("velmora.ini", "CALLSIGN=AB1CD-9\r\nENGINE_KIND=KISS\r\n"
-                                  "AGW_WINSOCK_IP=127.0.0.1\r\nAGW_WINSOCK_PORT=" +
-                                      std::to_string(engine.serverPort()) +
-                                      "\r\nBEACON_COMMENT=On the hill\r\n"
-                                      "POSITION_BEACON_MINUTES=10\r\n" +
-                                      position);
+        home.write("velmora.ini",
+                   "CALLSIGN=AB1CD-9\r\nENGINE_KIND=KISS\r\n"
+                   "AGW_WINSOCK_IP=127.0.0.1\r\nAGW_WINSOCK_PORT=" +
+                       std::to_string(engine.serverPort()) +
+                       "\r\nBEACON_INTERVAL=2\r\nBEACON_COMMENT=Tracking Without a GPS\r\n"
+                       "MY_COMMENT=On the hill\r\nMY_PHG=5132\r\n"
+                       "MAPS_DIR=" +
+                       home.path().string() + "\r\nPOSITION_BEACON_MINUTES=10\r\n" + position +
+                       more);
         window.MDIForm_Load();
         clock.ticking = false;
         clock.linkUpTime = clock.time;
@@ -127,6 +136,62 @@ TEST_F(PositionBeaconWindowTest, APlayingRouteHoldsTheBeaconUntilThirtySecondsAf
     checkAt(71);
     mark("<mark>");
     EXPECT_THAT(received(4), ElementsAre("mark", "mark", "beacon", "mark"));
+}
+
+// A Setup OK that leaves the engine as it was keeps its connection, so the beacon keeps its
+// time; one that names another engine port connects anew.
+TEST_F(PositionBeaconWindowTest, SetupOkKeepsTheEngineAndTheBeaconTimeUnlessTheEngineChanges) {
+    start("MY_LAT=49.5\r\nMY_LON=-72.75\r\n");
+    checkAt(30);
+    const auto setupOk = [&](const QString& port) {
+        window.findChild<QAction*>("menuSetup")->trigger();
+        auto* form = window.findChild<Form6*>("Form6");
+        form->findChild<QLineEdit*>("MyComment")->setText("On the hill");
+        form->findChild<QLineEdit*>("Text4")->setText("Another route comment");
+        form->findChild<QLineEdit*>("Text8")->setText(port);
+        form->findChild<QPushButton*>("Command1")->click();
+    };
+    setupOk(QString::number(engine.serverPort()));
+    checkAt(60);
+    mark("<mark>");
+    checkAt(90);
+    mark("<mark>");
+    EXPECT_THAT(received(3), ElementsAre("beacon", "mark", "mark"));
+    EXPECT_EQ(engineSide->state(), QAbstractSocket::ConnectedState);
+    EXPECT_FALSE(engine.hasPendingConnections());
+
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost));
+    setupOk(QString::number(other.serverPort()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.hasPendingConnections(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return engineSide->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// A login the server verified, with sending on, tells the server where the station is: the same
+// beacon goes there too, 30 s after the server lets the station send.
+TEST_F(PositionBeaconWindowTest, AVerifiedInternetLinkGetsTheBeaconToo) {
+    QTcpServer internet;
+    ASSERT_TRUE(internet.listen(QHostAddress::LocalHost));
+    start("MY_LAT=49.5\r\nMY_LON=-72.75\r\n",
+          "APRS_IS=ON\r\nAPRS_IS_SERVER=127.0.0.1:" + std::to_string(internet.serverPort()) +
+              "\r\nAPRS_IS_PASSCODE=" + std::to_string(aprsIsPasscode("AB1CD")) + "\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return internet.hasPendingConnections(); }));
+    QTcpSocket* server = internet.nextPendingConnection();
+    std::string said;
+    const auto saidLine = [&](const std::string& text) {
+        return QTest::qWaitFor([&] {
+            said += server->readAll().toStdString();
+            return said.find(text) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(saidLine("\r\n")); // the login
+    server->write("# logresp AB1CD-9 verified, server T2TEST\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.internetLink().maySend(); }));
+    checkAt(0);
+    checkAt(30);
+    EXPECT_TRUE(saidLine(std::string("AB1CD-9>APZVLM,TCPIP*:") + kBeacon + "\r\n")) << said;
+    EXPECT_THAT(received(1), ElementsAre("beacon"));
 }
 
 TEST_F(PositionBeaconWindowTest, BeaconNowSendsOneBeaconAtOnce) {

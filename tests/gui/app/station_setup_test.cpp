@@ -1,6 +1,7 @@
 // The Station Setup dialog: filling, focus-lost rules, OK (write, start again, close), Cancel.
 #include "core/station/message_table.h"
 #include "core/station/station_context.h"
+#include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/engine_link.h"
 #include "main_window_fixture.h"
@@ -27,6 +28,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// A maps folder that exists: Setup refuses one that does not.
+const std::string kMaps = std::filesystem::temp_directory_path().string();
+
 const std::string kConfig = "CALLSIGN=AB1CD-9\r\n"
                             "TX_ON_PORT=2\r\n"
                             "UNPROTO=APRS|WIDE1-1\r\n"
@@ -34,7 +38,8 @@ const std::string kConfig = "CALLSIGN=AB1CD-9\r\n"
                             "AGW_WINSOCK_PORT=1\r\n"
                             "BEACON_INTERVAL=5\r\n"
                             "BEACON_COMMENT=Rolling| slowly\r\n"
-                            "MAPS_DIR=/srv/maps\r\n";
+                            "MAPS_DIR=" +
+                            kMaps + "\r\n";
 
 class StationSetupTest : public MainWindowTest {
 protected:
@@ -66,16 +71,16 @@ TEST_F(StationSetupTest, OpensFilledFromTheSettingsWithTheFieldsInScreenOrder) {
         }
         w = w->nextInFocusChain();
     } while (w != box(form, "Text1"));
-    EXPECT_THAT(fields,
-                ElementsAre(std::pair{"Text1", "AB1CD-9"}, std::pair{"Text5", "5"},
-                            std::pair{"Text2", "2"}, std::pair{"Text3", "APRS,WIDE1-1"},
-                            std::pair{"Text4", "Rolling, slowly"}, std::pair{"Text6", "/srv/maps"},
-                            std::pair{"Text7", "127.0.0.1"}, std::pair{"Text8", "1"},
-                            std::pair{"MyLat", ""}, std::pair{"MyLon", ""},
-                            std::pair{"Locator", ""}, std::pair{"MySymbol", "/-"},
-                            std::pair{"PositionBeaconMinutes", "0"},
-                            std::pair{"AprsIsServer", "rotate.aprs2.net:14580"},
-                            std::pair{"AprsIsPasscode", ""}, std::pair{"AprsIsFilter", ""}));
+    EXPECT_THAT(
+        fields,
+        ElementsAre(std::pair{"Text1", "AB1CD-9"}, std::pair{"Text5", "5"}, std::pair{"Text2", "2"},
+                    std::pair{"Text3", "APRS,WIDE1-1"}, std::pair{"Text4", "Rolling, slowly"},
+                    std::pair{"Text6", kMaps}, std::pair{"Text7", "127.0.0.1"},
+                    std::pair{"Text8", "1"}, std::pair{"MyLat", ""}, std::pair{"MyLon", ""},
+                    std::pair{"Locator", ""}, std::pair{"MySymbol", "/-"},
+                    std::pair{"PositionBeaconMinutes", "0"}, std::pair{"MyPhg", ""},
+                    std::pair{"MyComment", ""}, std::pair{"AprsIsServer", "rotate.aprs2.net:14580"},
+                    std::pair{"AprsIsPasscode", ""}, std::pair{"AprsIsFilter", ""}));
 }
 
 // The own position's fields are named by their captions, the interval's with its unit.
@@ -86,7 +91,11 @@ TEST_F(StationSetupTest, OwnPositionFieldsAreNamedByTheirCaptions) {
         {"MyLon", "Longitude (degrees, west negative)"},
         {"Locator", "Maidenhead locator"},
         {"MySymbol", "Symbol (table and code)"},
-        {"PositionBeaconMinutes", "Position beacon (minutes, 0 = off)"},
+        {"PositionBeaconMinutes", "Position beacon every (minutes, 0 = off)"},
+        {"MyPhg", "PHG digits (power, height, gain, direction)"},
+        {"MyComment", "Comment with my position"},
+        {"Text5", "Route playback beacon every (minutes)"},
+        {"Text4", "Route playback comment"},
     };
     for (const auto& [field, caption] : names) {
         auto* label = form->findChild<QLabel*>(QString::fromLatin1(field) + "Label");
@@ -118,6 +127,66 @@ TEST_F(StationSetupTest, ALocatorFillsInTheCentreOfItsSquareAndEditingTheDegrees
     }
     QTest::keyClicks(box(form, "MyLat"), "1");
     EXPECT_EQ(box(form, "Locator")->text(), "");
+}
+
+// What can still become a locator is left to the typing; anything else is said under the box.
+TEST_F(StationSetupTest, ALocatorThatCannotBeOneIsSaidUnderItsBox) {
+    const struct {
+        const char* typed;
+        bool said;
+    } cases[] = {
+        {"", false},  {"I", false},   {"IO9", false},   {"IO91w", false},  {"io91wm", false},
+        {"ZZ", true}, {"IO9x", true}, {"IO91WZ", true}, {"IO91wm7", true}, {"51.5", true},
+    };
+    Form6* form = open();
+    auto* note = form->findChild<QLabel*>("LocatorNote");
+    ASSERT_NE(note, nullptr);
+    for (const auto& c : cases) {
+        box(form, "Locator")->setText(c.typed);
+        EXPECT_EQ(note->isVisibleTo(form), c.said) << c.typed;
+    }
+    EXPECT_THAT(note->text().toStdString(), HasSubstr("Maidenhead locator must be"));
+}
+
+// Typing starts in the callsign, and every caption carries an access key of its own.
+TEST_F(StationSetupTest, OpensOnTheCallsignWithAnAccessKeyOnEveryCaption) {
+    Form6* form = open();
+    EXPECT_EQ(form->focusWidget(), box(form, "Text1"));
+    std::map<QChar, QString> keys;
+    const auto take = [&](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        ASSERT_GE(at, 0) << text.toStdString() << " has no access key";
+        const QChar key = text.at(at + 1).toUpper();
+        EXPECT_FALSE(keys.contains(key))
+            << text.toStdString() << " shares its key with " << keys[key].toStdString();
+        keys[key] = text;
+    };
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) {
+            take(label->text());
+        }
+    }
+    for (const QCheckBox* check : form->findChildren<QCheckBox*>()) {
+        take(check->text());
+    }
+    take(form->findChild<QGroupBox*>("AprsIs")->title());
+    EXPECT_GE(keys.size(), 20U);
+    auto* kind = form->findChild<QComboBox*>("EngineKind");
+    kind->setCurrentIndex(kind->findText("KISS over TCP"));
+    EXPECT_EQ(form->findChild<QLabel*>("Text7Label")->text(), "&KISS TNC IP");
+    EXPECT_EQ(form->findChild<QLabel*>("Text8Label")->text(), "KISS Por&t");
+}
+
+// Without a position the default filter hears messages, and the dialog says why.
+TEST_F(StationSetupTest, TheDefaultFilterSaysWhatItHears) {
+    Form6* form = open();
+    auto* note = form->findChild<QLabel*>("AprsIsFilterNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_THAT(note->text().toStdString(), HasSubstr("messages only (t/m)"));
+    EXPECT_THAT(note->text().toStdString(), HasSubstr("Without my position"));
+    box(form, "MyLat")->setText("51.5");
+    box(form, "MyLon")->setText("-0.12");
+    EXPECT_EQ(note->text().toStdString(), "Empty: stations within 100 km of my position.");
 }
 
 TEST_F(StationSetupTest, OpeningAgainRefillsTheSameDialogAndDropsEdits) {
@@ -181,15 +250,22 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
     box(form, "Text3")->setText("apras,wide2-2");
     box(form, "Text4")->setText("On the road, slowly");
     box(form, "Text5")->setText("10");
-    box(form, "Text6")->setText("/data/maps");
+    box(form, "Text6")->setText(QString::fromStdString(kMaps));
     box(form, "Text7")->setText("localhost");
     box(form, "Text8")->setText("2");
     box(form, "MyLat")->setText("51.5208");
     box(form, "MyLon")->setText("-0.125");
     box(form, "MySymbol")->setText("/>");
     box(form, "PositionBeaconMinutes")->setText("45");
+    box(form, "MyPhg")->setText("5132");
+    box(form, "MyComment")->setText("Club hut, open Sundays");
     form->findChild<QCheckBox*>("MessageSound")->setChecked(true);
-    const int readingsBefore = clock.readings;
+    bool splashSeen = false;
+    clock.onReading = [&] {
+        for (const QWidget* splash : window.findChildren<frmSplash*>()) {
+            splashSeen = splashSeen || splash->isVisible();
+        }
+    };
 
     form->findChild<QPushButton*>("Command1")->click();
 
@@ -201,18 +277,22 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
                                         "AGW_WINSOCK_IP=localhost\r\n"
                                         "BEACON_INTERVAL=10\r\n"
                                         "BEACON_COMMENT=On the road| slowly\r\n"
-                                        "MAPS_DIR=/data/maps\r\n"
-                                        "MY_LAT=51.5208\r\n"
-                                        "MY_LON=-0.125\r\n"
-                                        "MY_SYMBOL=/>\r\n"
-                                        "POSITION_BEACON_MINUTES=45\r\n"
-                                        "ENGINE_KIND=AGW\r\n"
-                                        "APRS_IS=OFF\r\n"
-                                        "APRS_IS_SERVER=rotate.aprs2.net:14580\r\n"
-                                        "APRS_IS_PASSCODE=\r\n"
-                                        "APRS_IS_FILTER=\r\n"
-                                        "APRS_IS_SEND=ON\r\n"
-                                        "MESSAGE_SOUND=ON\r\n");
+                                        "MAPS_DIR=" +
+                                            kMaps +
+                                            "\r\n"
+                                            "MY_LAT=51.5208\r\n"
+                                            "MY_LON=-0.125\r\n"
+                                            "MY_SYMBOL=/>\r\n"
+                                            "POSITION_BEACON_MINUTES=45\r\n"
+                                            "MY_PHG=5132\r\n"
+                                            "MY_COMMENT=Club hut| open Sundays\r\n"
+                                            "ENGINE_KIND=AGW\r\n"
+                                            "APRS_IS=OFF\r\n"
+                                            "APRS_IS_SERVER=rotate.aprs2.net:14580\r\n"
+                                            "APRS_IS_PASSCODE=\r\n"
+                                            "APRS_IS_FILTER=\r\n"
+                                            "APRS_IS_SEND=ON\r\n"
+                                            "MESSAGE_SOUND=ON\r\n");
     const Settings& s = window.settings();
     EXPECT_EQ(s.ownCallsign, "N0CALL-3");
     EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
@@ -222,8 +302,10 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
     EXPECT_EQ(s.myLon, "-0.125");
     EXPECT_EQ(s.mySymbol, "/>");
     EXPECT_EQ(s.positionBeaconMinutes, 45);
+    EXPECT_EQ(s.myPhg, "5132");
+    EXPECT_EQ(s.myComment, "Club hut, open Sundays");
     EXPECT_TRUE(s.messageSound);
-    EXPECT_GT(clock.readings, readingsBefore); // the splash came up again
+    EXPECT_FALSE(splashSeen) << "the splash is the first start's alone";
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(window.mdiArea()->subWindowList().contains(other)); // other windows stay
     EXPECT_THAT(endCodes, IsEmpty());
@@ -284,7 +366,7 @@ TEST_F(StationSetupTest, ChoosingKissRelabelsSavesAndConnectsAsKiss) {
     EXPECT_EQ(kind->currentText(), "AGW");
     box(form, "Text8")->setText("8000");
     kind->setCurrentIndex(kind->findText("KISS over TCP"));
-    EXPECT_EQ(form->findChild<QLabel*>("Text8Label")->text(), "KISS Port");
+    EXPECT_EQ(QString(form->findChild<QLabel*>("Text8Label")->text()).remove('&'), "KISS Port");
     EXPECT_EQ(box(form, "Text8")->text(), "8001"); // the usual port of the other kind moves
     kind->setCurrentIndex(kind->findText("AGW"));
     EXPECT_EQ(box(form, "Text8")->text(), "8000");
@@ -357,6 +439,12 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         {"MyLon", "west", "Longitude must be decimal degrees from -180 to 180"},
         {"MySymbol", "/", "Symbol must be two printable characters"},
         {"PositionBeaconMinutes", "1441", "whole number of minutes from 0 (off) to 1440"},
+        {"MyPhg", "5139", "PHG must be four digits"},
+        {"MyComment", "a | b", "Comment must be at most 43 characters"},
+        {"Text6", "/no/such/maps/folder", "Map directory must be a folder that exists"},
+        {"Text6", "", "Map directory must be a folder that exists"},
+        {"Locator", "IO9", "Maidenhead locator must be 4 or 6 characters"},
+        {"Locator", "ZZ99", "Maidenhead locator must be 4 or 6 characters"},
     };
     for (const auto& c : cases) {
         Form6* form = open();
@@ -384,7 +472,7 @@ TEST_F(StationSetupTest, InternetSectionIsCheckedSavedAndKeepsThePasscodeHidden)
     EXPECT_EQ(section->accessibleName(), "Internet (APRS-IS)");
     EXPECT_FALSE(section->isChecked());
     EXPECT_EQ(box(form, "AprsIsPasscode")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(box(form, "AprsIsFilter")->placeholderText(), "m/100");
+    EXPECT_EQ(box(form, "AprsIsFilter")->placeholderText(), "t/m");
     box(form, "MyLat")->setText("51.5");
     box(form, "MyLon")->setText("-0.12");
     EXPECT_EQ(box(form, "AprsIsFilter")->placeholderText(), "r/51.5/-0.12/100");

@@ -81,7 +81,7 @@ protected:
 TEST_F(InternetSourceTest, LogsInAndHearsStationsThroughTheInternet) {
     start("12960");
     EXPECT_EQ(server.lines(1), "user NOCALL-9 pass 12960 vers Velmora " +
-                                   programVersion().toStdString() + " filter m/100\r\n");
+                                   programVersion().toStdString() + " filter t/m\r\n");
     server.send("# logresp NOCALL-9 verified, server T2TEST");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.internetLink().verified(); }));
     EXPECT_EQ(indicator(), QStringLiteral("APRS-IS 127.0.0.1:%1: connected, verified (server "

@@ -89,11 +89,16 @@ TEST(DesktopNotifier, ShowsANoticeThroughTheNotificationService) {
     EXPECT_EQ(args[7].toInt(), -1); // the service's own time on screen
 }
 
+// Without a service the notice is still asked for (nothing waits to learn whether one runs),
+// and no service is started for it.
 TEST(DesktopNotifier, NothingWithoutANotificationServiceOrABus) {
     PrivateBus bus;
     if (bus.running()) {
-        DesktopNotifier notifier(bus.connect(QStringLiteral("lonely station")));
-        EXPECT_FALSE(notifier.notify(QStringLiteral("Message"), QStringLiteral("Hello")));
+        QDBusConnection station = bus.connect(QStringLiteral("lonely station"));
+        DesktopNotifier notifier(station);
+        EXPECT_TRUE(notifier.notify(QStringLiteral("Message"), QStringLiteral("Hello")));
+        EXPECT_FALSE(station.interface()->isServiceRegistered(
+            QString::fromLatin1(DesktopNotifier::kService)));
     }
     DesktopNotifier unconnected(QDBusConnection(QStringLiteral("no such bus")));
     EXPECT_FALSE(unconnected.notify(QStringLiteral("Message"), QStringLiteral("Hello")));

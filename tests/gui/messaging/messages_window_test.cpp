@@ -80,6 +80,29 @@ TEST_F(MessagesWindowTest, AMessageToMeIsNoticedCountedAndShownInItsThread) {
     EXPECT_FALSE(messages->replyEdit()->isEnabled()); // bulletins get no reply
 }
 
+// A station that stamps what it sends (this program does) has its time shown once, in front.
+TEST_F(MessagesWindowTest, AStampedMessageShowsItsTimeOnce) {
+    const struct {
+        const char* info;
+        const char* shown; // after the time of arrival
+    } cases[] = {
+        {":NOCALL-9 :Hello there 14:02:58{1", "Hello there"},
+        {":NOCALL-9 :Meet at 14:30{2", "Meet at 14:30"},
+        {":NOCALL-9 :Ends in 1:02:58{3", "Ends in 1:02:58"},
+        {":NOCALL-9 :14:02:58{4", "14:02:58"},
+    };
+    for (const auto& c : cases) {
+        receive("AB1CD-9", c.info);
+    }
+    MessagesWindow* messages = openMessages();
+    messages->threadList()->setCurrentRow(1);
+    const QStringList shown = rows(messages->entryList());
+    ASSERT_EQ(shown.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].section(QStringLiteral("  "), 1).toStdString(), cases[i].shown);
+    }
+}
+
 TEST_F(MessagesWindowTest, AReplyFromTheThreadIsSentNumberedOnAndCanBeCancelled) {
     receive("AB1CD-9", ":NOCALL-9 :Tea at five?{12}");
     MessagesWindow* messages = openMessages();
