@@ -102,6 +102,8 @@ void MapPicture::setTracks(std::vector<StationTrack> tracks, long long oldest) {
 
 void MapPicture::setTracksShown(bool shown) {
     tracks_.setShown(shown);
+    stations_.setNewestOnly(shown);
+    stations_.layOut(transform(), size());
     update();
 }
 

@@ -87,9 +87,22 @@ QPointF StationOverlay::markerOf(const StationLabel& label, const MapTransform& 
 
 // A label's box at its default place starts at its marker, as wide as its callsign's 100 map
 // units a character and 200 high, with the pen's half width round it.
+std::vector<const StationLabel*> StationOverlay::labelsToShow() const {
+    if (newestOnly_) {
+        return layer_.newestOfEachStation();
+    }
+    std::vector<const StationLabel*> all;
+    all.reserve(layer_.labels().size());
+    for (const StationLabel& label : layer_.labels()) {
+        all.push_back(&label);
+    }
+    return all;
+}
+
 StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSize size) const {
     Laid laid;
-    for (const StationLabel& label : layer_.labels()) {
+    for (const StationLabel* shown : labelsToShow()) {
+        const StationLabel& label = *shown;
         const QPointF marker = markerOf(label, transform);
         // Whole pixels, as the box has always been drawn.
         const int width = label.width() / kTwipsPerPixel + 2 * kLabelPenHalf;
