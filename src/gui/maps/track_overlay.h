@@ -20,7 +20,8 @@ struct StationTrack {
 // The track colour of a station: one of a fixed palette that reads on the bundled maps.
 [[nodiscard]] QColor trackColour(const std::string& callsign);
 
-// The tracks of the stations with two places or more, in map units of `scale`.
+// The tracks of the stations with two places or more, in map units of `scale`; a station's
+// track is cut into pieces where it jumps (see joinsTrack).
 [[nodiscard]] std::vector<StationTrack> stationTracks(const BeaconSource& stations,
                                                       const MapScale& scale);
 
