@@ -77,6 +77,36 @@ QRect markerArea(QPointF marker, int reach) {
                  2 * reach + 1, 2 * reach + 1);
 }
 
+QRect badgeArea(const CountBadge& badge) {
+    return QRectF(badge.x, badge.y, badge.width, badge.height)
+        .toAlignedRect()
+        .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
+}
+
+// A region joins each rectangle with all it holds already: many rectangles are repainted as the
+// one round them, which costs less than building the region.
+constexpr std::size_t kMostRectanglesApart = 64;
+
+QRegion regionOf(const std::vector<QRect>& rects) {
+    if (rects.size() > kMostRectanglesApart) {
+        QRect all;
+        for (const QRect& rect : rects) {
+            all |= rect;
+        }
+        return all;
+    }
+    QRegion region;
+    for (const QRect& rect : rects) {
+        region += rect;
+    }
+    return region;
+}
+
+// The leader line runs from the marker to the label's box.
+QRect reachOf(const QRect& box, QPointF marker) {
+    return box.united(QRect(marker.toPoint(), QSize(1, 1))).adjusted(-2, -2, 2, 2);
+}
+
 } // namespace
 
 StationOverlay::StationOverlay(const QFont& widgetFont) : font_(labelFont(widgetFont)) {}
@@ -146,9 +176,7 @@ QRegion StationOverlay::areaOf(const Laid& laid) const {
         }
     }
     for (const CountBadge& badge : laid.layout.badges) {
-        area += QRectF(badge.x, badge.y, badge.width, badge.height)
-                    .toAlignedRect()
-                    .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
+        area += badgeArea(badge);
     }
     return area;
 }
@@ -167,14 +195,15 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
     }
     laid_ = laidOut(transform, size);
 
-    QRegion changed;
-    const auto areaOfOne = [](const Laid& laid, std::size_t i) {
+    std::vector<QRect> changed;
+    const auto addAreaOf = [this, &changed](const Laid& laid, std::size_t i) {
         Laid one;
         one.labels = {laid.labels[i]};
         one.markers = {laid.markers[i]};
         one.requests = {laid.requests[i]};
         one.layout.placements = {laid.layout.placements[i]};
-        return one;
+        const QRegion area = areaOf(one);
+        changed.insert(changed.end(), area.begin(), area.end());
     };
     for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
         const auto found = before.find(laid_.labels[i]);
@@ -184,16 +213,16 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
             if (was.shown == now.shown && was.x == now.x && was.y == now.y) {
                 continue;
             }
-            changed += areaOf(areaOfOne(old, found->second));
+            addAreaOf(old, found->second);
         }
-        changed += areaOf(areaOfOne(laid_, i));
+        addAreaOf(laid_, i);
     }
-    Laid badges;
-    badges.layout.badges = old.layout.badges;
-    changed += areaOf(badges);
-    badges.layout.badges = laid_.layout.badges;
-    changed += areaOf(badges);
-    return changed;
+    for (const Laid* laid : {&old, static_cast<const Laid*>(&laid_)}) {
+        for (const CountBadge& badge : laid->layout.badges) {
+            changed.push_back(badgeArea(badge));
+        }
+    }
+    return regionOf(changed);
 }
 
 QRegion StationOverlay::clear() {
@@ -299,13 +328,17 @@ void StationOverlay::paint(QPainter& painter, const MapTransform& /*transform*/,
             continue;
         }
         const QRect box = boxOf(placement, laid_.requests[i]);
-        if (box.adjusted(-box.width(), -box.height(), box.width(), box.height()).intersects(area) ||
-            placement.moved) {
+        // The callsign may run past its box in a wide font.
+        const QRect text = box.adjusted(0, 0, box.width() + kLabelPenHalf, 0);
+        const QRect reach = placement.moved ? reachOf(text, laid_.markers[i]) : text;
+        if (reach.intersects(area)) {
             paintLabel(painter, i);
         }
     }
     for (const CountBadge& badge : laid_.layout.badges) {
-        paintBadge(painter, badge);
+        if (badgeArea(badge).intersects(area)) {
+            paintBadge(painter, badge);
+        }
     }
     painter.restore();
 }

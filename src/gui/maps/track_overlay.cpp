@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -53,6 +54,24 @@ std::vector<StationTrack> stationTracks(const BeaconSource& stations, const MapS
         }
     }
     return tracks;
+}
+
+bool operator==(const StationTrack& a, const StationTrack& b) {
+    return a.colour == b.colour && a.times == b.times &&
+           std::equal(a.places.begin(), a.places.end(), b.places.begin(), b.places.end(),
+                      [](MapPoint p, MapPoint q) { return p.x == q.x && p.y == q.y; });
+}
+
+bool TrackOverlay::anyHeardBetween(long long from, long long to) const {
+    const auto [low, high] = std::minmax(from, to);
+    for (const StationTrack& track : tracks_) {
+        for (const long long time : track.times) {
+            if (time >= low && time < high) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TrackOverlay::paint(QPainter& painter, const MapTransform& transform,
