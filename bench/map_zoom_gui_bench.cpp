@@ -2,7 +2,8 @@
 // 1001 stations clustered in view, each moving with a track of 100 places, its labels gathered
 // over several plotting passes. Each step is timed until the window is painted again, as the
 // event loop would see it: the 5-second plotting pass, and a Ctrl+- or Ctrl++ zoom step.
-// "worst_ms" is the longest single step, the figure the event loop's latency follows.
+// "worst_ms" is the longest single step, the figure the event loop's latency follows;
+// "worst_cpu_ms" the same in the main thread's CPU time.
 #include "core/app/clock.h"
 #include "core/geo/map_info.h"
 #include "core/geo/map_transform.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -154,18 +156,29 @@ private:
     Form8 window_;
 };
 
-// Times each step of `state` with `step`, and reports the longest.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times each step of `state` with `step`, and reports the longest, in the time of the clock
+// and in the main thread's CPU time (steadier on a busy machine).
 template <typename Step> void timeSteps(benchmark::State& state, Step&& step) {
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = threadCpuMilliseconds();
         step();
         BusyMonitor::settle();
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         worst = std::max(worst, took.count());
+        worstCpu = std::max(worstCpu, threadCpuMilliseconds() - startCpu);
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
 }
 
 // The 5-second pass with every station one step on, and the repaint it asks for.

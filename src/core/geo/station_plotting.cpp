@@ -70,6 +70,14 @@ double kilometresBetween(const TrackPoint& a, const TrackPoint& b) {
 } // namespace
 
 bool joinsTrack(const TrackPoint& from, const TrackPoint& to) {
+    const double hours = static_cast<double>(std::max(std::llabs(to.time - from.time), 1LL)) / 3600;
+    // A degree of latitude or longitude is at most 111.2 km: a leg shorter than that bound
+    // needs no trigonometry, as most legs of a track are.
+    const double atMostKm =
+        (std::abs(to.latitude - from.latitude) + std::abs(to.longitude - from.longitude)) * 111.2;
+    if (atMostKm <= std::max(kLongestJitterKm, kFastestTrackKmh * hours)) {
+        return true;
+    }
     const double km = kilometresBetween(from, to);
     if (std::isnan(km)) {
         return false;
@@ -77,7 +85,6 @@ bool joinsTrack(const TrackPoint& from, const TrackPoint& to) {
     if (km <= kLongestJitterKm) {
         return true;
     }
-    const double hours = static_cast<double>(std::max(std::llabs(to.time - from.time), 1LL)) / 3600;
     return km / hours <= kFastestTrackKmh;
 }
 

@@ -189,10 +189,13 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
     for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
         before.emplace(laid_.labels[i], i);
     }
-    const Laid old = std::move(laid_);
     for (const StationLabel& label : labels) {
         layer_.draw(label);
     }
+    if (labelsToShow() == laid_.labels) {
+        return {}; // nothing new: each label drawn again where it was, in the same order
+    }
+    const Laid old = std::move(laid_);
     laid_ = laidOut(transform, size);
 
     std::vector<QRect> changed;
