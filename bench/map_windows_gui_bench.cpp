@@ -243,5 +243,49 @@ void BM_FourWindowsResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_FourWindowsResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Resident memory of the whole program once the four map windows are open on the bundled maps,
+// 1600 x 1000 each, fitted, then zoomed in one step and out two: all four on the North America
+// map (0), or each on a map of its own (1). Run it alone: the resident set counts whatever
+// earlier benchmarks left.
+void BM_FourWindowsOnBundledMaps(benchmark::State& state) {
+    FullTable table;
+    std::vector<MapScale> scales(4);
+    const QStringList maps =
+        state.range(0) == 0
+            ? QStringList(4, QStringLiteral("north-america"))
+            : QStringList{QStringLiteral("world"), QStringLiteral("europe"),
+                          QStringLiteral("north-america"), QStringLiteral("british-isles")};
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<MapWindow>> windows;
+        windows.push_back(std::make_unique<Form2>(scales[0]));
+        windows.push_back(std::make_unique<Form8>(scales[1], table));
+        windows.push_back(std::make_unique<Form9>(scales[2], table));
+        windows.push_back(std::make_unique<Form10>(scales[3], table));
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            MapWindow& window = *windows[i];
+            const QString map =
+                QStringLiteral(VELMORA_MAPS_DIR "/%1.jpg").arg(maps[static_cast<qsizetype>(i)]);
+            window.resize(1600, 1000);
+            window.show();
+            window.loadPicture(map);
+            window.setCalibrationTexts(*readMapCalibration(map.toStdString()));
+            window.zoomToFit();
+            window.grab();
+            window.zoomIn();
+            window.grab();
+            window.zoomOut();
+            window.zoomOut();
+            window.grab();
+        }
+        QApplication::processEvents();
+        state.counters["resident_MB"] = static_cast<double>(residentKilobytes()) / 1024.0;
+    }
+}
+BENCHMARK(BM_FourWindowsOnBundledMaps)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace velmora

@@ -4,6 +4,10 @@
 #include "core/geo/coordinates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+#include <unordered_set>
 
 namespace velmora {
 
@@ -50,6 +54,40 @@ void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& s
     }
 }
 
+namespace {
+
+double kilometresBetween(const TrackPoint& a, const TrackPoint& b) {
+    constexpr double kEarthRadiusKm = 6371.0;
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+    const double lat1 = a.latitude * kRadiansPerDegree;
+    const double lat2 = b.latitude * kRadiansPerDegree;
+    const double halfLat = std::sin((lat2 - lat1) / 2);
+    const double halfLon = std::sin((b.longitude - a.longitude) * kRadiansPerDegree / 2);
+    const double h = halfLat * halfLat + std::cos(lat1) * std::cos(lat2) * halfLon * halfLon;
+    return 2 * kEarthRadiusKm * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0)));
+}
+
+} // namespace
+
+bool joinsTrack(const TrackPoint& from, const TrackPoint& to) {
+    const double hours = static_cast<double>(std::max(std::llabs(to.time - from.time), 1LL)) / 3600;
+    // A degree of latitude or longitude is at most 111.2 km: a leg shorter than that bound
+    // needs no trigonometry, as most legs of a track are.
+    const double atMostKm =
+        (std::abs(to.latitude - from.latitude) + std::abs(to.longitude - from.longitude)) * 111.2;
+    if (atMostKm <= std::max(kLongestJitterKm, kFastestTrackKmh * hours)) {
+        return true;
+    }
+    const double km = kilometresBetween(from, to);
+    if (std::isnan(km)) {
+        return false;
+    }
+    if (km <= kLongestJitterKm) {
+        return true;
+    }
+    return km / hours <= kFastestTrackKmh;
+}
+
 bool nextMinuteClears(int& minuteCount) {
     ++minuteCount;
     if (minuteCount > 10) {
@@ -75,6 +113,18 @@ void LabelLayer::draw(const StationLabel& label) {
     }
     labels_.push_back(label);
     where_.emplace(label, std::prev(labels_.end()));
+}
+
+std::vector<const StationLabel*> LabelLayer::newestOfEachStation() const {
+    std::vector<const StationLabel*> newest;
+    std::unordered_set<std::string_view> seen;
+    for (auto label = labels_.rbegin(); label != labels_.rend(); ++label) {
+        if (seen.insert(label->callsign).second) {
+            newest.push_back(&*label);
+        }
+    }
+    std::reverse(newest.begin(), newest.end());
+    return newest;
 }
 
 void LabelLayer::clear() {

@@ -42,6 +42,16 @@ struct TrackPoint {
     bool operator==(const TrackPoint&) const = default;
 };
 
+// Whether a track goes straight on from `from` to `to`: false for a jump no vehicle makes, a
+// position read wrong or a station that took another's callsign, which would draw a line across
+// the map. A leg is a jump when it is longer than kLongestJitterKm and its speed above
+// kFastestTrackKmh, counting at least one second between the two places.
+[[nodiscard]] bool joinsTrack(const TrackPoint& from, const TrackPoint& to);
+// Above the ground speed of an airliner in the jet stream (about 1100 km/h).
+inline constexpr double kFastestTrackKmh = 1200;
+// Below this, a leg is jitter of the position or of the clock, whatever its speed.
+inline constexpr double kLongestJitterKm = 2;
+
 // How many distinct places a station's track keeps, the latest.
 inline constexpr std::size_t kTrackPoints = 500;
 
@@ -99,6 +109,9 @@ public:
     void draw(const StationLabel& label);
     void clear();
     const std::list<StationLabel>& labels() const { return labels_; }
+    // The last label drawn of each station, in drawing order: where a track shows the way a
+    // station went, its older labels would only crowd the map.
+    std::vector<const StationLabel*> newestOfEachStation() const;
 
 private:
     struct Hash {

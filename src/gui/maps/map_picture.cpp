@@ -21,6 +21,7 @@ namespace {
 constexpr int kRingMilliseconds = 3000;
 // One notch of a common mouse wheel.
 constexpr double kWheelNotch = 120;
+constexpr int kMostPiecesPaintedApart = 8;
 
 } // namespace
 
@@ -43,8 +44,11 @@ MapPicture::MapPicture(QWidget* parent)
 MapPicture::~MapPicture() = default;
 
 void MapPicture::setPicture(QImage picture) {
-    picture.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen at 1:1
-    picture_.setImage(std::move(picture));
+    setPicture(std::make_shared<const PictureLevels>(std::move(picture)));
+}
+
+void MapPicture::setPicture(std::shared_ptr<const PictureLevels> picture) {
+    picture_.setLevels(std::move(picture));
     stations_.clear(); // labels and lines drawn on the map before belong to no place here
     tracks_.setTracks({});
     lines_.forgetAll();
@@ -91,17 +95,21 @@ QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
     return changed;
 }
 
+// Tracks that are as they were, with no place passing the age limit, are not painted again.
 void MapPicture::setTracks(std::vector<StationTrack> tracks, long long oldest) {
-    const bool before = !tracks_.tracks().empty();
+    const bool changed =
+        tracks != tracks_.tracks() || tracks_.anyHeardBetween(tracks_.oldest(), oldest);
     tracks_.setTracks(std::move(tracks));
     tracks_.setOldest(oldest);
-    if (tracks_.shown() && (before || !tracks_.tracks().empty())) {
+    if (tracks_.shown() && changed) {
         update();
     }
 }
 
 void MapPicture::setTracksShown(bool shown) {
     tracks_.setShown(shown);
+    stations_.setNewestOnly(shown);
+    stations_.layOut(transform(), size());
     update();
 }
 
@@ -137,8 +145,16 @@ void MapPicture::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, palette().window());
         return;
     }
-    // Rectangle by rectangle, so that a rubber band's strips cost their own size only.
-    for (const QRect& rect : event->region()) {
+    // Rectangle by rectangle, so that a rubber band's strips cost their own size only; a region
+    // of many pieces, as labels moving all over the view leave, is painted in one go, since
+    // each pass goes through every overlay.
+    const QRegion& region = event->region();
+    if (region.rectCount() > kMostPiecesPaintedApart) {
+        painter.setClipRegion(region);
+        paintLayer(painter, region.boundingRect());
+        return;
+    }
+    for (const QRect& rect : region) {
         painter.setClipRect(rect);
         paintLayer(painter, rect);
     }

@@ -36,6 +36,8 @@ public:
     // Takes the picture and its size at the zoom, without the drawings of the last one; a null
     // image leaves an empty box of no size.
     void setPicture(QImage picture);
+    // The same with a picture other windows may show too.
+    void setPicture(std::shared_ptr<const PictureLevels> picture);
     const QImage& picture() const { return picture_.image(); }
     bool hasPicture() const { return !picture().isNull(); }
 

@@ -4,7 +4,7 @@
 #include "gui/common/air_text.h"
 #include "gui/common/twips.h"
 #include "gui/maps/map_picture.h"
-#include "gui/maps/map_picture_file.h"
+#include "gui/maps/map_picture_cache.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -357,11 +357,11 @@ void MapWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 MapWindow::PictureLoad MapWindow::loadPicture(const QString& path) {
-    MapPictureRead read = readMapPicture(path);
-    if (read.image.isNull()) {
+    SharedMapPicture read = sharedMapPicture(path);
+    if (!read.levels) {
         return {false, read.note};
     }
-    Picture1->setPicture(std::move(read.image));
+    Picture1->setPicture(std::move(read.levels));
     scrolled();
     return {true, read.note};
 }

@@ -77,6 +77,36 @@ QRect markerArea(QPointF marker, int reach) {
                  2 * reach + 1, 2 * reach + 1);
 }
 
+QRect badgeArea(const CountBadge& badge) {
+    return QRectF(badge.x, badge.y, badge.width, badge.height)
+        .toAlignedRect()
+        .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
+}
+
+// A region joins each rectangle with all it holds already: many rectangles are repainted as the
+// one round them, which costs less than building the region.
+constexpr std::size_t kMostRectanglesApart = 64;
+
+QRegion regionOf(const std::vector<QRect>& rects) {
+    if (rects.size() > kMostRectanglesApart) {
+        QRect all;
+        for (const QRect& rect : rects) {
+            all |= rect;
+        }
+        return all;
+    }
+    QRegion region;
+    for (const QRect& rect : rects) {
+        region += rect;
+    }
+    return region;
+}
+
+// The leader line runs from the marker to the label's box.
+QRect reachOf(const QRect& box, QPointF marker) {
+    return box.united(QRect(marker.toPoint(), QSize(1, 1))).adjusted(-2, -2, 2, 2);
+}
+
 } // namespace
 
 StationOverlay::StationOverlay(const QFont& widgetFont) : font_(labelFont(widgetFont)) {}
@@ -87,9 +117,22 @@ QPointF StationOverlay::markerOf(const StationLabel& label, const MapTransform& 
 
 // A label's box at its default place starts at its marker, as wide as its callsign's 100 map
 // units a character and 200 high, with the pen's half width round it.
+std::vector<const StationLabel*> StationOverlay::labelsToShow() const {
+    if (newestOnly_) {
+        return layer_.newestOfEachStation();
+    }
+    std::vector<const StationLabel*> all;
+    all.reserve(layer_.labels().size());
+    for (const StationLabel& label : layer_.labels()) {
+        all.push_back(&label);
+    }
+    return all;
+}
+
 StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSize size) const {
     Laid laid;
-    for (const StationLabel& label : layer_.labels()) {
+    for (const StationLabel* shown : labelsToShow()) {
+        const StationLabel& label = *shown;
         const QPointF marker = markerOf(label, transform);
         // Whole pixels, as the box has always been drawn.
         const int width = label.width() / kTwipsPerPixel + 2 * kLabelPenHalf;
@@ -133,9 +176,7 @@ QRegion StationOverlay::areaOf(const Laid& laid) const {
         }
     }
     for (const CountBadge& badge : laid.layout.badges) {
-        area += QRectF(badge.x, badge.y, badge.width, badge.height)
-                    .toAlignedRect()
-                    .adjusted(-kLabelPenHalf, -kLabelPenHalf, kLabelPenHalf, kLabelPenHalf);
+        area += badgeArea(badge);
     }
     return area;
 }
@@ -148,20 +189,24 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
     for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
         before.emplace(laid_.labels[i], i);
     }
-    const Laid old = std::move(laid_);
     for (const StationLabel& label : labels) {
         layer_.draw(label);
     }
+    if (labelsToShow() == laid_.labels) {
+        return {}; // nothing new: each label drawn again where it was, in the same order
+    }
+    const Laid old = std::move(laid_);
     laid_ = laidOut(transform, size);
 
-    QRegion changed;
-    const auto areaOfOne = [](const Laid& laid, std::size_t i) {
+    std::vector<QRect> changed;
+    const auto addAreaOf = [this, &changed](const Laid& laid, std::size_t i) {
         Laid one;
         one.labels = {laid.labels[i]};
         one.markers = {laid.markers[i]};
         one.requests = {laid.requests[i]};
         one.layout.placements = {laid.layout.placements[i]};
-        return one;
+        const QRegion area = areaOf(one);
+        changed.insert(changed.end(), area.begin(), area.end());
     };
     for (std::size_t i = 0; i < laid_.labels.size(); ++i) {
         const auto found = before.find(laid_.labels[i]);
@@ -171,16 +216,16 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
             if (was.shown == now.shown && was.x == now.x && was.y == now.y) {
                 continue;
             }
-            changed += areaOf(areaOfOne(old, found->second));
+            addAreaOf(old, found->second);
         }
-        changed += areaOf(areaOfOne(laid_, i));
+        addAreaOf(laid_, i);
     }
-    Laid badges;
-    badges.layout.badges = old.layout.badges;
-    changed += areaOf(badges);
-    badges.layout.badges = laid_.layout.badges;
-    changed += areaOf(badges);
-    return changed;
+    for (const Laid* laid : {&old, static_cast<const Laid*>(&laid_)}) {
+        for (const CountBadge& badge : laid->layout.badges) {
+            changed.push_back(badgeArea(badge));
+        }
+    }
+    return regionOf(changed);
 }
 
 QRegion StationOverlay::clear() {
@@ -286,13 +331,17 @@ void StationOverlay::paint(QPainter& painter, const MapTransform& /*transform*/,
             continue;
         }
         const QRect box = boxOf(placement, laid_.requests[i]);
-        if (box.adjusted(-box.width(), -box.height(), box.width(), box.height()).intersects(area) ||
-            placement.moved) {
+        // The callsign may run past its box in a wide font.
+        const QRect text = box.adjusted(0, 0, box.width() + kLabelPenHalf, 0);
+        const QRect reach = placement.moved ? reachOf(text, laid_.markers[i]) : text;
+        if (reach.intersects(area)) {
             paintLabel(painter, i);
         }
     }
     for (const CountBadge& badge : laid_.layout.badges) {
-        paintBadge(painter, badge);
+        if (badgeArea(badge).intersects(area)) {
+            paintBadge(painter, badge);
+        }
     }
     painter.restore();
 }

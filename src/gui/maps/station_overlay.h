@@ -27,6 +27,9 @@ public:
 
     // After a zoom: every place is laid out anew, and all of the picture is repainted anyway.
     void layOut(const MapTransform& transform, QSize size);
+    // Each station's newest label only (while tracks show where the stations went), or every
+    // label drawn since the clearing. Lay out again after a change.
+    void setNewestOnly(bool newestOnly) { newestOnly_ = newestOnly; }
 
     // The label whose box or marker is at `point` (zoomed pixels), the topmost of several.
     std::optional<StationLabel> labelAt(QPointF point) const;
@@ -50,7 +53,10 @@ private:
     void paintLabel(QPainter& painter, std::size_t index) const;
     void paintBadge(QPainter& painter, const CountBadge& badge) const;
 
+    std::vector<const StationLabel*> labelsToShow() const;
+
     LabelLayer layer_;
+    bool newestOnly_ = true;
     Laid laid_;
     QFont font_;
 };

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -24,6 +25,7 @@ QColor trackColour(const std::string& callsign) {
     return QColor(kTrackPalette[std::hash<std::string>{}(callsign) % kTrackPalette.size()]);
 }
 
+// A jump no vehicle makes ends one piece of a track and starts the next.
 std::vector<StationTrack> stationTracks(const BeaconSource& stations, const MapScale& scale) {
     std::vector<StationTrack> tracks;
     if (scale.xUnit == 0 || scale.yUnit == 0) {
@@ -35,16 +37,41 @@ std::vector<StationTrack> stationTracks(const BeaconSource& stations, const MapS
         if (places.size() < 2) {
             continue;
         }
-        StationTrack track{trackColour(stations.mapStation(i).callsign), {}, {}};
-        track.places.reserve(places.size());
-        track.times.reserve(places.size());
-        for (const TrackPoint& place : places) {
-            track.places.push_back(mapPointOf(place.latitude, place.longitude, scale));
-            track.times.push_back(place.time);
+        const QColor colour = trackColour(stations.mapStation(i).callsign);
+        StationTrack piece{colour, {}, {}};
+        for (std::size_t at = 0; at < places.size(); ++at) {
+            if (at > 0 && !joinsTrack(places[at - 1], places[at])) {
+                if (piece.places.size() >= 2) {
+                    tracks.push_back(std::move(piece));
+                }
+                piece = StationTrack{colour, {}, {}};
+            }
+            piece.places.push_back(mapPointOf(places[at].latitude, places[at].longitude, scale));
+            piece.times.push_back(places[at].time);
         }
-        tracks.push_back(std::move(track));
+        if (piece.places.size() >= 2) {
+            tracks.push_back(std::move(piece));
+        }
     }
     return tracks;
+}
+
+bool operator==(const StationTrack& a, const StationTrack& b) {
+    return a.colour == b.colour && a.times == b.times &&
+           std::equal(a.places.begin(), a.places.end(), b.places.begin(), b.places.end(),
+                      [](MapPoint p, MapPoint q) { return p.x == q.x && p.y == q.y; });
+}
+
+bool TrackOverlay::anyHeardBetween(long long from, long long to) const {
+    const auto [low, high] = std::minmax(from, to);
+    for (const StationTrack& track : tracks_) {
+        for (const long long time : track.times) {
+            if (time >= low && time < high) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TrackOverlay::paint(QPainter& painter, const MapTransform& transform,

@@ -15,12 +15,15 @@ struct StationTrack {
     QColor colour;
     std::vector<MapPoint> places; // map units, oldest first
     std::vector<long long> times; // when each was heard, in seconds of the local clock
+
+    friend bool operator==(const StationTrack& a, const StationTrack& b);
 };
 
 // The track colour of a station: one of a fixed palette that reads on the bundled maps.
 [[nodiscard]] QColor trackColour(const std::string& callsign);
 
-// The tracks of the stations with two places or more, in map units of `scale`.
+// The tracks of the stations with two places or more, in map units of `scale`; a station's
+// track is cut into pieces where it jumps (see joinsTrack).
 [[nodiscard]] std::vector<StationTrack> stationTracks(const BeaconSource& stations,
                                                       const MapScale& scale);
 
@@ -30,6 +33,10 @@ public:
     const std::vector<StationTrack>& tracks() const { return tracks_; }
     // Places heard before `time` are left out; 0 leaves none out.
     void setOldest(long long time) { oldest_ = time; }
+    long long oldest() const { return oldest_; }
+    // Whether a place was heard from `from` up to before `to`: moving the age limit between
+    // them changes what is drawn.
+    bool anyHeardBetween(long long from, long long to) const;
     void setShown(bool shown) { shown_ = shown; }
     bool shown() const { return shown_; }
 

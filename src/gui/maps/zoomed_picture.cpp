@@ -2,58 +2,87 @@
 #include "gui/maps/zoomed_picture.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
 
-void ZoomedPicture::setImage(QImage image) {
-    image_ = std::move(image);
-    halves_.clear();
-    scaled_ = QImage();
-    scaledZoom_ = 0;
+namespace {
+
+// The mean of four pixels, channel by channel, rounded.
+QRgb meanOf(QRgb a, QRgb b, QRgb c, QRgb d) {
+    const auto mean = [&](int shift) {
+        const unsigned sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + ((c >> shift) & 0xFF) +
+                             ((d >> shift) & 0xFF);
+        return ((sum + 2) / 4) << shift;
+    };
+    return mean(24) | mean(16) | mean(8) | mean(0);
 }
 
-// Scaling from the nearest half at most twice as large keeps every source pixel in use, where
-// one smooth step from the whole picture would skip most of them far out.
-const QImage& ZoomedPicture::scaledTo(double zoom) const {
-    if (zoom == scaledZoom_ && !scaled_.isNull()) {
-        return scaled_;
+bool fourBytesAPixel(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+QImage halved(const QImage& image) {
+    const int width = std::max(1, image.width() / 2);
+    const int height = std::max(1, image.height() / 2);
+    if (!fourBytesAPixel(image.format()) || image.width() < 2 || image.height() < 2) {
+        return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    const QImage* source = &image_;
-    double sourceZoom = 1;
-    for (std::size_t level = 0; sourceZoom / 2 >= zoom; ++level) {
-        if (level == halves_.size()) {
-            const QImage& previous = level == 0 ? image_ : halves_.back();
-            halves_.push_back(previous.scaled(std::max(1, previous.width() / 2),
-                                              std::max(1, previous.height() / 2),
-                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage half(width, height, image.format());
+    for (int y = 0; y < height; ++y) {
+        const auto* top = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
+        const auto* bottom = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1));
+        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out[x] = meanOf(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
         }
-        source = &halves_[level];
-        sourceZoom /= 2;
     }
-    const QSize size(std::max(1, static_cast<int>(std::lround(image_.width() * zoom))),
-                     std::max(1, static_cast<int>(std::lround(image_.height() * zoom))));
-    scaled_ = source->size() == size
-                  ? *source
-                  : source->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaledZoom_ = zoom;
-    return scaled_;
+    return half;
+}
+
+PictureLevels::PictureLevels(QImage image) : image_(std::move(image)) {
+    image_.setDevicePixelRatio(1.0); // one picture pixel per pixel on any screen at 1:1
+    halves_.reserve(kMostHalves);    // a level handed out stays where it is
+}
+
+PictureLevels::Level PictureLevels::levelFor(double zoom) const {
+    Level level{&image_, 1};
+    for (std::size_t half = 0; level.zoom / 2 >= zoom && half < kMostHalves && !image_.isNull();
+         ++half) {
+        if (half == halves_.size()) {
+            halves_.push_back(halved(*level.image));
+        }
+        level = {&halves_[half], level.zoom / 2};
+    }
+    return level;
+}
+
+ZoomedPicture::ZoomedPicture() : levels_(std::make_shared<PictureLevels>(QImage())) {}
+
+void ZoomedPicture::setImage(QImage image) {
+    levels_ = std::make_shared<PictureLevels>(std::move(image));
+}
+
+void ZoomedPicture::setLevels(std::shared_ptr<const PictureLevels> levels) {
+    levels_ = levels ? std::move(levels) : std::make_shared<PictureLevels>(QImage());
 }
 
 void ZoomedPicture::paint(QPainter& painter, const QRect& area, double zoom) const {
-    if (zoom == 1) {
-        painter.drawImage(area, image_, area);
+    const PictureLevels::Level level = levels_->levelFor(zoom);
+    const double scale = level.zoom / zoom; // level pixels a zoomed pixel
+    if (scale == 1) {
+        painter.drawImage(area, *level.image, area);
         return;
     }
-    if (zoom < 1) {
-        painter.drawImage(area, scaledTo(zoom), area);
-        return;
-    }
-    const QRectF source(area.x() / zoom, area.y() / zoom, area.width() / zoom,
-                        area.height() / zoom);
+    const QRectF source(area.x() * scale, area.y() * scale, area.width() * scale,
+                        area.height() * scale);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(area), image_, source);
+    painter.drawImage(QRectF(area), *level.image, source);
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "core/geo/station_plotting.h"
 #include "london_map.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -125,6 +126,53 @@ TEST(LabelLayer, DrawingALabelAgainMovesItToTheTop) {
     EXPECT_TRUE(layer.labels().empty());
     layer.draw(a);
     EXPECT_EQ(layer.labels().size(), 1U);
+}
+
+TEST(LabelLayer, NewestOfEachStationKeepsTheLastPlaceOfEachInDrawingOrder) {
+    LabelLayer layer;
+    const StationLabel a1{0, 0, "AAA", kHeardDirectColour};
+    const StationLabel b{50, 0, "BBB", kDigipeatedColour};
+    const StationLabel a2{900, 0, "AAA", kHeardDirectColour};
+    const StationLabel a3{900, 300, "AAA", kInternetColour};
+    for (const StationLabel& label : {a1, b, a2, a3}) {
+        layer.draw(label);
+    }
+    std::vector<StationLabel> newest;
+    for (const StationLabel* label : layer.newestOfEachStation()) {
+        newest.push_back(*label);
+    }
+    EXPECT_EQ(newest, (std::vector<StationLabel>{b, a3}));
+    layer.draw(a1); // heard again at its first place: that is its newest now
+    newest.clear();
+    for (const StationLabel* label : layer.newestOfEachStation()) {
+        newest.push_back(*label);
+    }
+    EXPECT_EQ(newest, (std::vector<StationLabel>{b, a1}));
+}
+
+// One degree of latitude is about 111 km.
+TEST(JoinsTrack, BreaksAtAJumpNoVehicleMakes) {
+    const struct {
+        const char* what;
+        TrackPoint from;
+        TrackPoint to;
+        bool joined;
+    } cases[] = {
+        {"a car: 1.1 km in a minute", {51.0, 0.0, 0}, {51.01, 0.0, 60}, true},
+        {"an airliner: 111 km in 7 minutes", {51.0, 0.0, 0}, {52.0, 0.0, 420}, true},
+        {"across a continent in 5 minutes", {51.0, 0.0, 0}, {40.0, -74.0, 300}, false},
+        {"111 km in 5 minutes", {51.0, 0.0, 0}, {52.0, 0.0, 300}, false},
+        {"jitter within one second", {51.0, 0.0, 100}, {51.01, 0.01, 100}, true},
+        {"3 km with no time between", {51.0, 0.0, 100}, {51.027, 0.0, 100}, false},
+        {"times out of order count as they are apart", {52.0, 0.0, 420}, {51.0, 0.0, 0}, true},
+        {"a day to cross the ocean", {51.0, 0.0, 0}, {40.0, -74.0, 86400}, true},
+        {"across the date line, 22 km", {0.0, 179.9, 0}, {0.0, -179.9, 60}, false},
+        {"across the date line, 22 km in an hour", {0.0, 179.9, 0}, {0.0, -179.9, 3600}, true},
+        {"no number", {std::nan(""), 0.0, 0}, {51.0, 0.0, 60}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(joinsTrack(c.from, c.to), c.joined) << c.what;
+    }
 }
 
 } // namespace

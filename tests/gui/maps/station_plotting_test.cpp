@@ -93,6 +93,7 @@ TEST_F(StationPlottingTest, ThreeMonitorsPlotTheSameStationEachOnItsOwnMap) {
 TEST_F(StationPlottingTest, TheEleventhMinuteKeepsOnlyTheCurrentLabels) {
     heard.stations = {{"MOVER", "5130.00N", "00030.00W", "", "Heard Direct"}};
     Form8 window(scale1, heard);
+    window.picture()->setTracksShown(false);
     loadLondon(window);
     heard.stations[0].Lon = "00000.00E"; // moves east by half a degree
     window.plotStations();
@@ -107,6 +108,35 @@ TEST_F(StationPlottingTest, TheEleventhMinuteKeepsOnlyTheCurrentLabels) {
     EXPECT_EQ(window.minuteCount(), 0);
     EXPECT_FALSE(anyPixel(mapOf(window), before, isRed));
     EXPECT_TRUE(anyPixel(mapOf(window), after, isRed)) << "redrawn at once";
+}
+
+// A station heard at three places: with tracks shown it has one label, at its newest place; with
+// tracks off its labels trail until the clearing.
+TEST_F(StationPlottingTest, WhileTracksShowAMovedStationHasOneLabelAtItsNewestPlace) {
+    heard.stations = {{"MOVER", "5130.00N", "00030.00W", "", "Heard Direct"},
+                      {"FIXED", "5125.00N", "00040.00W", "", "Heard Direct"}};
+    Form8 window(scale1, heard);
+    loadLondon(window);
+    for (const char* longitude : {"00015.00W", "00000.00E"}) {
+        heard.stations[0].Lon = longitude;
+        window.plotStations();
+    }
+    const QRect places[] = {labelBox(1500, 1500, 5), labelBox(3000, 1500, 5),
+                            labelBox(4500, 1500, 5)};
+    const struct {
+        bool tracks;
+        std::vector<bool> labelled; // at each place, oldest first
+    } cases[] = {
+        {true, {false, false, true}}, {false, {true, true, true}}, {true, {false, false, true}}};
+    for (const auto& c : cases) {
+        window.picture()->setTracksShown(c.tracks);
+        const QImage map = mapOf(window);
+        for (std::size_t i = 0; i < std::size(places); ++i) {
+            EXPECT_EQ(anyPixel(map, places[i], isRed), c.labelled[i])
+                << "tracks " << c.tracks << ", place " << i;
+        }
+        EXPECT_EQ(window.picture()->shownLabelBoxes().size(), c.tracks ? 2U : 4U);
+    }
 }
 
 TEST_F(StationPlottingTest, ANewCalibrationPlotsAtOnceAndTheTimersRunFromTheStart) {

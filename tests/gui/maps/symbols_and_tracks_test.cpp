@@ -104,6 +104,14 @@ TEST_F(TracksTest, AMovingStationPointsTheWayItGoes) {
     EXPECT_FALSE(arrowNorth());
 }
 
+// 17 km in a second is no journey: that leg is left out, the next, five minutes later, is drawn.
+TEST_F(TracksTest, ATrackBreaksWhereTheStationJumps) {
+    heard.tracks[0] = {{51.5, -0.5, now - 600}, {51.5, -0.25, now - 599}, {51.5, 0.0, now - 299}};
+    window.plotStations();
+    EXPECT_FALSE(trackBetween(130, 170)) << "the jump";
+    EXPECT_TRUE(trackBetween(230, 270)) << "the leg after it";
+}
+
 TEST_F(TracksTest, TheEleventhMinuteClearsLabelsNotTracks) {
     for (int minute = 0; minute < 11; ++minute) {
         window.minutePassed();
