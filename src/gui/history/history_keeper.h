@@ -48,6 +48,9 @@ struct HistoryServices {
     QWidget* dialogParent = nullptr;
     ExportFileChooser chooseFile = {};      // empty: a file dialog
     Conversations* conversations = nullptr; // rebuilt from what is restored, when given
+    // The callsign of the station the user chose last (in the Stations window or on a map);
+    // Export Track proposes it. Empty when none.
+    std::function<std::string()> selectedStation = {};
 };
 
 class HistoryKeeper : public QObject {
@@ -99,6 +102,7 @@ public:
     void exportTrack();
     void exportTraffic();
     [[nodiscard]] Result exportStationsTo(const std::filesystem::path& file);
+    // The callsign may be typed in any case.
     [[nodiscard]] Result exportTrackTo(const std::string& callsign,
                                        const std::filesystem::path& file);
     [[nodiscard]] Result exportTrafficTo(long long from, long long to,
@@ -117,6 +121,13 @@ private:
     void stop(const std::string& note);
     std::optional<std::filesystem::path> choose(const QString& caption, const char* name,
                                                 const QString& filter);
+    // The track of the station `typed` names, with its callsign as the history holds it; the
+    // failure says why there is none.
+    struct KeptTrack {
+        std::string callsign;
+        std::vector<StoredPosition> points;
+    };
+    [[nodiscard]] Result readTrack(const std::string& typed, KeptTrack& track);
     long long now() const;
     void tell(const std::string& note);
     void report(const char* what, const Result& result, const std::filesystem::path& file);
