@@ -25,7 +25,8 @@ FindStationDialog::FindStationDialog(QWidget* parent) : QDialog(parent) {
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     callsign_->setCompleter(completer);
-    // Return in the open list of completions finds too: the one picked, else what was typed.
+    // Return in the open list of completions finds too: the one picked, else the only one offered,
+    // else what was typed.
     completions_ = completer->popup();
     completions_->installEventFilter(this);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
@@ -67,6 +68,10 @@ bool FindStationDialog::eventFilter(QObject* watched, QEvent* event) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             !completions_->currentIndex().isValid()) {
             completions_->hide();
+            // The only station the list offers is the one meant ("g7oea" for G7OEA-9).
+            if (QCompleter* completer = callsign_->completer(); completer->completionCount() == 1) {
+                callsign_->setText(completer->currentCompletion());
+            }
             requestFind();
             return true;
         }

@@ -23,7 +23,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 
 // Return finds, as the keypad's Enter and the Find button do, once, with the completion list
-// open or not; a callsign picked from the list is the one found.
+// open or not: the callsign picked from the list, else the only one it offers, else the text.
 TEST(FindStationDialog, ReturnFindsWhatTheBoxHolds) {
     const struct {
         const char* typed;
@@ -35,6 +35,8 @@ TEST(FindStationDialog, ReturnFindsWhatTheBoxHolds) {
         {"K2XYZ", false, Qt::Key_Return, Qt::NoModifier, "K2XYZ"},
         {"n0ne", false, Qt::Key_Return, Qt::NoModifier, "n0ne"},
         {"g4", true, Qt::Key_Return, Qt::NoModifier, "G4ABC-9"},
+        {"g4", false, Qt::Key_Return, Qt::NoModifier, "g4"},
+        {"xyz", false, Qt::Key_Return, Qt::NoModifier, "K2XYZ"}, // the only one offered
         {"K2XYZ", false, Qt::Key_Enter, Qt::KeypadModifier, "K2XYZ"},
     };
     for (const auto& c : cases) {
