@@ -59,9 +59,11 @@ public:
         yesNoTitles.push_back(title);
         return pop(yesNoAnswers, true);
     }
+    std::vector<std::string> textsProposed; // the text each askText offered
     std::optional<std::string> askText(const std::string& text, const std::string&,
-                                       const std::string&) override {
+                                       const std::string& initial) override {
         questions.push_back(text);
+        textsProposed.push_back(initial);
         return pop(textAnswers, std::optional<std::string>{});
     }
     // Unless scripted, the first start is answered as a user who takes what is proposed and

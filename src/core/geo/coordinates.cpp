@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -220,6 +221,23 @@ std::string convertDecimaltoLatORLon(double LatORLonDecimal, bool Lat, bool with
     const std::string degrees = padLeft(whole, Lat ? 2 : 3, '0');
     const std::string separator = withDot ? "." : "";
     return degrees + separator + minutes + "." + hundredths + hemisphere(negative, Lat);
+}
+
+std::string readableCoordinate(double degrees, bool Lat) {
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1000) {
+        return {};
+    }
+    // Rounded to the hundredth of a minute as a whole, so that 59.999 minutes carry to a degree.
+    const long long hundredths = std::llround(std::fabs(degrees) * 6000.0);
+    const long long minutes = hundredths % 6000;
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld\u00b0%02lld.%02lld\u2032%c", hundredths / 6000,
+                  minutes / 100, minutes % 100, hemisphere(degrees < 0 && hundredths > 0, Lat));
+    return text;
+}
+
+std::string readablePosition(double lat, double lon) {
+    return readableCoordinate(lat, true) + " " + readableCoordinate(lon, false);
 }
 
 std::int32_t convertLatORLontoXY(const std::string& LatORLon, float Unit, float maxUnit,

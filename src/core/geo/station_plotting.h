@@ -23,7 +23,8 @@ struct MapStation {
     std::string status;
     std::string path; // how it was heard: "Heard Direct", the digipeaters, or through TCPIP
     std::string comment{};
-    long long heardAt = 0; // when last heard, in seconds of the local clock; 0: not known
+    std::string commentText{}; // the comment in short, as lists show it (weather readable)
+    long long heardAt = 0;     // when last heard, in seconds of the local clock; 0: not known
     // What the decoder does not report yet: the symbol (table and code), course and speed.
     std::string symbol{};
     std::optional<double> courseDegrees{};

@@ -45,7 +45,8 @@ std::string stationSummary(const MapStation& station, long long now, std::string
     if (const std::string ago = heardAgoText(station.heardAt, now); !ago.empty()) {
         text += ", " + ago;
     }
-    const std::string& words = station.comment.empty() ? station.status : station.comment;
+    // The comment as the Stations window shows it: a weather report's readings in words.
+    const std::string& words = station.commentText.empty() ? station.status : station.commentText;
     if (!words.empty()) {
         text += "\n" + words;
     }

@@ -15,7 +15,7 @@ namespace velmora {
 [[nodiscard]] std::string heardAgoText(long long heardAt, long long now);
 
 // The callsign with what the station is in words ("car"; none when empty), how it was heard and
-// when, then its comment or status, a line each.
+// when, then its comment as lists show it (commentText) or else its status, a line each.
 [[nodiscard]] std::string stationSummary(const MapStation& station, long long now,
                                          std::string_view symbolWords = {});
 

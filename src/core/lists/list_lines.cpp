@@ -15,10 +15,6 @@ std::string withoutStars(std::string path) {
     return path;
 }
 
-std::string detailLine(const char* label, const std::string& value) {
-    return "\r" + padr(label, 11) + value;
-}
-
 // The symbol in words, after its two characters; no line for a station without one.
 std::string symbolLine(const std::string& symbol) {
     if (symbol.empty()) {
@@ -29,6 +25,10 @@ std::string symbolLine(const std::string& symbol) {
 }
 
 } // namespace
+
+std::string detailLine(const char* label, const std::string& value) {
+    return "\r" + padr(label, 11) + value;
+}
 
 std::string stationListLine(const StationRecord& station) {
     const std::string path =
@@ -42,9 +42,12 @@ std::string messageListLine(const MessageRecord& message) {
 
 std::string stationDetailsText(const StationRecord& station) {
     return detailLine("Callsign:", station.callsign) + detailLine("Latitude:", station.Lat) +
-           detailLine("Longitude:", station.Lon) + detailLine("Path:", station.path) +
-           detailLine("Status:", station.status) + detailLine("Comment:", station.comment) +
-           symbolLine(station.symbol);
+           detailLine("Longitude:", station.Lon) + stationDetailsAfterPosition(station);
+}
+
+std::string stationDetailsAfterPosition(const StationRecord& station) {
+    return detailLine("Path:", station.path) + detailLine("Status:", station.status) +
+           detailLine("Comment:", station.comment) + symbolLine(station.symbol);
 }
 
 std::string stationsHeardCaption(std::size_t lines) {

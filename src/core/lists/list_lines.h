@@ -22,6 +22,10 @@ inline constexpr int kMessageListColumns[] = {0, 10, 21};
 
 // Every field of the station, one labelled line each, after an empty first line (CR ends lines).
 std::string stationDetailsText(const StationRecord& station);
+// A line of the details: CR, the label in 11 columns, the value.
+std::string detailLine(const char* label, const std::string& value);
+// The lines of the details after the callsign and the position: path, status, comment, symbol.
+std::string stationDetailsAfterPosition(const StationRecord& station);
 
 std::string stationsHeardCaption(std::size_t lines);
 std::string messagesReceivedCaption(std::size_t lines);

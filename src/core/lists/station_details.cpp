@@ -1,7 +1,6 @@
 // The details of a station clicked on a map.
 #include "core/lists/station_details.h"
 
-#include "core/app/ascii_text.h"
 #include "core/geo/coordinates.h"
 #include "core/geo/decimal_text.h"
 #include "core/geo/station_summary.h"
@@ -9,11 +8,36 @@
 #include "core/lists/station_rows.h"
 #include "core/route/distance.h"
 
-#include <cmath>
-
 namespace velmora {
 
 namespace {
+
+// Bytes heard on the air are Latin-1 characters.
+std::string utf8OfLatin1(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x80) {
+            text += byte;
+        } else {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The readable position, or the texts as heard when they do not read as one.
+std::string positionLines(const StationRecord& station) {
+    const auto lat = readAprsDegrees(station.Lat, true);
+    const auto lon = readAprsDegrees(station.Lon, false);
+    if (lat && lon) {
+        return detailLine("Position:", readablePosition(*lat, *lon));
+    }
+    return utf8OfLatin1(detailLine("Latitude:", station.Lat) +
+                        detailLine("Longitude:", station.Lon));
+}
 
 std::string distanceLine(const StationRecord& station, const Settings& settings) {
     const auto ownLat = parseDecimalDegrees(settings.myLat, 90);
@@ -26,20 +50,29 @@ std::string distanceLine(const StationRecord& station, const Settings& settings)
     float bearing = 0;
     const float km = DoDistance(*ownLat, *ownLon, *lat, *lon, bearing);
     const bool miles = settings.distanceUnits == DistanceUnits::Miles;
-    return "\rDistance:  " + fixedDecimal(distanceInUnits(km, settings.distanceUnits), 1) +
-           (miles ? " mi" : " km") + ", bearing " + std::to_string(std::lround(bearing) % 360) +
-           " degrees";
+    std::string line =
+        "\rDistance:  " + fixedDecimal(distanceInUnits(km, settings.distanceUnits), 1) +
+        (miles ? " mi" : " km");
+    if (const auto degrees = bearingFrom(km, bearing)) {
+        line += ", bearing " + std::to_string(*degrees) + " degrees";
+    }
+    return line;
 }
 
 } // namespace
 
 std::string mapStationDetailsText(const StationRecord& station, long long heardAt, long long now,
                                   const Settings& settings) {
-    std::string text = stationDetailsText(station);
+    std::string text = utf8OfLatin1(detailLine("Callsign:", station.callsign)) +
+                       positionLines(station) + utf8OfLatin1(stationDetailsAfterPosition(station));
     if (const std::string ago = heardAgoText(heardAt, now); !ago.empty()) {
         text += "\rHeard:     " + ago;
     }
-    return text + distanceLine(station, settings);
+    text += distanceLine(station, settings);
+    for (const std::string& line : station.detailLines) {
+        text += "\r" + line;
+    }
+    return text;
 }
 
 } // namespace velmora

@@ -9,8 +9,10 @@
 
 namespace velmora {
 
-// Stations Heard's details, then "Heard:" (how long ago) and, when the own position is set and the
-// station has one, "Distance:" in the settings' units with the bearing from the own position.
+// The details of Stations Heard with the position in the readable form ("Position:"), then
+// "Heard:" (how long ago), when the own position is set and the station has one, "Distance:" in
+// the settings' units with the bearing from the own position (none for the own place), then the
+// report's own lines. UTF-8: the bytes from the air are read as Latin-1.
 [[nodiscard]] std::string mapStationDetailsText(const StationRecord& station, long long heardAt,
                                                 long long now, const Settings& settings);
 

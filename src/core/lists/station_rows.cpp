@@ -28,12 +28,10 @@ std::optional<LatLon> recordPosition(const StationRecord& record) {
 }
 
 void measureFrom(const LatLon& own, StationRow& row) {
-    float bearing = -1;
+    float bearing = 0;
     const float km = DoDistance(own.lat, own.lon, row.position->lat, row.position->lon, bearing);
     row.distanceKm = km;
-    if (bearing >= 0) { // left as it was for the own place itself, which has no direction
-        row.bearingDegrees = static_cast<int>(std::lround(bearing)) % 360;
-    }
+    row.bearingDegrees = bearingFrom(km, bearing);
 }
 
 std::string degreesText(int degrees) {
@@ -170,6 +168,13 @@ std::vector<StationRow> stationRows(const StationTable& stations,
     return rows;
 }
 
+std::optional<int> bearingFrom(double km, double bearing) {
+    if (!(km >= kLeastDistanceWithBearingKm)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::lround(bearing)) % 360;
+}
+
 double distanceInUnits(double km, DistanceUnits units) {
     return units == DistanceUnits::Miles ? km * kMilesPerKm : km;
 }
@@ -187,8 +192,7 @@ std::string speedText(double knots, DistanceUnits units) {
 }
 
 std::string positionText(const LatLon& position) {
-    return convertDecimaltoLatORLon(position.lat, true, true) + " " +
-           convertDecimaltoLatORLon(position.lon, false, true);
+    return readablePosition(position.lat, position.lon);
 }
 
 std::string stationCellText(const StationRow& row, StationColumn column, long long now,

@@ -64,10 +64,14 @@ inline constexpr int kStationColumns = 11;
 // A cell as the window shows it (UTF-8, air bytes passed on as they are); `now` is for the age.
 [[nodiscard]] std::string stationCellText(const StationRow& row, StationColumn column,
                                           long long now, DistanceUnits units);
+// The bearing of a place `km` away, in whole degrees (0 to 359); none for a place too near for a
+// direction to mean anything (the own station's report of the own place).
+inline constexpr double kLeastDistanceWithBearingKm = 0.05;
+[[nodiscard]] std::optional<int> bearingFrom(double km, double bearing);
 [[nodiscard]] double distanceInUnits(double km, DistanceUnits units);
 [[nodiscard]] std::string distanceText(double km, DistanceUnits units);
 [[nodiscard]] std::string speedText(double knots, DistanceUnits units);
-// Dotted form, "51.30.12N 000.07.45W".
+// "51°30.12′N 0°07.45′W" (readablePosition).
 [[nodiscard]] std::string positionText(const LatLon& position);
 
 // Whether `a` goes before `b` in the column's order going up: numbers as numbers (last heard:

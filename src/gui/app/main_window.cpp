@@ -134,6 +134,7 @@ void MDIForm1::buildHistory() {
                              prompt_,
                              this};
     services.conversations = &conversationWindows_->book();
+    services.selectedStation = [this] { return selectedStation(); };
     history_ = std::make_unique<HistoryKeeper>(home_, std::move(services));
     connect(Winsock1_, &EngineLink::frameReceived, history_.get(),
             [this](const AgwFrame& frame) { history_->frameHandled(frame, HeardThrough::Radio); });
@@ -628,10 +629,21 @@ void MDIForm1::showMapStationDetails(const std::string& callsign) {
     if (!found.found) {
         return;
     }
-    const std::string details =
+    detailsShown_ = callsign;
+    prompt_.showAlignedDetails(
         mapStationDetailsText(stations[found.index], stations.heardAt(found.index),
-                              secondsSinceEpoch(clock_.now()), station_->settings());
-    prompt_.showAlignedDetails(detailsForBox(details, stations[found.index].detailLines));
+                              secondsSinceEpoch(clock_.now()), station_->settings()));
+}
+
+std::string MDIForm1::selectedStation() const {
+    const StationsWindow* stations = stationsWindows_ ? stationsWindows_->window() : nullptr;
+    const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (stations != nullptr && active != nullptr && active->widget() == stations) {
+        if (const auto current = stations->currentStation()) {
+            return current->callsign;
+        }
+    }
+    return detailsShown_;
 }
 
 bool MDIForm1::changeConfigKeys(std::vector<ConfigChange>& changes) {

@@ -74,6 +74,9 @@ public:
     void setMyPosition(double latitude, double longitude);
     // The details of a station clicked on a map.
     void showMapStationDetails(const std::string& callsign);
+    // The current station of the Stations window when it is the active window, else the station
+    // whose details were shown last; empty when none.
+    std::string selectedStation() const;
 
     // Label1, the status line, for the texts that pass: each frame heard, the link's outcomes.
     // Every text passes through it in order, but it is painted at most every
@@ -169,6 +172,7 @@ private:
 
     std::filesystem::path home_;
     std::string defaultMapsDir_;
+    std::string detailsShown_; // the callsign of the last details box
     Prompt& prompt_;
     Clock& clock_;
     std::function<void(int)> endProgram_;

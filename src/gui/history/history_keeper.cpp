@@ -312,21 +312,30 @@ void HistoryKeeper::exportStations() {
     }
 }
 
+// The station chosen last is proposed; a callsign with no track kept is said before the file is
+// asked for.
 void HistoryKeeper::exportTrack() {
     if (!writer_) {
         services_.prompt.showMessage(kHistoryOffNote);
         return;
     }
-    const auto callsign = services_.prompt.askText(
-        "Callsign of the station whose track to export:", "Export Track", "");
-    if (!callsign || trimBlanks(*callsign).empty()) {
+    const std::string proposed = services_.selectedStation ? services_.selectedStation() : "";
+    const auto typed =
+        services_.prompt.askText("Callsign of the station whose track to export:", "Export Track",
+                                 std::string(trimBlanks(proposed)));
+    if (!typed || trimBlanks(*typed).empty()) {
         return;
     }
-    std::string name(trimBlanks(*callsign));
+    KeptTrack track;
+    if (const Result read = readTrack(*typed, track); !read.ok) {
+        services_.prompt.showMessage("Error: Track not exported\r" + read.error);
+        return;
+    }
+    std::string name = track.callsign;
     std::replace(name.begin(), name.end(), '/', '_');
     if (const auto file = choose(QStringLiteral("Export Track"), (name + ".gpx").c_str(),
                                  QStringLiteral("GPX files (*.gpx)"))) {
-        report("Track", exportTrackTo(*callsign, *file), *file);
+        report("Track", exportTrackTo(track.callsign, *file), *file);
     }
 }
 
@@ -374,24 +383,50 @@ Result HistoryKeeper::exportStationsTo(const std::filesystem::path& file) {
     return writeExportFile(file, stationsCsv(stations));
 }
 
-Result HistoryKeeper::exportTrackTo(const std::string& callsign,
-                                    const std::filesystem::path& file) {
+Result HistoryKeeper::readTrack(const std::string& typed, KeptTrack& track) {
     flush();
     if (!writer_) {
         return Result::failure(kHistoryOffNote);
     }
-    std::vector<StoredPosition> track;
+    const std::string wanted(trimBlanks(typed));
+    std::vector<StoredStation> stations;
     HistoryResult read{HistoryFailure::Unavailable, "off"};
-    withDatabase([&](HistoryDatabase& database) { read = database.track(callsign, track); });
+    withDatabase([&](HistoryDatabase& database) { read = database.stations(stations); });
     if (!handle(read)) {
         return Result::failure("The history cannot be read");
     }
-    if (track.empty()) {
-        return Result::failure("No position of " + std::string(trimBlanks(callsign)) + " is kept");
+    // The exact spelling first: callsigns that differ only in case are different stations.
+    const auto same = [&](const StoredStation& station) { return station.key == wanted; };
+    auto found = std::find_if(stations.begin(), stations.end(), same);
+    if (found == stations.end()) {
+        found = std::find_if(stations.begin(), stations.end(), [&](const StoredStation& station) {
+            return equalsNoCase(station.key, wanted);
+        });
+    }
+    if (found == stations.end()) {
+        return Result::failure(wanted + " has not been heard");
+    }
+    track.callsign = found->key;
+    withDatabase(
+        [&](HistoryDatabase& database) { read = database.track(track.callsign, track.points); });
+    if (!handle(read)) {
+        return Result::failure("The history cannot be read");
+    }
+    if (track.points.empty()) {
+        return Result::failure("No position of " + track.callsign + " is kept");
+    }
+    return {};
+}
+
+Result HistoryKeeper::exportTrackTo(const std::string& callsign,
+                                    const std::filesystem::path& file) {
+    KeptTrack track;
+    if (Result read = readTrack(callsign, track); !read.ok) {
+        return read;
     }
     const long long offset =
         secondsSinceEpoch(services_.clock.now()) - secondsSinceEpoch(services_.clock.utcNow());
-    return writeExportFile(file, trackGpx(trimBlanks(callsign), track, offset));
+    return writeExportFile(file, trackGpx(track.callsign, track.points, offset));
 }
 
 Result HistoryKeeper::exportTrafficTo(long long from, long long to,

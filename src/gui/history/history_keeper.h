@@ -49,6 +49,9 @@ struct HistoryServices {
     QWidget* dialogParent = nullptr;
     ExportFileChooser chooseFile = {};      // empty: a file dialog
     Conversations* conversations = nullptr; // rebuilt from what is restored, when given
+    // The callsign of the station the user chose last (in the Stations window or on a map);
+    // Export Track proposes it. Empty when none.
+    std::function<std::string()> selectedStation = {};
 };
 
 class HistoryKeeper : public QObject {
@@ -100,6 +103,7 @@ public:
     void exportTrack();
     void exportTraffic();
     [[nodiscard]] Result exportStationsTo(const std::filesystem::path& file);
+    // The callsign may be typed in any case.
     [[nodiscard]] Result exportTrackTo(const std::string& callsign,
                                        const std::filesystem::path& file);
     [[nodiscard]] Result exportTrafficTo(long long from, long long to,
@@ -119,6 +123,13 @@ private:
     void carryOver(const std::filesystem::path& aside);
     std::optional<std::filesystem::path> choose(const QString& caption, const char* name,
                                                 const QString& filter);
+    // The track of the station `typed` names, with its callsign as the history holds it; the
+    // failure says why there is none.
+    struct KeptTrack {
+        std::string callsign;
+        std::vector<StoredPosition> points;
+    };
+    [[nodiscard]] Result readTrack(const std::string& typed, KeptTrack& track);
     long long now() const;
     void tell(const std::string& note);
     void report(const char* what, const Result& result, const std::filesystem::path& file);

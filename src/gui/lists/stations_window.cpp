@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -35,17 +36,18 @@ QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& nam
 
 // Each column as wide as a long value of its kind or its heading; the comment takes the rest.
 void sizeColumns(QTableView& view) {
-    static constexpr std::array<const char*, kStationColumns> kLongValues{"VA3ABC-15",
-                                                                          "weather station",
-                                                                          "23 h 59 min ago",
-                                                                          "WIDE1-1,WIDE2-1",
-                                                                          "99999",
-                                                                          "12345.6 km",
-                                                                          "359\u00b0",
-                                                                          "51.30.12N 000.07.45W",
-                                                                          "123 km/h",
-                                                                          "359\u00b0",
-                                                                          ""};
+    static constexpr std::array<const char*, kStationColumns> kLongValues{
+        "VA3ABC-15",
+        "weather station",
+        "23 h 59 min ago",
+        "WIDE1-1,WIDE2-1",
+        "99999",
+        "12345.6 km",
+        "359\u00b0",
+        "51\u00b030.12\u2032N 179\u00b007.45\u2032W",
+        "123 km/h",
+        "359\u00b0",
+        ""};
     QHeaderView* header = view.horizontalHeader();
     const QFontMetrics cells(view.font());
     const QFontMetrics headings(header->font());
@@ -108,6 +110,7 @@ QHBoxLayout* StationsWindow::buildFilterAndUnits() {
     filterLabel->setBuddy(filter_);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
         proxy_->setFilterText(text);
+        view_->scrollToTop();
         updateCaption();
         updateButtons();
     });
@@ -143,6 +146,7 @@ void StationsWindow::buildView() {
     view_->setAlternatingRowColors(true);
     view_->setWordWrap(false);
     view_->setTabKeyNavigation(false); // Tab leaves the table for the buttons
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem); // the scroll value is a row
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
@@ -245,7 +249,10 @@ QHBoxLayout* StationsWindow::buildButtons() {
     return row;
 }
 
+// The rows re-sort as stations are heard: the view moves with them so that the row under the
+// pointer stays the same station.
 void StationsWindow::refresh() {
+    const std::optional<RowInSight> kept = rowToKeepInSight();
     const std::optional<LatLon> own = ownPosition(services_.settings);
     const std::uint64_t revision = services_.stations.revision();
     if (!shownOnce_ || revision != revisionShown_ || own != ownShown_) {
@@ -257,6 +264,35 @@ void StationsWindow::refresh() {
     model_->setUnits(services_.settings.distanceUnits);
     units_->setCurrentIndex(model_->units() == DistanceUnits::Miles ? 1 : 0);
     model_->setNow(secondsSinceEpoch(services_.clock.now()));
+    if (kept) {
+        keepInSight(*kept);
+    }
+}
+
+// The current row when it is in sight, else the top row of a view scrolled down; a view at its
+// top stays there, where the newest stations come in.
+std::optional<StationsWindow::RowInSight> StationsWindow::rowToKeepInSight() const {
+    const int top = view_->rowAt(0);
+    if (top < 0) {
+        return std::nullopt;
+    }
+    const int bottom = view_->rowAt(view_->viewport()->height() - 1);
+    const QModelIndex current = view_->currentIndex();
+    if (current.isValid() && current.row() >= top && (bottom < 0 || current.row() <= bottom)) {
+        return RowInSight{current, current.row() - top};
+    }
+    if (top > 0) {
+        return RowInSight{proxy_->index(top, 0), 0};
+    }
+    return std::nullopt;
+}
+
+void StationsWindow::keepInSight(const RowInSight& kept) {
+    if (!kept.row.isValid()) {
+        return; // its station left the table
+    }
+    view_->doItemsLayout(); // the scroll range of the rows as they are now
+    view_->verticalScrollBar()->setValue(std::max(kept.row.row() - kept.rowsFromTop, 0));
 }
 
 std::optional<StationRow> StationsWindow::currentStation() const {

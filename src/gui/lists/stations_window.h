@@ -7,6 +7,7 @@
 #include "core/station/station_table.h"
 #include "gui/lists/stations_model.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -71,6 +72,13 @@ private:
     void unitsChosen(int index);
     void updateCaption();
     void updateButtons();
+    // A row and how far below the top of the view it is shown.
+    struct RowInSight {
+        QPersistentModelIndex row;
+        int rowsFromTop = 0;
+    };
+    [[nodiscard]] std::optional<RowInSight> rowToKeepInSight() const;
+    void keepInSight(const RowInSight& kept);
 
     StationsWindowServices services_;
     StationsModel* model_;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QAbstractItemView;
 class QCompleter;
 class QLabel;
 class QLineEdit;
@@ -26,9 +27,15 @@ public:
 signals:
     void findRequested(const QString& callsign);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void requestFind();
+
     QLineEdit* callsign_;
     QStringListModel* callsigns_;
+    QAbstractItemView* completions_; // the list of callsigns the box offers as one types
     QLabel* note_;
 };
 

@@ -47,8 +47,8 @@ MapLegend::MapLegend(QWidget* parent) : QDialog(parent) {
         grid->addWidget(meaning, row++, 1);
     }
     grid->setColumnStretch(1, 1);
-    auto* note = new QLabel(QStringLiteral("A dot marks each station's place; a thin line joins "
-                                           "a label moved aside to its dot."),
+    auto* note = new QLabel(QStringLiteral("Each station is drawn as its symbol, at its place; a "
+                                           "thin line joins a label moved aside to its symbol."),
                             this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kRingRadius = 18;
 constexpr int kRingWidth = 3;
+// A station's label starts just right of its symbol: the ring opens there, this many degrees
+// above and below the middle, so that it never covers the callsign.
+constexpr int kOpeningDegrees = 40;
 
 QPointF centreIn(MapPoint centre, const MapTransform& transform) {
     return {transform.toPicture(centre.x), transform.toPicture(centre.y)};
@@ -46,10 +49,14 @@ void RingOverlay::paint(QPainter& painter, const MapTransform& transform,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     const QPointF centre = centreIn(*centre_, transform);
-    painter.setPen(QPen(Qt::black, kRingWidth + 2));
-    painter.drawEllipse(centre, kRingRadius, kRingRadius);
-    painter.setPen(QPen(QColor(255, 200, 0), kRingWidth));
-    painter.drawEllipse(centre, kRingRadius, kRingRadius);
+    const QRectF round(centre.x() - kRingRadius, centre.y() - kRingRadius, 2.0 * kRingRadius,
+                       2.0 * kRingRadius);
+    const int start = kOpeningDegrees * 16; // sixteenths of a degree, from three o'clock
+    const int span = (360 - 2 * kOpeningDegrees) * 16;
+    painter.setPen(QPen(Qt::black, kRingWidth + 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(round, start, span);
+    painter.setPen(QPen(QColor(255, 200, 0), kRingWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(round, start, span);
     painter.restore();
 }
 

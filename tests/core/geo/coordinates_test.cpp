@@ -202,5 +202,27 @@ TEST(ConvertLatORLontoXY, DegenerateCalibrationsGiveMinusOne) {
     EXPECT_EQ(convertLatORLontoXY("5130.00N", 1.0F, nan, 51.0F, true), -1);
 }
 
+// The one form every window shows a place in, read back from what the station table holds.
+TEST(ReadablePosition, DegreesAndMinutesWithTheHemisphere) {
+    struct Case {
+        double lat;
+        double lon;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {*readAprsDegrees("5116.81N", true), *readAprsDegrees("00021.59W", false),
+         "51\u00b016.81\u2032N 0\u00b021.59\u2032W"},
+        {-33.868333, 151.25, "33\u00b052.10\u2032S 151\u00b015.00\u2032E"},
+        {49.0833333, -0.001, "49\u00b005.00\u2032N 0\u00b000.06\u2032W"},
+        {50.9999999, -179.99999, "51\u00b000.00\u2032N 180\u00b000.00\u2032W"}, // carries
+        {0, -0.0000001, "0\u00b000.00\u2032N 0\u00b000.00\u2032E"},             // no minus zero
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readablePosition(c.lat, c.lon), c.expected) << c.lat << " " << c.lon;
+    }
+    EXPECT_EQ(readableCoordinate(std::numeric_limits<double>::quiet_NaN(), true), "");
+    EXPECT_EQ(readableCoordinate(1e300, false), "");
+}
+
 } // namespace
 } // namespace velmora

@@ -61,7 +61,8 @@ TEST(StationRows, RowOfAStationMeasuredFromTheOwnPosition) {
     EXPECT_EQ(stationCellText(row, StationColumn::Speed, 0, DistanceUnits::Kilometres), "19 km/h");
     EXPECT_EQ(stationCellText(row, StationColumn::Speed, 0, DistanceUnits::Miles), "12 mph");
     EXPECT_EQ(stationCellText(row, StationColumn::Course, 0, {}), "90\u00b0");
-    EXPECT_EQ(stationCellText(row, StationColumn::Position, 0, {}), "01.00.00N 000.00.00E");
+    EXPECT_EQ(stationCellText(row, StationColumn::Position, 0, {}),
+              "1\u00b000.00\u2032N 0\u00b000.00\u2032E");
     EXPECT_EQ(stationCellText(row, StationColumn::LastHeard, 1045, {}), "45 s ago");
     EXPECT_EQ(stationCellText(row, StationColumn::Frames, 0, {}), "2");
 
@@ -72,6 +73,28 @@ TEST(StationRows, RowOfAStationMeasuredFromTheOwnPosition) {
     EXPECT_FALSE(unplaced.bearingDegrees.has_value());
     EXPECT_EQ(stationCellText(unplaced, StationColumn::Distance, 0, {}), "");
     EXPECT_EQ(unplaced.text, "Hi");
+}
+
+// The own station's report of the own place is a few metres off the own position (its text has
+// hundredths of a minute): too near for a bearing. The rest have one however near.
+TEST(StationRows, APlaceTooNearHasNoBearing) {
+    const struct {
+        LatLon own;
+        std::optional<int> bearing;
+        const char* distance;
+    } cases[] = {
+        {{51.5, -0.125}, std::nullopt, "0.0 km"},
+        {{51.50004, -0.12503}, std::nullopt, "0.0 km"},
+        {{51.5, -0.1262}, 90, "0.1 km"},
+        {{51.5009, -0.125}, 180, "0.1 km"},
+    };
+    const StationTable table = tableOf({{"MYCALL", "5130.00N", "00007.50W", "", "", ""}});
+    for (const auto& c : cases) {
+        const StationRow row = stationRow(table, 0, c.own);
+        EXPECT_EQ(row.bearingDegrees, c.bearing) << c.own.lat << " " << c.own.lon;
+        EXPECT_EQ(stationCellText(row, StationColumn::Distance, 0, {}), c.distance);
+        EXPECT_EQ(stationCellText(row, StationColumn::Bearing, 0, {}).empty(), !c.bearing);
+    }
 }
 
 TEST(StationRows, OwnPositionNeedsBothValidTexts) {

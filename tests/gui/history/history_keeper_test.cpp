@@ -7,11 +7,15 @@
 #include "gui/history/history_keeper.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
+#include "gui/lists/stations_window.h"
 #include "gui/messaging/message_windows.h"
 #include "support/monitor_texts.h"
 #include "support/table_lines.h"
 
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include <fstream>
 #include <memory>
 
@@ -282,6 +286,61 @@ TEST_F(HistoryKeeperTest, TheFileMenuExportsStationsTrackAndTraffic) {
     const std::string traffic = home.read("traffic.txt");
     EXPECT_THAT(traffic, HasSubstr(" AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test\n"));
     EXPECT_THAT(traffic, HasSubstr(" GH3IJ>APRS::BLN1     :Club meeting\n"));
+}
+
+// Export Track proposes the station chosen last, takes the callsign in any case, and says that a
+// station has no track before it asks for the file.
+TEST_F(HistoryKeeperTest, ExportTrackTakesTheChosenStationInAnyCase) {
+    auto window = startProgram();
+    hearTraffic(*window);
+    std::vector<std::string> filesAsked;
+    window->history().setFileChooser(
+        [&](const QString&, const std::filesystem::path& suggested, const QString&) {
+            filesAsked.push_back(suggested.filename().string());
+            return home.path() / suggested.filename();
+        });
+    window->findChild<QAction*>("menuStations")->trigger();
+    StationsWindow* stations = window->stationsWindows().window();
+    ASSERT_NE(stations, nullptr);
+    stations->view()->sortByColumn(static_cast<int>(StationColumn::Callsign), Qt::AscendingOrder);
+
+    const struct {
+        const char* chosen; // "map": AB1CD-9 clicked on a map; "list": EF2GH current in Stations
+        const char* typed;
+        const char* proposed;
+        const char* file;    // asked for and written
+        const char* message; // or said instead, without asking for a file
+    } cases[] = {
+        {"", "ab1cd-9", "", "AB1CD-9.gpx", ""},
+        {"map", "AB1CD-9", "AB1CD-9", "AB1CD-9.gpx", ""},
+        {"list", "ef2gh", "EF2GH", "", "Error: Track not exported\rNo position of EF2GH is kept"},
+        {"", "zz9zz", "EF2GH", "", "Error: Track not exported\rzz9zz has not been heard"},
+    };
+    for (const auto& c : cases) {
+        const std::string chosen = c.chosen;
+        if (chosen == "map") {
+            window->showMapStationDetails("AB1CD-9");
+            window->mdiArea()->setActiveSubWindow(nullptr);
+        } else if (chosen == "list") {
+            window->mdiArea()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow*>(stations->parentWidget()));
+            stations->view()->setCurrentIndex(stations->view()->model()->index(1, 0));
+        }
+        prompt.messages.clear();
+        filesAsked.clear();
+        prompt.textAnswers = {c.typed};
+        window->findChild<QAction*>("menuExportTrack")->trigger();
+        EXPECT_EQ(prompt.textsProposed.back(), c.proposed) << c.typed;
+        EXPECT_EQ(filesAsked,
+                  *c.file ? std::vector<std::string>{c.file} : std::vector<std::string>{})
+            << c.typed;
+        EXPECT_EQ(prompt.messages,
+                  *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            << c.typed;
+        if (*c.file) {
+            EXPECT_THAT(home.read(c.file), HasSubstr("<name>AB1CD-9</name>"));
+        }
+    }
 }
 
 } // namespace

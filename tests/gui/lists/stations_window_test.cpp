@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -156,6 +157,72 @@ TEST_F(StationsWindowTest, BatchUpdatesKeepTheSelectionOnItsStation) {
     EXPECT_EQ(shown().size(), static_cast<qsizetype>(kStationSlots));
     EXPECT_NE(current(), "NEW");
     EXPECT_FALSE(shown().contains("B"));
+}
+
+// Rows re-sort at each refresh: the station clicked stays under the pointer, so that Enter and a
+// second click act on it; without a selection the station at the top of a scrolled view stays
+// there.
+TEST_F(StationsWindowTest, RowsDoNotMoveUnderThePointerWhenTheyReSort) {
+    for (int i = 0; i < 40; ++i) {
+        hear("S" + std::to_string(100 + i), 0.1, 60 + i);
+    }
+    form.resize(700, 300);
+    form.show();
+    form.refresh();
+    view()->sortByColumn(static_cast<int>(StationColumn::Frames), Qt::DescendingOrder);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view()->verticalScrollBar()->maximum() > 10; }));
+    view()->verticalScrollBar()->setValue(10);
+    const QStringList before = shown();
+    const int topRow = view()->rowAt(0);
+    ASSERT_EQ(topRow, 10);
+
+    for (const bool selected : {true, false}) {
+        const int row = selected ? topRow + 3 : topRow;
+        const QString station = shown()[row];
+        const QPoint at = view()->visualRect(view()->model()->index(row, 0)).center();
+        if (selected) {
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_EQ(current(), station);
+        } else {
+            view()->selectionModel()->clear();
+        }
+        // Stations from the rows below and above gain frames and pass it.
+        for (const QString& other : before.mid(row + 1, 6)) {
+            hear(other.toStdString(), 0.1);
+            hear(other.toStdString(), 0.1);
+        }
+        hear(before[0].toStdString(), 0.1);
+        form.refresh();
+        ASSERT_NE(shown().indexOf(station), row);
+
+        EXPECT_EQ(view()->indexAt(at).data().toString(), station) << selected;
+        if (selected) {
+            EXPECT_EQ(current(), station);
+            QTest::keyClick(view(), Qt::Key_Return);
+            QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(detailsShown, (std::vector<std::string>(2, station.toStdString())));
+        }
+    }
+}
+
+// A new filter shows its rows from the first one.
+TEST_F(StationsWindowTest, TheTableReturnsToTheTopAfterFiltering) {
+    for (int i = 0; i < 40; ++i) {
+        hear("S" + std::to_string(100 + i), 0.1, i);
+    }
+    form.resize(700, 300);
+    form.show();
+    form.refresh();
+    QScrollBar* scroll = view()->verticalScrollBar();
+    auto* filterBox = form.findChild<QLineEdit*>("Filter");
+    for (const char* filter : {"S1", "S13", "3"}) {
+        filterBox->setText("S");
+        ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->maximum() > 20; }));
+        scroll->setValue(scroll->maximum());
+        ASSERT_GT(scroll->value(), 0);
+        filterBox->setText(QLatin1String(filter));
+        EXPECT_EQ(scroll->value(), 0) << filter;
+    }
 }
 
 TEST_F(StationsWindowTest, EnterAndDoubleClickShowDetailsAndTheMenuShowsOnTheMap) {
