@@ -1,8 +1,11 @@
 // Fuzzes opening a history file of any bytes: the program either reads it (restore and the
-// conversations rebuilt from it, retention, the exports' lookups) or sets it aside as damaged and
-// starts a new one, and never crashes. An input whose first byte is odd gets SQLite's file header,
-// so that the fuzzer reaches SQLite's reading of damaged pages and not only the header check.
+// conversations rebuilt from it, the check, retention, the exports' lookups) or sets it aside as
+// damaged and starts a new one, carries what reads of a damaged file into a new one, and never
+// crashes. The bytes also go through the traffic's cut of a frame's text. An input whose first
+// byte is odd gets SQLite's file header, so that the fuzzer reaches SQLite's reading of damaged
+// pages and not only the header check.
 #include "core/history/history_database.h"
+#include "core/history/history_recorder.h"
 #include "core/history/history_restore.h"
 
 #include <cstddef>
@@ -43,6 +46,17 @@ const std::filesystem::path& workDir() {
     return dir.path();
 }
 
+// The file, as damaged as it may be, read into a new history as a set-aside file is.
+void carryOverInto(const std::filesystem::path& damaged, const std::filesystem::path& fresh) {
+    velmora::HistoryOpening opening = velmora::HistoryDatabase::open(fresh, {2026, 12, 13});
+    if (opening.database == nullptr) {
+        return;
+    }
+    (void)opening.database->carryOver(damaged);
+    velmora::RestoredHistory restored;
+    (void)opening.database->restore({}, restored);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,10 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)db.track("AB1CD-9", track);
     std::vector<velmora::TrafficRecord> traffic;
     (void)db.traffic(0, 1LL << 40, traffic);
+    (void)db.check();
     (void)db.prune(1LL << 31, {30, 1 << 20});
     velmora::HistoryBatch batch;
     batch.stations.push_back({"AB1CD-9", 0, 1, {}});
     batch.traffic.push_back({1, velmora::TrafficDirection::Received, 0, "x"});
     (void)db.write(batch);
+    (void)db.keepWithin(1 << 16);
+    opening.database.reset();
+    carryOverInto(file, workDir() / "carried.db");
+    (void)velmora::keptTrafficText(bytes);
     return 0;
 }

@@ -322,9 +322,10 @@ HistoryOpening HistoryDatabase::open(const std::filesystem::path& file, const Lo
         return opening;
     }
     std::unique_ptr<HistoryDatabase> database(new HistoryDatabase(connection.db, file));
-    if (carried && database->carryOver(*carried)) {
+    if (carried && database->carryOver(*carried, CarriedRecords::Tables)) {
         opening.note = setAsideNote(file, *carried, true);
     }
+    opening.setAside = carried;
     opening.result = database->prepare();
     if (!opening.result.ok()) {
         opening.note = unavailableNote(opening.result, file);

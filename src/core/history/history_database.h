@@ -49,7 +49,13 @@ struct HistoryOpening {
     HistoryResult result;
     // A note for the user: why there is no history, or that a corrupt file went aside.
     std::string note;
+    // The damaged file set aside, whose tables but not its traffic came over: the traffic, which
+    // may be big, is for the history's thread to carry (HistoryDatabase::carryOver).
+    std::optional<std::filesystem::path> setAside{};
 };
+
+// What carryOver copies: the tables start-up restores from, the traffic, or both.
+enum class CarriedRecords { Tables, Traffic, All };
 
 // Pruning: records older than `days` go, then, when the file uses more than `maxBytes`, the
 // oldest traffic and positions until it uses at most nine tenths of it, so that a full history
@@ -67,7 +73,8 @@ public:
 
     // Opens `file`, creating it and its schema when missing. A file SQLite reports as corrupt or
     // that misses a table is renamed aside (corruptAsideName, with its -wal and -shm files) and a
-    // new one is made with the records of the old one that still read.
+    // new one is made with the records of the old one that still read (but its traffic: see
+    // HistoryOpening::setAside).
     // `maxPages`, when not 0, limits the file's size in pages (as a full disk would).
     [[nodiscard]] static HistoryOpening open(const std::filesystem::path& file,
                                              const LocalDateTime& now, long long maxPages = 0);
@@ -103,7 +110,7 @@ public:
     // Copies the records of the set-aside file `aside` that still read into this (new) history,
     // table by table: a table that fails to read, or that a stop cuts short, is left out. True
     // when any record came over.
-    bool carryOver(const std::filesystem::path& aside);
+    bool carryOver(const std::filesystem::path& aside, CarriedRecords which = CarriedRecords::All);
 
     // Every station kept, most recently heard first.
     [[nodiscard]] HistoryResult stations(std::vector<StoredStation>& out);

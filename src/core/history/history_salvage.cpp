@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -64,7 +65,7 @@ bool carryTable(sqlite3* db, const char* table) {
 
 } // namespace
 
-bool HistoryDatabase::carryOver(const std::filesystem::path& aside) {
+bool HistoryDatabase::carryOver(const std::filesystem::path& aside, CarriedRecords which) {
     if (history_detail::hasForeignHeader(aside)) {
         return false; // no database at all: nothing reads, and it stays as it was
     }
@@ -80,7 +81,10 @@ bool HistoryDatabase::carryOver(const std::filesystem::path& aside) {
     bool carried = false;
     longWork_ = true;
     for (const char* table : kCarriedTables) {
-        carried = carryTable(db_, table) || carried;
+        const bool traffic = std::string_view(table) == "traffic";
+        if (which == CarriedRecords::All || traffic == (which == CarriedRecords::Traffic)) {
+            carried = carryTable(db_, table) || carried;
+        }
     }
     longWork_ = false;
     const std::string detach = std::string("DETACH ") + kSalvage;

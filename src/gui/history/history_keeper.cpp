@@ -94,6 +94,9 @@ void HistoryKeeper::start() {
     if (!handle(restored) && !writer_) {
         return;
     }
+    if (opening.setAside) {
+        carryOver(*opening.setAside, CarriedRecords::Traffic);
+    }
     post([](HistoryDatabase& database) { return database.check(); });
     prune();
     watch(true);
@@ -242,14 +245,14 @@ bool HistoryKeeper::handle(const HistoryResult& result) {
     failed_ = false;
     writer_ = std::make_unique<HistoryWriter>(std::move(opening.database));
     tell(HistoryDatabase::setAsideNote(file, *aside));
-    carryOver(*aside);
+    carryOver(*aside, CarriedRecords::All);
     return false;
 }
 
 // On the history's thread: a damaged file can be big, and the program must be able to end.
-void HistoryKeeper::carryOver(const std::filesystem::path& aside) {
-    writer_->post([this, aside](HistoryDatabase& database) {
-        if (database.carryOver(aside)) {
+void HistoryKeeper::carryOver(const std::filesystem::path& aside, CarriedRecords which) {
+    writer_->post([this, aside, which](HistoryDatabase& database) {
+        if (database.carryOver(aside, which)) {
             const std::string note = "History: the records of " + aside.filename().string() +
                                      " that still read were carried into the new history";
             QMetaObject::invokeMethod(

@@ -1,6 +1,6 @@
 // The station history in the program: start-up restores the tables from it, what reception records
 // is collected and written at most once a second and the size cap is kept at each write, the
-// file is checked and old records are pruned at start and every hour,
+// file is checked at start and old records are pruned at start and every hour,
 // and the File menu exports from it. When it cannot be written the program goes on without it.
 #pragma once
 
@@ -120,7 +120,7 @@ private:
     void takeFailure();
     bool handle(const HistoryResult& result);
     void stop(const std::string& note);
-    void carryOver(const std::filesystem::path& aside);
+    void carryOver(const std::filesystem::path& aside, CarriedRecords which);
     std::optional<std::filesystem::path> choose(const QString& caption, const char* name,
                                                 const QString& filter);
     // The track of the station `typed` names, with its callsign as the history holds it; the

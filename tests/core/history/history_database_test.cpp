@@ -285,6 +285,43 @@ TEST_F(HistoryTest, AnOlderSchemaIsBroughtUpToDateWithItsRecords) {
     EXPECT_EQ(restored.stations[0].station.record.comment, "Test");
 }
 
+// A station kept by an earlier version comes back with its comment, heard at least once, and
+// takes the newer columns at its next write.
+TEST_F(HistoryTest, AStationOfEveryEarlierSchemaIsRestoredAndWrittenOn) {
+    for (int version = 1; version < kHistorySchemaVersion; ++version) {
+        SCOPED_TRACE(version);
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(file().c_str(), &raw), SQLITE_OK);
+            for (int step = 1; step <= version; ++step) {
+                ASSERT_EQ(history_detail::execute(raw, history_detail::schemaStep(step)),
+                          SQLITE_OK);
+            }
+            const std::string rows =
+                "PRAGMA user_version=" + std::to_string(version) +
+                ";INSERT INTO stations VALUES(1, 'AB1CD-9', 0, 100, 'AB1CD-9 ', '5130.12N', "
+                "'00007.45W', '', 'Heard Direct', 'Test', '/>', NULL, NULL, '')";
+            ASSERT_EQ(history_detail::execute(raw, rows.c_str()), SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        auto db = open();
+        EXPECT_EQ(db->schemaVersion(), kHistorySchemaVersion);
+        RestoredHistory restored;
+        ASSERT_TRUE(db->restore({}, restored).ok());
+        ASSERT_EQ(restored.stations.size(), 1u);
+        StoredStation station = restored.stations[0].station;
+        EXPECT_EQ(station.record.comment, "Test");
+        EXPECT_EQ(station.frames, 1u);
+        station.record.commentText = "Test";
+        station.frames = 7;
+        ASSERT_TRUE(db->write({{station}, {}, {}, {}, {}, {}}).ok());
+        ASSERT_TRUE(db->restore({}, restored).ok());
+        EXPECT_EQ(restored.stations[0].station, station);
+        db.reset();
+        std::filesystem::remove(file());
+    }
+}
+
 TEST_F(HistoryTest, ANewerSchemaIsLeftAlone) {
     { auto db = open(); }
     sqlite3* raw = nullptr;

@@ -61,6 +61,7 @@ TEST_F(SalvageTest, AHistoryMissingATableIsSetAsideAndWhatReadsComesBack) {
         ASSERT_TRUE(opening.database) << opening.note;
         EXPECT_EQ(opening.note, kCarriedNote);
         EXPECT_TRUE(home.exists("velmora.db.corrupt-2026-12-12"));
+        ASSERT_TRUE(opening.setAside);
         RestoredHistory restored;
         ASSERT_TRUE(opening.database->restore({}, restored).ok());
         ASSERT_EQ(restored.stations.size(), 3u);
@@ -69,6 +70,9 @@ TEST_F(SalvageTest, AHistoryMissingATableIsSetAsideAndWhatReadsComesBack) {
         EXPECT_EQ(restored.messages.size(), c.messagesBack ? 1u : 0u);
         EXPECT_EQ(restored.nextMessageNumber, c.numberBack ? std::optional<int>(42) : std::nullopt);
         std::vector<TrafficRecord> traffic;
+        ASSERT_TRUE(opening.database->traffic(0, 1LL << 40, traffic).ok());
+        EXPECT_TRUE(traffic.empty()); // left for the history's thread
+        EXPECT_TRUE(opening.database->carryOver(*opening.setAside, CarriedRecords::Traffic));
         ASSERT_TRUE(opening.database->traffic(0, 1LL << 40, traffic).ok());
         EXPECT_EQ(traffic.size(), 13u);
         opening.database.reset();

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <fstream>
 #include <memory>
+#include <sqlite3.h>
 
 namespace velmora::testing {
 namespace {
@@ -231,6 +232,36 @@ TEST_F(HistoryKeeperTest, ACorruptFileIsSetAsideWithANoteAndANewHistoryStarts) {
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
     window.reset();
     EXPECT_EQ(startProgram()->station().stations().stationCount(), 1);
+}
+
+// A history without one of its tables no longer turns the history off: the stations and the
+// traffic it holds come back, and only what was lost is missing.
+TEST_F(HistoryKeeperTest, AHistoryMissingATableRestoresWhatItHolds) {
+    {
+        auto window = startProgram();
+        hearTraffic(*window);
+    }
+    const auto file = home.path() / kHistoryFileName;
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(raw, "DROP TABLE messages; DROP TABLE counters", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(raw);
+    auto window = startProgram();
+    EXPECT_TRUE(window->history().isOn());
+    EXPECT_EQ(window->station().stations().stationCount(), 3);
+    EXPECT_EQ(tracks(*window)[0].size(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return statusLabel(*window).find("carried into the new history") != std::string::npos;
+        },
+        30000))
+        << statusLabel(*window);
+    std::vector<TrafficRecord> traffic;
+    window->history().withDatabase(
+        [&](HistoryDatabase& db) { ASSERT_TRUE(db.traffic(0, 1LL << 40, traffic).ok()); });
+    EXPECT_EQ(traffic.size(), 5u);
 }
 
 // Pages damaged inside the traffic read nowhere at start-up but fail the file's check: the file
