@@ -135,9 +135,9 @@ std::string loginWords(const AprsIsLoginState& login) {
     case AprsIsLoginOutcome::NoPasscode:
         return "receiving only, no passcode";
     case AprsIsLoginOutcome::PasscodeRefused:
-        return "unverified, passcode not accepted: receiving only";
+        return "unverified: passcode not accepted";
     case AprsIsLoginOutcome::OtherCallsign:
-        return "unverified, login answered for " + login.answeredFor + ": receiving only";
+        return "unverified: login answered for " + login.answeredFor;
     case AprsIsLoginOutcome::Unanswered:
         break;
     }

@@ -159,13 +159,13 @@ TEST(AprsIsClient, SendsOnlyWithOurPasscodeVerifiedForOurCallsign) {
          "connected, receiving only, no passcode (server T2TEST)",
          "APRS-IS: logged in without a passcode: receiving only"},
         {"18403", "# logresp AB1CD-9 unverified, server T2TEST", false,
-         "connected, unverified, passcode not accepted: receiving only (server T2TEST)",
+         "connected, unverified: passcode not accepted (server T2TEST)",
          "APRS-IS: logged in unverified (passcode not accepted): receiving only"},
         {"18403", "# logresp EF2GH verified, server T2TEST", false,
-         "connected, unverified, login answered for EF2GH: receiving only (server T2TEST)",
+         "connected, unverified: login answered for EF2GH (server T2TEST)",
          "APRS-IS: the server answered the login of EF2GH, not AB1CD-9: receiving only"},
         {"18403", "# logresp AB1CD verified, server T2TEST", false,
-         "connected, unverified, login answered for AB1CD: receiving only (server T2TEST)",
+         "connected, unverified: login answered for AB1CD (server T2TEST)",
          "APRS-IS: the server answered the login of AB1CD, not AB1CD-9: receiving only"},
     };
     for (const Case& c : cases) {
