@@ -110,8 +110,10 @@ void LinkSupervisor::countReconnections() {
 void LinkSupervisor::timerFired() {
     switch (status_.state) {
     case LinkState::Connecting:
+        failed(LinkNotice::Failed); // no connection in time
+        break;
     case LinkState::AwaitingVersion:
-        failed(LinkNotice::Failed); // no connection, or no answer, in time
+        failed(LinkNotice::NoAnswer);
         break;
     case LinkState::WaitingToRetry:
         attempt();

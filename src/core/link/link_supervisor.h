@@ -38,7 +38,11 @@ enum class LinkState {
     WaitingToRetry,  // after a loss or a failed attempt
 };
 
-enum class LinkNotice { Lost, Failed };
+enum class LinkNotice {
+    Lost,     // a connection that was up went down
+    Failed,   // an attempt that did not connect, or was closed before the answer
+    NoAnswer, // connected, but the version request (the login) went unanswered
+};
 
 struct LinkStatus {
     LinkState state = LinkState::Off;
