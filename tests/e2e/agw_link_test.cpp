@@ -1,6 +1,7 @@
 // The program's link against a real Direwolf: requests answered, packets heard whole and in
 // order, an unproto frame sent through digipeaters, reported back as sent and found on air, a
 // lost engine.
+#include "core/link/agw_ports.h"
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/link/engine_link.h"
@@ -65,6 +66,12 @@ TEST_F(EngineLinkWithDirewolf, AnswersVersionAndPortRequests) {
     const AgwFrame version = frames.ofKind('R')[0];
     EXPECT_EQ(version.data.size(), 8u); // major and minor, 32 bits each
     EXPECT_EQ(frames.ofKind('G')[0].data.substr(0, 2), "1;");
+    // Direwolf lists five more channels as "PortN INVALID CHANNEL", and answers the version
+    // request with AGWPE's numbers rather than its own.
+    EXPECT_EQ(agwPortsText(frames.ofKind('G')[0].data),
+              "AGW System radio port 1: first soundcard mono");
+    EXPECT_EQ(link.indicatorText().toStdString(),
+              "AGW 127.0.0.1:" + settings.agwPort + ": connected");
     EXPECT_TRUE(prompt.messages.empty());
 }
 

@@ -1,5 +1,5 @@
-// The first start's connection test against a real Direwolf: its AGW port gives the version, its
-// KISS port takes the connection.
+// The first start's connection test against a real Direwolf: its AGW port answers the version
+// request, its KISS port takes the connection.
 #include "direwolf_harness.h"
 #include "gui/link/engine_probe.h"
 
@@ -20,10 +20,11 @@ QString probeOutcome(EngineKind kind, std::uint16_t port) {
     return finished.at(0).at(0).toString();
 }
 
-TEST(EngineProbeWithDirewolf, TellsTheVersionOfTheAgwPortAndFindsTheKissPort) {
+// Direwolf 1.6 answers the version request with AGWPE's 2005.127, which is not shown.
+TEST(EngineProbeWithDirewolf, FindsTheAgwPortWithoutAFalseVersionAndFindsTheKissPort) {
     e2e::DirewolfEngine engine;
     EXPECT_EQ(probeOutcome(EngineKind::Agw, engine.agwPort()).toStdString(),
-              "Connected: AGW engine version 2005.127"); // what Direwolf 1.6 answers
+              "Connected: AGW engine");
     EXPECT_EQ(
         probeOutcome(EngineKind::Kiss, engine.kissPort()),
         QStringLiteral("Connected: a KISS TNC answers at 127.0.0.1:%1").arg(engine.kissPort()));

@@ -135,9 +135,9 @@ std::string loginWords(const AprsIsLoginState& login) {
     case AprsIsLoginOutcome::NoPasscode:
         return "receiving only, no passcode";
     case AprsIsLoginOutcome::PasscodeRefused:
-        return "unverified, passcode not accepted: receiving only";
+        return "unverified: passcode not accepted";
     case AprsIsLoginOutcome::OtherCallsign:
-        return "unverified, login answered for " + login.answeredFor + ": receiving only";
+        return "unverified: login answered for " + login.answeredFor;
     case AprsIsLoginOutcome::Unanswered:
         break;
     }
@@ -148,10 +148,14 @@ std::string loginWords(const AprsIsLoginState& login) {
 
 std::string aprsIsIndicator(const LinkStatus& status, const std::string& address,
                             const AprsIsLoginState& login) {
+    const std::string name = "APRS-IS " + address + ": ";
+    if (status.state == LinkState::AwaitingVersion) {
+        return name + "logging in" + reconnectionsNote(status);
+    }
     if (status.state != LinkState::Connected) {
         return linkIndicator(status, "APRS-IS", address);
     }
-    std::string text = "APRS-IS " + address + ": connected, " + loginWords(login);
+    std::string text = name + "connected, " + loginWords(login);
     if (!login.server.empty()) {
         text += " (server " + login.server + ")";
     }

@@ -100,7 +100,8 @@ private:
 aprsIsOwnPacket(std::string_view callsign, std::string_view destination, std::string_view info);
 
 // The status bar's indicator: "APRS-IS host:port: connected, verified (server NAME)", or what
-// the login allows when it is not verified, or as linkIndicator says the other states.
+// the login allows when it is not verified; "logging in" while the server has the connection
+// and not yet answered; as linkIndicator says the other states.
 std::string aprsIsIndicator(const LinkStatus& status, const std::string& address,
                             const AprsIsLoginState& login);
 

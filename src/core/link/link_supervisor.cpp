@@ -2,7 +2,6 @@
 #include "core/link/link_supervisor.h"
 
 #include <array>
-#include <cstdint>
 
 namespace velmora {
 
@@ -111,8 +110,10 @@ void LinkSupervisor::countReconnections() {
 void LinkSupervisor::timerFired() {
     switch (status_.state) {
     case LinkState::Connecting:
+        failed(LinkNotice::Failed); // no connection in time
+        break;
     case LinkState::AwaitingVersion:
-        failed(LinkNotice::Failed); // no connection, or no answer, in time
+        failed(LinkNotice::NoAnswer);
         break;
     case LinkState::WaitingToRetry:
         attempt();
@@ -221,20 +222,6 @@ std::string reconnectionsNote(const LinkStatus& status) {
            (status.reconnections == 1 ? std::string("once")
                                       : std::to_string(status.reconnections) + " times") +
            " in " + span + " min";
-}
-
-std::string agwVersionText(const std::string& data) {
-    if (data.size() < 8) {
-        return {};
-    }
-    const auto field = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 4; i-- > 0;) {
-            value = (value << 8) | static_cast<std::uint8_t>(data[at + i]);
-        }
-        return std::to_string(value);
-    };
-    return field(0) + "." + field(4);
 }
 
 } // namespace velmora

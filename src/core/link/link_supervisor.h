@@ -38,12 +38,16 @@ enum class LinkState {
     WaitingToRetry,  // after a loss or a failed attempt
 };
 
-enum class LinkNotice { Lost, Failed };
+enum class LinkNotice {
+    Lost,     // a connection that was up went down
+    Failed,   // an attempt that did not connect, or was closed before the answer
+    NoAnswer, // connected, but the version request (the login) went unanswered
+};
 
 struct LinkStatus {
     LinkState state = LinkState::Off;
-    int retrySeconds = 0;  // while WaitingToRetry
-    std::string version;   // the engine's answer, once Connected
+    int retrySeconds = 0; // while WaitingToRetry
+    std::string version;  // what the peer told of itself once Connected (a server name), or nothing
     int reconnections = 0; // how often the connection came back within the last kReconnectSpan
     bool connectedBefore = false; // since start(): a connection now is a reconnection
 };
@@ -121,16 +125,13 @@ private:
 std::string linkStatusLine(const LinkStatus& status, const std::string& engine,
                            const std::string& address);
 
-// The short text of the status bar's connection indicator: "AGW 127.0.0.1:8000: connected,
-// version 1.6", followed by "; reconnected 12 times in 5 min" while there were reconnections.
+// The short text of the status bar's connection indicator: "AGW 127.0.0.1:8000: connected"
+// (", version V" when the engine told one), followed by "; reconnected 12 times in 5 min" while
+// there were reconnections.
 std::string linkIndicator(const LinkStatus& status, const std::string& kind,
                           const std::string& address);
 
 // "; reconnected 12 times in 5 min" while there were reconnections, else nothing.
 std::string reconnectionsNote(const LinkStatus& status);
-
-// The engine's answer to "R": major and minor version, 32-bit little-endian each, as "1.6".
-// Empty when the data is shorter.
-std::string agwVersionText(const std::string& data);
 
 } // namespace velmora

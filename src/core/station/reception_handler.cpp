@@ -3,6 +3,7 @@
 
 #include "core/aprs/decoder.h"
 #include "core/geo/coordinates.h"
+#include "core/link/agw_ports.h"
 #include "core/messaging/remote_command.h"
 
 #include <utility>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr char kRawKind = 'K';
 constexpr char kHeardKind = 'U';
+constexpr char kPortsKind = 'G';
 
 bool isMonitorKind(char kind) {
     return kind == 'U' || kind == 'T';
@@ -149,7 +151,8 @@ void ReceptionHandler::handleOne(const AgwFrame& frame, HeardThrough through) {
         runStep(data, [&] { rawFrames_.addRaw(frame); });
         return;
     }
-    runStep(data, [&] { services_.showStatus(data); });
+    runStep(data,
+            [&] { services_.showStatus(frame.kind == kPortsKind ? agwPortsText(data) : data); });
     if (!isMonitorKind(frame.kind) || trimBlanks(data).empty()) {
         return;
     }

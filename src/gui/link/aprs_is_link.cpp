@@ -138,8 +138,12 @@ void AprsIsLink::onPacket(const std::string& line) {
 }
 
 void AprsIsLink::onNotice(LinkNotice notice) {
-    const QString what = notice == LinkNotice::Lost ? QStringLiteral("connection lost")
-                                                    : QStringLiteral("cannot connect");
+    QString what = QStringLiteral("cannot connect");
+    if (notice == LinkNotice::Lost) {
+        what = QStringLiteral("connection lost");
+    } else if (notice == LinkNotice::NoAnswer) {
+        what = QStringLiteral("no answer to the login");
+    }
     emit statusText(QStringLiteral("APRS-IS %1: %2; trying again")
                         .arg(QString::fromStdString(address()), what));
 }

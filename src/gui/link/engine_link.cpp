@@ -245,7 +245,9 @@ void EngineLink::deliverSlice() {
         AgwParseResult result = nextFrame();
         if (result.status == AgwParseStatus::Complete) {
             if (result.frame.kind == 'R') {
-                supervisor_.versionAnswered(agwVersionText(result.frame.data));
+                // Direwolf answers with AGWPE's numbers (2005.127), not its own: the answer
+                // shows that the engine reads our requests, and its numbers are not shown.
+                supervisor_.versionAnswered({});
             }
             emit frameReceived(result.frame);
             continue;

@@ -3,7 +3,6 @@
 #include "gui/link/engine_probe.h"
 
 #include "core/link/agw_frame.h"
-#include "core/link/link_supervisor.h"
 
 namespace velmora {
 
@@ -45,10 +44,10 @@ void EngineProbe::readAnswer() {
     reader_.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     for (AgwParseResult next = reader_.next(); next.status == AgwParseStatus::Complete;
          next = reader_.next()) {
+        // The answer's numbers are not the engine's release (Direwolf 1.6 answers 2005.127),
+        // so only the answer itself is told.
         if (next.frame.kind == 'R' && kind_ == EngineKind::Agw) {
-            const std::string version = agwVersionText(next.frame.data);
-            finish(QStringLiteral("Connected: AGW engine version %1")
-                       .arg(QString::fromStdString(version.empty() ? "unknown" : version)));
+            finish(QStringLiteral("Connected: AGW engine"));
             return;
         }
     }

@@ -25,7 +25,7 @@ public:
     void setAnswerMilliseconds(int milliseconds) { answerMilliseconds_ = milliseconds; }
 
 signals:
-    // "Connected: AGW engine version 1.6", "Refused: …", "Host not found: …", "No answer …".
+    // "Connected: AGW engine", "Refused: …", "Host not found: …", "No answer …".
     void finished(const QString& outcome);
 
 private:

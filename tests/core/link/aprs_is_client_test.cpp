@@ -123,13 +123,25 @@ TEST(AprsIsClient, KeepalivesKeepItUpAndSixtySecondsOfSilenceEndIt) {
     EXPECT_EQ(h.transport.written, "user AB1CD pass 18403 vers Velmora 0.1.0\r\n");
 }
 
+// A server that takes the connection and never answers the login is not shown as connecting: it
+// is "logging in" until the answer is overdue, then the link waits ever longer between tries.
 TEST(AprsIsClient, ServerThatNeverAnswersTheLoginFails) {
     ClientRig h;
     h.client.start({"127.0.0.1", 14580}, "user AB1CD pass -1 vers Velmora 0.1.0\r\n");
-    h.client.connected();
-    h.transport.advance(LinkSupervisor::kAnswerTimeout);
-    EXPECT_EQ(h.client.status().state, LinkState::WaitingToRetry);
-    EXPECT_EQ(h.notices, std::vector<LinkNotice>{LinkNotice::Failed});
+    const auto indicator = [&] { return aprsIsIndicator(h.client.status(), "h:1", {}); };
+    EXPECT_EQ(indicator(), "APRS-IS h:1: connecting");
+    std::vector<int> pauses;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        h.client.connected();
+        EXPECT_EQ(indicator(), "APRS-IS h:1: logging in");
+        h.transport.advance(LinkSupervisor::kAnswerTimeout);
+        EXPECT_EQ(h.client.status().state, LinkState::WaitingToRetry);
+        pauses.push_back(h.client.status().retrySeconds);
+        h.transport.advance(seconds(h.client.status().retrySeconds));
+    }
+    EXPECT_EQ(pauses, (std::vector<int>{1, 2, 4, 8}));
+    EXPECT_EQ(h.transport.opened, 5);
+    EXPECT_EQ(h.notices, std::vector<LinkNotice>{LinkNotice::NoAnswer});
 }
 
 TEST(AprsIsClient, SendsOnlyWhileVerified) {
@@ -159,13 +171,13 @@ TEST(AprsIsClient, SendsOnlyWithOurPasscodeVerifiedForOurCallsign) {
          "connected, receiving only, no passcode (server T2TEST)",
          "APRS-IS: logged in without a passcode: receiving only"},
         {"18403", "# logresp AB1CD-9 unverified, server T2TEST", false,
-         "connected, unverified, passcode not accepted: receiving only (server T2TEST)",
+         "connected, unverified: passcode not accepted (server T2TEST)",
          "APRS-IS: logged in unverified (passcode not accepted): receiving only"},
         {"18403", "# logresp EF2GH verified, server T2TEST", false,
-         "connected, unverified, login answered for EF2GH: receiving only (server T2TEST)",
+         "connected, unverified: login answered for EF2GH (server T2TEST)",
          "APRS-IS: the server answered the login of EF2GH, not AB1CD-9: receiving only"},
         {"18403", "# logresp AB1CD verified, server T2TEST", false,
-         "connected, unverified, login answered for AB1CD: receiving only (server T2TEST)",
+         "connected, unverified: login answered for AB1CD (server T2TEST)",
          "APRS-IS: the server answered the login of AB1CD, not AB1CD-9: receiving only"},
     };
     for (const Case& c : cases) {

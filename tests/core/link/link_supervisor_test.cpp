@@ -289,8 +289,6 @@ TEST(LinkSupervisor, TextsTellTheState) {
         EXPECT_EQ(linkStatusLine(status, "AGW System", a), line);
         EXPECT_EQ(linkIndicator(status, "AGW", a), indicator);
     }
-    EXPECT_EQ(agwVersionText(std::string("\x01\0\0\0\x06\0\0\0", 8)), "1.6");
-    EXPECT_EQ(agwVersionText("1234"), "");
 }
 
 } // namespace

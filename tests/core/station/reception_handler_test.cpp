@@ -256,6 +256,15 @@ TEST(ReceptionHandler, ShowsEveryFrameOnTheStatusLine) {
     EXPECT_EQ(station.statusLines, (Lines{version.data, heard.data}));
 }
 
+// Direwolf's answer to the ports request lists the channels it has not set up as invalid.
+TEST(ReceptionHandler, ShowsTheEnginesValidPortsInWords) {
+    Station station;
+    const std::string ports = "1;Port1 first soundcard mono;Port2 INVALID CHANNEL;Port3 INVALID "
+                              "CHANNEL;";
+    station.receive({engineFrame('G', ports + '\0')});
+    EXPECT_EQ(station.statusLines, Lines{"AGW System radio port 1: first soundcard mono"});
+}
+
 // The engine's raw frame ("K") of a UI frame to APRS on port 0: "*" after a digipeater sets its
 // has-been-repeated bit.
 AgwFrame rawTwin(const std::string& from, const std::vector<std::string>& digipeaters,

@@ -130,7 +130,7 @@ TEST(FirstStartDialog, TestSaysWhatTheConnectionFound) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !said->text().startsWith("Trying"); }, 5000));
         return said->text().toStdString();
     };
-    EXPECT_EQ(outcome(agw.serverPort()), "Connected: AGW engine version 1.6");
+    EXPECT_EQ(outcome(agw.serverPort()), "Connected: AGW engine");
     EXPECT_EQ(outcome(silent.serverPort()),
               "No answer from 127.0.0.1:" + std::to_string(silent.serverPort()) + " in 0.3 s");
     EXPECT_EQ(outcome(closedPort),

@@ -127,6 +127,18 @@ TEST_F(EngineLinkTest, ConnectingSendsVersionPortsMonitorAndRawRequestsOnTheTxPo
     EXPECT_TRUE(prompt.messages.empty());
 }
 
+// Direwolf 1.6 answers the version request with AGWPE's numbers, 2005.127: the indicator says
+// connected without them.
+TEST_F(EngineLinkTest, TheEnginesVersionNumbersAreNotShownAsItsRelease) {
+    link.connectAgw();
+    ASSERT_TRUE(engine.waitForClient());
+    engine.received(4 * kAgwHeaderSize);
+    engine.send(engineFrame('R', "\xd5\x07\0\0\x7f\0\0\0"s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }));
+    EXPECT_EQ(link.indicatorText().toStdString(),
+              "AGW " + settings.agwWinsockIP + ":" + settings.agwPort + ": connected");
+}
+
 TEST_F(EngineLinkTest, FramesSplitOrPackedArriveWholeOnceInOrder) {
     connectToEngine();
     std::vector<AgwFrame> sent;
