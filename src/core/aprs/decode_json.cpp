@@ -98,9 +98,12 @@ void finish(std::string& out, const char* end) {
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
+// `key` is written as it stands: the keys need no escapes.
 char* writeKey(char* at, std::string_view key, std::string_view value) {
     *at++ = ',';
-    at = writeJsonString(at, key);
+    *at++ = '"';
+    at = writeText(at, key);
+    *at++ = '"';
     *at++ = ':';
     return writeJsonString(at, value);
 }
