@@ -47,6 +47,9 @@ void sentenceToPosition(std::string_view sentence, int commasBeforeLatitude,
 
 void nmeaStage(DecodeContext& ctx) {
     ctx.positionText = ctx.payload;
+    if (!contains(ctx.positionText, "$GP")) {
+        return; // no sentence: most reports
+    }
     if (contains(ctx.positionText, "$GPGGA")) {
         sentenceToPosition(ctx.positionText, 2, 8, ctx.nmeaText);
         ctx.positionText = ctx.nmeaText.view();
