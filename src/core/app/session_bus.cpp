@@ -93,7 +93,8 @@ std::vector<std::string> busSockets(std::string_view address) {
         const std::string_view one = address.substr(0, semicolon);
         if (one.starts_with(kUnix)) {
             const std::string_view pairs = one.substr(kUnix.size());
-            if (const std::string_view path = valueOf(pairs, "path"); !path.empty()) {
+            const std::string_view path = valueOf(pairs, "path");
+            if (!path.empty() && path.find('\0') == std::string_view::npos) {
                 sockets.emplace_back(path);
             } else if (const std::string_view name = valueOf(pairs, "abstract"); !name.empty()) {
                 sockets.push_back('\0' + std::string(name));

@@ -9,7 +9,8 @@
 namespace velmora {
 
 // The local sockets a bus address names ("unix:path=/run/user/1000/bus;unix:abstract=/tmp/x"),
-// in its order; an abstract name starts with a NUL byte. Other kinds of address are left out.
+// in its order; an abstract name starts with a NUL byte. Other kinds of address, and a path that
+// holds a NUL byte (no file has one), are left out.
 [[nodiscard]] std::vector<std::string> busSockets(std::string_view address);
 
 // Whether a bus at one of those sockets answers the opening of a login within `deadline`; a

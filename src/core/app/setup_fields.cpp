@@ -109,9 +109,10 @@ std::optional<SetupRefusal> setupRefusal(const StationSetupTexts& typed) {
     }
     const auto interval = parseWholeNumber(typed.beaconInterval, kMaxBeaconInterval);
     if (!interval || *interval == 0) {
-        return SetupRefusal{SetupField::BeaconInterval,
-                            "Beacon interval must be a whole number of minutes from 1 to " +
-                                std::to_string(kMaxBeaconInterval)};
+        return SetupRefusal{
+            SetupField::BeaconInterval,
+            "Route playback beacon interval must be a whole number of minutes from 1 to " +
+                std::to_string(kMaxBeaconInterval)};
     }
     return std::nullopt;
 }

@@ -133,7 +133,7 @@ void Form6::addLabelled(const QString& label, const QString& name, QWidget* cont
     pair->setSpacing(2);
     pair->addWidget(title);
     pair->addWidget(control);
-    grid_->addLayout(pair, row, column);
+    grid_->addLayout(pair, row, column, Qt::AlignTop); // level with a neighbour that has a note
 }
 
 QLineEdit* Form6::addField(const QString& label, const QString& name, int row, int column) {
@@ -230,7 +230,7 @@ void Form6::addOwnPositionFields(int row) {
     myPhg_ = field(QStringLiteral("P&HG digits (power, height, gain, direction)"),
                    QStringLiteral("MyPhg"), row + 2, 1);
     myPhg_->setMaxLength(4);
-    myPhg_->setPlaceholderText(QStringLiteral("empty: none; 5132 is 25 W, 20 ft, 3 dB, east"));
+    myPhg_->setPlaceholderText(QStringLiteral("5132 = 25 W, 20 ft, 3 dB, east"));
     myComment_ =
         field(QStringLiteral("Comment &with my position"), QStringLiteral("MyComment"), row + 3, 0);
     myComment_->setMaxLength(static_cast<int>(kMaxPositionCommentLength));

@@ -47,8 +47,9 @@ QLabel* hiddenLabel(QWidget* parent, const char* name) {
 
 // The longest text a read-out shows, and the least share of it a narrow window leaves a box.
 const QString kLongestReadout = QStringLiteral("Decimal Latitude -00.0000 Longitude -000.0000");
-constexpr int kNarrowestReadoutShare = 2; // half
+constexpr int kNarrowestReadoutShare = 3; // a third
 constexpr qreal kSmallestReadoutPoints = 6.0;
+constexpr int kSmallestReadoutPixels = 8;
 
 // Its whole text at its full size, or in smaller type when a narrow window squeezes the box:
 // the boxes stay inside the window and their text inside the boxes.
@@ -56,8 +57,14 @@ void fitReadoutText(QLineEdit* box) {
     QFont font = box->parentWidget()->font();
     const int room = box->contentsRect().width() - 8;
     const int needed = QFontMetrics(font).horizontalAdvance(box->text());
-    if (needed > room && room > 0 && font.pointSizeF() > 0) {
-        font.setPointSizeF(std::max(kSmallestReadoutPoints, font.pointSizeF() * room / needed));
+    if (needed > room && room > 0) {
+        const qreal share = static_cast<qreal>(room) / needed;
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(std::max(kSmallestReadoutPoints, font.pointSizeF() * share));
+        } else {
+            font.setPixelSize(
+                std::max(kSmallestReadoutPixels, static_cast<int>(font.pixelSize() * share)));
+        }
     }
     if (box->font() != font) {
         box->setFont(font);
@@ -149,12 +156,12 @@ void MapWindow::buildPanel() {
                                style()->standardIcon(QStyle::SP_DirOpenIcon));
     connect(Command1, &QToolButton::clicked, this, &MapWindow::openMapRequested);
     buttonRow_->addWidget(Command1);
-    buttonRow_->addStretch(1);
+    buttonRow_->addStretch(0);
     Text1 = readout(row, "Text1", QStringLiteral("Position under the pointer"));
     Text2 = readout(row, "Text2", QStringLiteral("Decimal position under the pointer"));
-    buttonRow_->addWidget(Text1);
-    buttonRow_->addWidget(Text2);
-    buttonRow_->addStretch(1);
+    buttonRow_->addWidget(Text1, 1);
+    buttonRow_->addWidget(Text2, 1);
+    buttonRow_->addStretch(0); // the room the read-outs leave centres them
 
     Label1 = hiddenLabel(panel_, "Label1");
     Label2 = hiddenLabel(panel_, "Label2");

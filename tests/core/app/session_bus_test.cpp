@@ -28,6 +28,7 @@ TEST(BusSockets, TakesTheLocalSocketsOfAnAddressInOrder) {
         {"unix:", {}},
         {"unix:path=", {}},
         {"unix:paths=/a", {}},
+        {std::string("unix:path=\0/a", 12), {}},
         {"", {}},
         {";;;", {}},
     };

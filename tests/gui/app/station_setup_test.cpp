@@ -433,7 +433,7 @@ TEST_F(StationSetupTest, OkRefusesValuesThatWouldBreakTheNextStart) {
         {"Text8", "abc", "AGW Port must be"},
         {"Text8", "0", "AGW Port must be"},
         {"Text8", "65536", "AGW Port must be"},
-        {"Text5", "xyz", "Beacon interval must be"},
+        {"Text5", "xyz", "Route playback beacon interval must be"},
         {"Text5", "1441", "from 1 to 1440"},
         {"MyLat", "91", "Latitude must be decimal degrees from -90 to 90"},
         {"MyLon", "west", "Longitude must be decimal degrees from -180 to 180"},

@@ -265,6 +265,32 @@ TEST_F(MapWindowsTest, ScrollRangesFollowResizesExceptWhileMinimised) {
     EXPECT_EQ(across->maximum(), 2000 * 15 - (wayPoint->width() * 15 - 255));
 }
 
+// Four windows tiled on a 1024 x 700 screen are about 500 pixels wide: the read-outs under a map
+// stay inside its window, and each shows its whole text.
+TEST_F(MapWindowsTest, TheReadoutsFitANarrowWindow) {
+    start(london);
+    QMdiSubWindow* frame = window.mdiArea()->activeSubWindow();
+    MapWindow* wayPoint = mapWindow(kWayPointWindow);
+    window.resize(1100, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    frame->showNormal();
+    for (const int width : {1000, 512}) {
+        frame->resize(width, 350);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wayPoint->width() > width - 40; }))
+            << wayPoint->width() << " in a frame " << width << " wide";
+        movePointer(wayPoint, {10, 10});
+        for (const char* name : {"Text1", "Text2"}) {
+            auto* box = wayPoint->findChild<QLineEdit*>(name);
+            const QRect shown(box->mapTo(wayPoint, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(wayPoint->rect().contains(shown)) << name << " at width " << width;
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                      box->contentsRect().width())
+                << name << " at width " << width;
+        }
+    }
+}
+
 TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
