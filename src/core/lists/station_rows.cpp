@@ -6,6 +6,7 @@
 #include "core/geo/coordinates.h"
 #include "core/geo/decimal_text.h"
 #include "core/geo/station_summary.h"
+#include "core/lists/weather_words.h"
 #include "core/route/distance.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ std::string stationCellText(const StationRow& row, StationColumn column, long lo
     case StationColumn::Course:
         return row.courseDegrees ? degreesText(*row.courseDegrees) : std::string();
     case StationColumn::Text:
-        return row.text;
+        return commentInUnits(row.text, units);
     case StationColumn::Frames:
         return std::to_string(row.frames);
     }

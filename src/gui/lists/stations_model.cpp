@@ -105,7 +105,7 @@ void StationsModel::setNow(long long now) {
 void StationsModel::setUnits(DistanceUnits units) {
     if (units != units_) {
         units_ = units;
-        columnsChanged(StationColumn::Distance, StationColumn::Speed);
+        columnsChanged(StationColumn::Distance, StationColumn::Text); // a weather wind too
     }
 }
 

@@ -230,7 +230,7 @@ TEST(StationRows, CommentShownAsTheDetailsReaderLeavesIt) {
         const StationSlot slot = stations.findStation(tnc2.substr(0, tnc2.find('>')));
         ASSERT_TRUE(slot.found);
         const StationRow row = stationRow(stations, static_cast<std::uint16_t>(slot.index), {});
-        EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, {}), shown);
+        EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, DistanceUnits::Miles), shown);
         EXPECT_TRUE(stationRowMatches(row, filter));
         EXPECT_TRUE(taken == nullptr || !stationRowMatches(row, taken)) << taken;
     }

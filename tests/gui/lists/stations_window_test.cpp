@@ -195,7 +195,8 @@ TEST_F(StationsWindowTest, RowsDoNotMoveUnderThePointerWhenTheyReSort) {
         form.refresh();
         ASSERT_NE(shown().indexOf(station), row);
 
-        EXPECT_EQ(view()->indexAt(at).data().toString(), station) << selected;
+        EXPECT_EQ(view()->indexAt(at).data().toString().toStdString(), station.toStdString())
+            << selected;
         if (selected) {
             EXPECT_EQ(current(), station);
             QTest::keyClick(view(), Qt::Key_Return);
