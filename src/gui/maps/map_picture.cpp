@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -60,7 +61,7 @@ void MapPicture::setZoom(double zoom) {
     zoom_ = MapTransform::clampedZoom(zoom);
     const MapTransform now = transform();
     resize(now.zoomedLength(picture().width()), now.zoomedLength(picture().height()));
-    stations_.layOut(now, size());
+    stations_.invalidate(); // laid out for the view the window scrolls to
     update();
 }
 
@@ -69,7 +70,34 @@ void MapPicture::drawLabel(const StationLabel& label) {
 }
 
 void MapPicture::drawLabels(std::span<const StationLabel> labels) {
+    layOutStationsFor(visibleArea());
     update(stations_.draw(labels, transform(), size()));
+}
+
+QRect MapPicture::visibleArea() const {
+    const QRect visible = isVisible() ? visibleRegion().boundingRect() : QRect();
+    return visible.isEmpty() ? rect() : visible;
+}
+
+bool MapPicture::layOutStationsFor(const QRect& area) const {
+    if (!stations_.needsLayout(area)) {
+        return false;
+    }
+    stations_.layOut(transform(), size(), area);
+    return true;
+}
+
+std::vector<QRectF> MapPicture::shownLabelBoxes() const {
+    layOutStationsFor(visibleArea());
+    return stations_.shownBoxes();
+}
+
+// A pan beyond the labels laid out lays them out for the new view.
+void MapPicture::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (layOutStationsFor(visibleArea())) {
+        update();
+    }
 }
 
 void MapPicture::clearDrawings() {
@@ -78,6 +106,7 @@ void MapPicture::clearDrawings() {
 }
 
 std::optional<StationLabel> MapPicture::stationAt(QPointF point) const {
+    layOutStationsFor(visibleArea());
     return stations_.labelAt(point);
 }
 
@@ -109,7 +138,7 @@ void MapPicture::setTracks(std::vector<StationTrack> tracks, long long oldest) {
 void MapPicture::setTracksShown(bool shown) {
     tracks_.setShown(shown);
     stations_.setNewestOnly(shown);
-    stations_.layOut(transform(), size());
+    stations_.invalidate();
     update();
 }
 
@@ -148,6 +177,9 @@ void MapPicture::paintEvent(QPaintEvent* event) {
     // Rectangle by rectangle, so that a rubber band's strips cost their own size only; a region
     // of many pieces, as labels moving all over the view leave, is painted in one go, since
     // each pass goes through every overlay.
+    if (layOutStationsFor(visibleArea())) {
+        update(); // the labels of all of the view, not only of this part
+    }
     const QRegion& region = event->region();
     if (region.rectCount() > kMostPiecesPaintedApart) {
         painter.setClipRegion(region);
@@ -164,6 +196,7 @@ QImage MapPicture::renderLayer() const {
     QImage layer(size(), QImage::Format_RGB32);
     layer.fill(Qt::black);
     if (hasPicture()) {
+        layOutStationsFor(rect());
         QPainter painter(&layer);
         paintLayer(painter, layer.rect());
     }

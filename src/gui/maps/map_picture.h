@@ -53,7 +53,7 @@ public:
     void clearDrawings();
     const LabelLayer& drawings() const { return stations_.labels(); }
     // Where labels and "+N" badges are shown, in this widget's pixels.
-    std::vector<QRectF> shownLabelBoxes() const { return stations_.shownBoxes(); }
+    std::vector<QRectF> shownLabelBoxes() const;
     // The label of the station under `point` (this widget's pixels), the topmost of several.
     std::optional<StationLabel> stationAt(QPointF point) const;
 
@@ -114,7 +114,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
+    void moveEvent(QMoveEvent* event) override;
+
 private:
+    // The part of the widget in view; all of it when it is not shown.
+    QRect visibleArea() const;
+    // Lays the labels out for `area` when the last layout does not cover it; true when it did.
+    bool layOutStationsFor(const QRect& area) const;
     void paintLayer(QPainter& painter, const QRect& area) const;
     bool startsPan(const QMouseEvent& event) const;
     void showToolTip(const QHelpEvent& event);
@@ -122,7 +128,7 @@ private:
     ZoomedPicture picture_;
     double zoom_ = 1;
     TrackOverlay tracks_;
-    StationOverlay stations_;
+    mutable StationOverlay stations_; // laid out when first needed after a change
     LineOverlay lines_;
     std::unique_ptr<OwnStationOverlay> own_;
     std::unique_ptr<RingOverlay> ring_;

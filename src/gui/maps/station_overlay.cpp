@@ -16,6 +16,9 @@ namespace {
 // The box is outlined with a pen 4 pixels wide, centred on its edge.
 constexpr int kLabelPenHalf = 2;
 constexpr double kMarkerRadius = 4;
+// How far round the view labels are laid out: a pan within it needs no new layout, and a label
+// moved aside or a badge from beyond it reaches into the view at most this far.
+constexpr int kLayoutMargin = 300;
 // How near its marker a click or hover finds a station.
 constexpr double kMarkerReach = 6;
 
@@ -131,9 +134,14 @@ std::vector<const StationLabel*> StationOverlay::labelsToShow() const {
 
 StationOverlay::Laid StationOverlay::laidOut(const MapTransform& transform, QSize size) const {
     Laid laid;
-    for (const StationLabel* shown : labelsToShow()) {
+    laid.drawn = labelsToShow();
+    const QRectF area(laidArea_);
+    for (const StationLabel* shown : laid.drawn) {
         const StationLabel& label = *shown;
         const QPointF marker = markerOf(label, transform);
+        if (!area.contains(marker)) {
+            continue;
+        }
         // Whole pixels, as the box has always been drawn.
         const int width = label.width() / kTwipsPerPixel + 2 * kLabelPenHalf;
         const int height = StationLabel::height() / kTwipsPerPixel + 2 * kLabelPenHalf;
@@ -192,7 +200,7 @@ QRegion StationOverlay::draw(std::span<const StationLabel> labels, const MapTran
     for (const StationLabel& label : labels) {
         layer_.draw(label);
     }
-    if (labelsToShow() == laid_.labels) {
+    if (labelsToShow() == laid_.drawn) {
         return {}; // nothing new: each label drawn again where it was, in the same order
     }
     const Laid old = std::move(laid_);
@@ -232,10 +240,13 @@ QRegion StationOverlay::clear() {
     QRegion area = areaOf(laid_);
     layer_.clear();
     laid_ = Laid{};
+    stale_ = true;
     return area;
 }
 
-void StationOverlay::layOut(const MapTransform& transform, QSize size) {
+void StationOverlay::layOut(const MapTransform& transform, QSize size, const QRect& area) {
+    laidArea_ = area.adjusted(-kLayoutMargin, -kLayoutMargin, kLayoutMargin, kLayoutMargin);
+    stale_ = false;
     laid_ = laidOut(transform, size);
 }
 

@@ -25,8 +25,14 @@ public:
     QRegion clear();
     const LabelLayer& labels() const { return layer_; }
 
-    // After a zoom: every place is laid out anew, and all of the picture is repainted anyway.
-    void layOut(const MapTransform& transform, QSize size);
+    // Lays out the labels whose markers lie in `area` (zoomed pixels, the part in view) or
+    // within a margin round it, so that a zoom or a pan costs what the view shows.
+    void layOut(const MapTransform& transform, QSize size, const QRect& area);
+    // Whether the view `area` needs a layout: after invalidate(), or where the last layout
+    // does not reach.
+    bool needsLayout(const QRect& area) const { return stale_ || !laidArea_.contains(area); }
+    // After a zoom every place changes.
+    void invalidate() { stale_ = true; }
     // Each station's newest label only (while tracks show where the stations went), or every
     // label drawn since the clearing. Lay out again after a change.
     void setNewestOnly(bool newestOnly) { newestOnly_ = newestOnly; }
@@ -42,7 +48,8 @@ public:
 
 private:
     struct Laid {
-        std::vector<const StationLabel*> labels; // in drawing order
+        std::vector<const StationLabel*> drawn;  // every label to show, in or out of the area
+        std::vector<const StationLabel*> labels; // those laid out, in drawing order
         std::vector<QPointF> markers;            // where each station is
         std::vector<LabelRequest> requests;
         LabelLayout layout;
@@ -58,6 +65,8 @@ private:
     LabelLayer layer_;
     bool newestOnly_ = true;
     Laid laid_;
+    QRect laidArea_;
+    bool stale_ = true;
     QFont font_;
 };
 

@@ -62,6 +62,18 @@ bool operator==(const StationTrack& a, const StationTrack& b) {
                       [](MapPoint p, MapPoint q) { return p.x == q.x && p.y == q.y; });
 }
 
+void TrackOverlay::setTracks(std::vector<StationTrack> tracks) {
+    tracks_ = std::move(tracks);
+    bounds_.clear();
+    for (const StationTrack& track : tracks_) {
+        QRect bounds;
+        for (const MapPoint& place : track.places) {
+            bounds |= QRect(place.x, place.y, 1, 1);
+        }
+        bounds_.push_back(bounds);
+    }
+}
+
 bool TrackOverlay::anyHeardBetween(long long from, long long to) const {
     const auto [low, high] = std::minmax(from, to);
     for (const StationTrack& track : tracks_) {
@@ -84,9 +96,17 @@ void TrackOverlay::paint(QPainter& painter, const MapTransform& transform,
     painter.setBrush(Qt::NoBrush);
     const QRectF reach =
         QRectF(area).adjusted(-kTrackWidth, -kTrackWidth, kTrackWidth, kTrackWidth);
+    const QRect reachInMapUnits(
+        QPoint(transform.fromPicture(reach.left()) - 1, transform.fromPicture(reach.top()) - 1),
+        QPoint(transform.fromPicture(reach.right()) + 1,
+               transform.fromPicture(reach.bottom()) + 1));
     QPolygonF line;
     QList<QLineF> segments;
-    for (const StationTrack& track : tracks_) {
+    for (std::size_t t = 0; t < tracks_.size(); ++t) {
+        if (!bounds_[t].intersects(reachInMapUnits)) {
+            continue;
+        }
+        const StationTrack& track = tracks_[t];
         line.clear();
         for (std::size_t i = 0; i < track.places.size(); ++i) {
             if (track.times[i] < oldest_) {

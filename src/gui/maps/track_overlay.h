@@ -7,6 +7,7 @@
 #include "gui/maps/map_overlay.h"
 
 #include <QColor>
+#include <QRect>
 #include <vector>
 
 namespace velmora {
@@ -29,7 +30,7 @@ struct StationTrack {
 
 class TrackOverlay : public MapOverlay {
 public:
-    void setTracks(std::vector<StationTrack> tracks) { tracks_ = std::move(tracks); }
+    void setTracks(std::vector<StationTrack> tracks);
     const std::vector<StationTrack>& tracks() const { return tracks_; }
     // Places heard before `time` are left out; 0 leaves none out.
     void setOldest(long long time) { oldest_ = time; }
@@ -44,6 +45,7 @@ public:
 
 private:
     std::vector<StationTrack> tracks_;
+    std::vector<QRect> bounds_; // of each track, in map units: a paint skips those not in it
     long long oldest_ = 0;
     bool shown_ = true;
 };
