@@ -4,6 +4,7 @@
 #include "core/history/history_database.h"
 #include "core/history/history_recorder.h"
 #include "core/history/history_restore.h"
+#include "history_bench_files.h"
 #include "reception_rig.h"
 #include "support/monitor_texts.h"
 #include "support/real_packets.h"
@@ -17,23 +18,6 @@
 namespace velmora {
 namespace {
 
-std::filesystem::path benchDir(const char* name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        (std::string("velmora-history-bench-") + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::unique_ptr<HistoryDatabase> openOrThrow(const std::filesystem::path& file) {
-    HistoryOpening opening = HistoryDatabase::open(file, {2026, 12, 13});
-    if (!opening.database) {
-        throw std::runtime_error(opening.note);
-    }
-    return std::move(opening.database);
-}
-
 void writeOrThrow(HistoryDatabase& db, const HistoryBatch& batch) {
     if (const HistoryResult result = db.write(batch); !result.ok()) {
         throw std::runtime_error(result.error);
@@ -43,8 +27,8 @@ void writeOrThrow(HistoryDatabase& db, const HistoryBatch& batch) {
 // A full station table (1001 stations, each with its share of the positions), a full message
 // table and 100 sent messages.
 std::filesystem::path fullHistory(long long positions) {
-    const auto dir = benchDir("restore");
-    auto db = openOrThrow(dir / kHistoryFileName);
+    const auto dir = historyBenchDir("restore");
+    auto db = openHistoryOrThrow(dir / kHistoryFileName);
     constexpr long long kStations = kStationSlots;
     HistoryBatch batch;
     for (long long i = 0; i < kStations; ++i) {
@@ -90,7 +74,7 @@ void BM_RestoreFullTables(benchmark::State& state) {
     const auto dir = fullHistory(state.range(0));
     std::size_t points = 0;
     for (auto _ : state) {
-        auto db = openOrThrow(dir / kHistoryFileName);
+        auto db = openHistoryOrThrow(dir / kHistoryFileName);
         RestoredHistory restored;
         if (!db->restore({}, restored).ok()) {
             state.SkipWithError("restore failed");
@@ -124,8 +108,8 @@ void BM_BytesPerStoredFrame(benchmark::State& state) {
     double bytesPerFrame = 0;
     double writeMs = 0;
     for (auto _ : state) {
-        const auto dir = benchDir("bytes");
-        auto db = openOrThrow(dir / kHistoryFileName);
+        const auto dir = historyBenchDir("bytes");
+        auto db = openHistoryOrThrow(dir / kHistoryFileName);
         NullErrorLog errors;
         ReceptionRig rig(errors);
         HistoryRecorder recorder(*rig.stations, rig.clock);

@@ -6,6 +6,7 @@
 #include "core/history/history_recorder.h"
 #include "core/history/history_schema.h"
 #include "core/history/history_sql.h"
+#include "history_bench_files.h"
 #include "support/monitor_texts.h"
 
 #include <benchmark/benchmark.h>
@@ -20,23 +21,6 @@ namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::filesystem::path benchDir(const char* name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        (std::string("velmora-retention-bench-") + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::unique_ptr<HistoryDatabase> openOrThrow(const std::filesystem::path& file) {
-    HistoryOpening opening = HistoryDatabase::open(file, {2026, 12, 13});
-    if (!opening.database) {
-        throw std::runtime_error(opening.note);
-    }
-    return std::move(opening.database);
-}
 
 void orThrow(const HistoryResult& result) {
     if (!result.ok()) {
@@ -82,9 +66,9 @@ void BM_FloodUnderACap(benchmark::State& state) {
     double largestFile = 0;
     double largestLog = 0;
     for (auto _ : state) {
-        const auto dir = benchDir("flood");
+        const auto dir = historyBenchDir("retention-flood");
         const auto file = dir / kHistoryFileName;
-        auto db = openOrThrow(file);
+        auto db = openHistoryOrThrow(file);
         for (int second = 0; second < 15; ++second) {
             HistoryBatch batch;
             for (int i = 0; i < 4100; ++i) {
@@ -106,10 +90,10 @@ void BM_FloodUnderACap(benchmark::State& state) {
 BENCHMARK(BM_FloodUnderACap)->Arg(8)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_QuickCheck(benchmark::State& state) {
-    const auto dir = benchDir("check");
+    const auto dir = historyBenchDir("retention-check");
     const auto file = dir / kHistoryFileName;
-    fillTraffic(*openOrThrow(file), static_cast<int>(state.range(0)));
-    auto db = openOrThrow(file);
+    fillTraffic(*openHistoryOrThrow(file), static_cast<int>(state.range(0)));
+    auto db = openHistoryOrThrow(file);
     for (auto _ : state) {
         orThrow(db->check());
     }
@@ -127,12 +111,12 @@ void BM_StopDuringLongWork(benchmark::State& state) {
     double leftMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto dir = benchDir("stop");
+        const auto dir = historyBenchDir("stop");
         const auto file = dir / kHistoryFileName;
         if (olderFile) {
             makeOlderFile(file);
         }
-        auto db = openOrThrow(file);
+        auto db = openHistoryOrThrow(file);
         fillTraffic(*db, 100);
         state.ResumeTiming();
         HistoryResult result;
