@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -116,14 +116,16 @@ void LabelLayer::draw(const StationLabel& label) {
 }
 
 std::vector<const StationLabel*> LabelLayer::newestOfEachStation() const {
+    std::unordered_map<std::string_view, std::size_t> laterLabels;
+    for (const StationLabel& label : labels_) {
+        ++laterLabels[label.callsign];
+    }
     std::vector<const StationLabel*> newest;
-    std::unordered_set<std::string_view> seen;
-    for (auto label = labels_.rbegin(); label != labels_.rend(); ++label) {
-        if (seen.insert(label->callsign).second) {
-            newest.push_back(&*label);
+    for (const StationLabel& label : labels_) {
+        if (--laterLabels[label.callsign] == 0) {
+            newest.push_back(&label);
         }
     }
-    std::reverse(newest.begin(), newest.end());
     return newest;
 }
 
