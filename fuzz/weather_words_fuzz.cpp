@@ -1,7 +1,7 @@
 // Any bytes as a comment, and as the information field whose shown comment is made, through
 // commentInUnits: nothing throws, and in miles the text is left as it is.
 #include "core/aprs/report_details.h"
-#include "core/lists/weather_words.h"
+#include "core/aprs/weather_words.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 
 #include "core/app/ascii_text.h"
 #include "core/aprs/symbol.h"
+#include "core/aprs/weather_words.h"
 #include "core/geo/coordinates.h"
 #include "core/geo/decimal_text.h"
 #include "core/geo/station_summary.h"
-#include "core/lists/weather_words.h"
 #include "core/route/distance.h"
 
 #include <algorithm>

@@ -88,6 +88,9 @@ public:
     void setStationDescriber(std::function<QString(const StationLabel&)> describe) {
         describe_ = std::move(describe);
     }
+    QString stationDescription(const StationLabel& label) const {
+        return describe_ ? describe_(label) : QString();
+    }
 
     // The picture with its drawings, as the screen shows it.
     QImage renderLayer() const;

@@ -68,6 +68,7 @@ Form2* MapWindows::wayPointWindow() const {
 
 MonitorWindow* MapWindows::withTrackAge(MonitorWindow* monitor) const {
     monitor->setTrackAge(trackAge_);
+    monitor->setUnits([this] { return services_.settings.distanceUnits; });
     return monitor;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/app/clock.h"
 #include "core/aprs/symbol.h"
+#include "core/aprs/weather_words.h"
 #include "core/geo/station_summary.h"
 #include "gui/common/air_text.h"
 #include "gui/maps/map_picture.h"
@@ -36,6 +37,8 @@ MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
         const StationCopyEntry* copied = copiedStation(label.callsign);
         MapStation station = copied != nullptr ? *copied : MapStation{};
         station.callsign = label.callsign;
+        station.commentText =
+            commentInUnits(station.commentText, units_ ? units_() : DistanceUnits::Miles);
         return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now()),
                                      symbolName(station.symbol)));
     });

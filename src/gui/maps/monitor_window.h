@@ -2,9 +2,11 @@
 // stations on their maps every 5 seconds and clear them every eleventh minute.
 #pragma once
 
+#include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
 #include "gui/maps/map_window.h"
 
+#include <functional>
 #include <vector>
 
 class QTimer;
@@ -28,6 +30,8 @@ public:
     const std::vector<StationCopyEntry>& stationCopy() const { return stationCopy_; }
     // How far back tracks go, in seconds; 0 draws none.
     void setTrackAge(long long seconds);
+    // Where the hover summary reads the units its weather words follow; miles when not set.
+    void setUnits(std::function<DistanceUnits()> units) { units_ = std::move(units); }
     long long trackAge() const { return trackAgeSeconds_; }
     // The station of that callsign as the last pass copied it, or null.
     const StationCopyEntry* copiedStation(const std::string& callsign) const;
@@ -43,6 +47,7 @@ private:
     std::vector<StationCopyEntry> stationCopy_;
     int minuteCount_ = 0;
     long long trackAgeSeconds_ = kDefaultTrackAgeSeconds;
+    std::function<DistanceUnits()> units_;
     QTimer* Timer1_;
     QTimer* Timer2_;
 };

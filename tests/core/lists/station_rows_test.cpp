@@ -236,5 +236,14 @@ TEST(StationRows, CommentShownAsTheDetailsReaderLeavesIt) {
     }
 }
 
+// The Stations window's comment column follows the units chosen.
+TEST(CommentInUnits, TheStationsWindowShowsTheWindInTheUnitsChosen) {
+    StationRow row;
+    row.text = "wind 90\xB0 10 mph gust 20; Davis VP2";
+    EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, DistanceUnits::Kilometres),
+              "wind 90\xB0 16 km/h gust 32; Davis VP2");
+    EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, DistanceUnits::Miles), row.text);
+}
+
 } // namespace
 } // namespace velmora

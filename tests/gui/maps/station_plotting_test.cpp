@@ -53,6 +53,26 @@ TEST_F(StationPlottingTest, ColoursFollowTheHeardPathAtTheStationsPosition) {
     EXPECT_EQ(map.pixelColor(direct.left() + 5, direct.top() - 4), kMapColour);
 }
 
+// The hover summary words a weather station's wind in the units the user chose.
+TEST_F(StationPlottingTest, TheSummaryOfAWeatherStationFollowsTheUnits) {
+    MapStation weather{"WX", "5130.00N", "00015.00W", "", "Heard Direct"};
+    weather.commentText = "16 \xB0"
+                          "C, wind 270\xB0 4 mph gust 12";
+    heard.stations = {weather};
+    Form8 window(scale1, heard);
+    loadLondon(window);
+    DistanceUnits units = DistanceUnits::Kilometres;
+    window.setUnits([&units] { return units; });
+    StationLabel label;
+    label.callsign = "WX";
+    EXPECT_TRUE(window.picture()->stationDescription(label).contains(
+        QString::fromUtf8("wind 270\u00B0 6 km/h gust 19")))
+        << window.picture()->stationDescription(label).toStdString();
+    units = DistanceUnits::Miles;
+    EXPECT_TRUE(window.picture()->stationDescription(label).contains(
+        QString::fromUtf8("wind 270\u00B0 4 mph gust 12")));
+}
+
 TEST_F(StationPlottingTest, EdgesArePlottedAndAHundredthOfAMinuteOutsideIsNot) {
     heard.stations = {{"EDGE", "5140.00N", "00045.00W", "", "Heard Direct"}};
     Form8 onEdge(scale1, heard);

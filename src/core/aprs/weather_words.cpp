@@ -1,5 +1,5 @@
 // Wind speeds of the readings in short, in the units chosen.
-#include "core/lists/weather_words.h"
+#include "core/aprs/weather_words.h"
 
 #include <cmath>
 #include <regex>

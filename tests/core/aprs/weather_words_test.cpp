@@ -1,6 +1,5 @@
 // Weather readings in the units the user chose.
-#include "core/lists/station_rows.h"
-#include "core/lists/weather_words.h"
+#include "core/aprs/weather_words.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +33,6 @@ TEST(CommentInUnits, TheWindOfReadingsFollowsTheUnits) {
         EXPECT_EQ(commentInUnits(c.comment, DistanceUnits::Kilometres), c.kilometres) << c.comment;
         EXPECT_EQ(commentInUnits(c.comment, DistanceUnits::Miles), c.comment);
     }
-}
-
-// The Stations window's comment column follows the units chosen.
-TEST(CommentInUnits, TheStationsWindowShowsTheWindInTheUnitsChosen) {
-    StationRow row;
-    row.text = "wind 90\xB0 10 mph gust 20; Davis VP2";
-    EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, DistanceUnits::Kilometres),
-              "wind 90\xB0 16 km/h gust 32; Davis VP2");
-    EXPECT_EQ(stationCellText(row, StationColumn::Text, 0, DistanceUnits::Miles), row.text);
 }
 
 } // namespace
