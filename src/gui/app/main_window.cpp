@@ -11,6 +11,7 @@
 #include "core/station/message_router.h"
 #include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
+#include "gui/app/frame_dispatcher.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
@@ -88,6 +89,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     buildMapWindows();
     buildMessageWindows();
     buildHistory();
+    buildFrameDispatcher();
     buildMenus();
     buildStatusLine();
     buildPositionBeacon();
@@ -123,7 +125,6 @@ void MDIForm1::buildMessageWindows() {
     connect(internet_, &AprsIsLink::linkStatusChanged, this, update);
 }
 
-// The history hears each frame after reception has recorded it.
 void MDIForm1::buildHistory() {
     HistoryServices services{station_->settings(),
                              clock_,
@@ -136,23 +137,6 @@ void MDIForm1::buildHistory() {
     services.conversations = &conversationWindows_->book();
     services.selectedStation = [this] { return selectedStation(); };
     history_ = std::make_unique<HistoryKeeper>(home_, std::move(services));
-    connect(Winsock1_, &EngineLink::frameReceived, history_.get(),
-            [this](const AgwFrame& frame) { history_->frameHandled(frame, HeardThrough::Radio); });
-    connect(internet_, &AprsIsLink::frameReceived, history_.get(), [this](const AgwFrame& frame) {
-        history_->frameHandled(frame, HeardThrough::Internet);
-    });
-}
-
-// Packets from APRS-IS go the engine's frames' way, as heard through the internet.
-void MDIForm1::buildInternetSource() {
-    ReceptionHandler& reception = station_->reception();
-    reception.setInternetSender(internet_);
-    connect(internet_, &AprsIsLink::frameReceived, this, [this, &reception](const AgwFrame& frame) {
-        reception.handleFrame(frame, HeardThrough::Internet);
-        if (auto line = trafficLine(frame, clock_.now(), HeardThrough::Internet)) {
-            traffic_->addLine(std::move(*line));
-        }
-    });
 }
 
 void MDIForm1::buildReception() {
@@ -160,18 +144,31 @@ void MDIForm1::buildReception() {
         station_->startReception(*Winsock1_, clock_, [this](const std::string& text) {
             setStatusText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
-    connect(Winsock1_, &EngineLink::frameReceived, this,
-            [&reception](const AgwFrame& frame) { reception.handleFrame(frame); });
+    reception.setInternetSender(internet_);
     traffic_ = new TrafficModel(this);
     trafficWindows_ = std::make_unique<TrafficWindows>(*mdiArea_, *traffic_);
-    connect(Winsock1_, &EngineLink::frameReceived, this, [this](const AgwFrame& frame) {
-        if (auto line = trafficLine(frame, clock_.now())) {
-            traffic_->addLine(std::move(*line));
-        }
-    });
     listWindows_ = std::make_unique<ListWindows>(*mdiArea_, prompt_, station_->stations(),
                                                  station_->messages());
-    buildInternetSource();
+}
+
+// The history is made after the windows whose state it keeps, so the frames start only then.
+void MDIForm1::buildFrameDispatcher() {
+    ReceptionHandler& reception = station_->reception();
+    frames_ = new FrameDispatcher(
+        FrameConsumers{[&reception](const AgwFrame& frame, HeardThrough through) {
+                           reception.handleFrame(frame, through);
+                       },
+                       [this](const AgwFrame& frame, HeardThrough through) {
+                           if (auto line = trafficLine(frame, clock_.now(), through)) {
+                               traffic_->addLine(std::move(*line));
+                           }
+                       },
+                       [this](const AgwFrame& frame, HeardThrough through) {
+                           history_->frameHandled(frame, through);
+                       }},
+        this);
+    frames_->listenTo(*Winsock1_);
+    frames_->listenTo(*internet_);
 }
 
 const Settings& MDIForm1::settings() const {

@@ -44,6 +44,7 @@ class StationsWindows;
 class StationTable;
 class SubWindowPlacement;
 class frmSplash;
+class FrameDispatcher;
 class HistoryKeeper;
 
 class MDIForm1 : public QMainWindow, public StationSetupHost {
@@ -147,8 +148,8 @@ private:
     void buildReception();
     void buildMapWindows();
     void buildMessageWindows();
-    void buildInternetSource();
     void buildHistory();
+    void buildFrameDispatcher();
     bool linkIsUp() const;
     void fillWindowMenu();
     void showSplash();
@@ -197,6 +198,7 @@ private:
     QMenu* menuWindow;
     EngineLink* Winsock1_;
     AprsIsLink* internet_;
+    FrameDispatcher* frames_ = nullptr;   // each received frame, to reception, traffic and history
     QLabel* internetIndicator_ = nullptr; // shown while the internet source is on
     QPointer<Form6> form6_;
     std::unique_ptr<ListWindows> listWindows_;
