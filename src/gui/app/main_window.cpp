@@ -16,6 +16,7 @@
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/app/stations_wiring.h"
+#include "gui/app/status_line.h"
 #include "gui/app/sub_window_placement.h"
 #include "gui/common/air_text.h"
 #include "gui/history/history_keeper.h"
@@ -39,7 +40,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <algorithm>
 
 namespace velmora {
 
@@ -49,20 +49,6 @@ QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     return action;
-}
-
-// Engine texts carry CRs and a closing NUL: on screen a CR is a visible mark and any other
-// control character a blank, so nothing shows as an empty box or runs lines together.
-QString statusLineText(const QString& text) {
-    QString shown = text;
-    for (QChar& c : shown) {
-        if (c == QLatin1Char('\r')) {
-            c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return shown;
 }
 
 } // namespace
@@ -142,7 +128,8 @@ void MDIForm1::buildHistory() {
 void MDIForm1::buildReception() {
     ReceptionHandler& reception =
         station_->startReception(*Winsock1_, clock_, [this](const std::string& text) {
-            setStatusText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            statusLine_->setText(
+                QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
     reception.setInternetSender(internet_);
     traffic_ = new TrafficModel(this);
@@ -268,18 +255,7 @@ void MDIForm1::buildMenus() {
 }
 
 void MDIForm1::buildStatusLine() {
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    statusRepaint_ = new QTimer(this);
-    statusRepaint_->setSingleShot(true);
-    connect(statusRepaint_, &QTimer::timeout, this, &MDIForm1::showStatusText);
-    noteShown_ = new QTimer(this);
-    noteShown_->setSingleShot(true);
-    connect(noteShown_, &QTimer::timeout, this, &MDIForm1::noteTimeEnded);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setMinimumWidth(1); // long frame texts must not widen the window
-    Label1->installEventFilter(this);
-    statusBar()->addWidget(Label1, 1);
+    statusLine_ = new StatusLine(*statusBar());
     linkIndicator_ = new QLabel(this);
     linkIndicator_->setObjectName(QStringLiteral("linkIndicator"));
     linkIndicator_->setAccessibleDescription(QStringLiteral("Engine connection"));
@@ -301,10 +277,10 @@ void MDIForm1::buildStatusLine() {
             [this](const QString& indicator, const QString& statusLine) {
                 linkIndicator_->setText(indicator);
                 if (!statusLine.isEmpty()) {
-                    setStatusText(statusLine);
+                    statusLine_->setText(statusLine);
                 }
             });
-    setStatusText(
+    statusLine_->setText(
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }
 
@@ -384,78 +360,12 @@ void MDIForm1::menuBeaconNow_Click() {
     }
 }
 
-void MDIForm1::setStatusText(const QString& text) {
-    statusText_ = statusLineText(text);
-    if (noteShown_->isActive()) {
-        passedDuringNote_ = true;
-        return;
-    }
-    if (statusRepaint_->isActive()) {
-        return;
-    }
-    const qint64 since = sinceStatusShown_.elapsed();
-    if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
-        showStatusText();
-        return;
-    }
-    statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
-}
-
-void MDIForm1::showStatusText() {
-    Label1->setText(statusText_);
-    sinceStatusShown_.start();
-}
-
-bool MDIForm1::statusTextWaiting() const {
-    return statusRepaint_->isActive();
-}
-
-// A text still waiting for its repaint came before the note: the note takes its place.
 void MDIForm1::showStatusNote(const QString& text) {
-    const QString note = statusLineText(text);
-    if (!noteShown_->isActive()) {
-        statusRepaint_->stop();
-        passedDuringNote_ = false;
-        showNote(note);
-        return;
-    }
-    if (note == (notesWaiting_.empty() ? Label1->text() : notesWaiting_.back())) {
-        return;
-    }
-    if (notesWaiting_.size() == kStatusNotesWaiting) {
-        notesWaiting_.pop_front();
-    }
-    notesWaiting_.push_back(note);
+    statusLine_->showNote(text);
 }
 
-void MDIForm1::showNote(const QString& note) {
-    Label1->setText(note);
-    sinceStatusShown_.start();
-    if (noteMilliseconds_ > 0 || !notesWaiting_.empty() || passedDuringNote_) {
-        noteShown_->start(std::max(noteMilliseconds_, 0));
-    }
-}
-
-// A click on a note the user has read makes way for what follows it.
-bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease &&
-        noteShown_->isActive()) {
-        noteShown_->stop();
-        noteTimeEnded();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MDIForm1::noteTimeEnded() {
-    if (!notesWaiting_.empty()) {
-        const QString next = notesWaiting_.front();
-        notesWaiting_.pop_front();
-        showNote(next);
-    } else if (passedDuringNote_) {
-        passedDuringNote_ = false;
-        showStatusText();
-    }
+void MDIForm1::setStatusNoteMilliseconds(int milliseconds) {
+    statusLine_->setNoteMilliseconds(milliseconds);
 }
 
 // Cascade and Tile, then the open child windows with a check on the active one.

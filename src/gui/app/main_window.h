@@ -9,12 +9,10 @@
 #include "core/route/position_beacon.h"
 #include "gui/app/station_setup_dialog.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,6 +42,7 @@ class StationsWindows;
 class StationTable;
 class SubWindowPlacement;
 class frmSplash;
+class StatusLine;
 class FrameDispatcher;
 class HistoryKeeper;
 
@@ -79,26 +78,11 @@ public:
     // whose details were shown last; empty when none.
     std::string selectedStation() const;
 
-    // Label1, the status line, for the texts that pass: each frame heard, the link's outcomes.
-    // Every text passes through it in order, but it is painted at most every
-    // kStatusRepaintMilliseconds, with the latest text: a flood of frames must not spend the
-    // window's time on texts nobody can read.
-    void setStatusText(const QString& text);
-    static constexpr int kStatusRepaintMilliseconds = 50;
-    // True while a passing text waits for its repaint; the latest passing text.
-    bool statusTextWaiting() const;
-    const QString& statusText() const { return statusText_; }
-
-    // A note for the user (a folder that could not be made, a map picture that could not be
-    // loaded, a frame not sent) stays on the status line for kStatusNoteMilliseconds, whatever
-    // passes meanwhile, or until the user clicks it; then the latest text that passed meanwhile
-    // takes its place. Notes that come while one is shown wait their turn, each for its own
-    // time (the newest kStatusNotesWaiting of them; one that is the same as the note before it
-    // is dropped).
+    // Label1: the texts that pass (each frame heard, the link's outcomes) and the notes for the
+    // user that stay.
+    StatusLine& statusLine() { return *statusLine_; }
     void showStatusNote(const QString& text) override;
-    static constexpr int kStatusNoteMilliseconds = 5000;
-    static constexpr std::size_t kStatusNotesWaiting = 8;
-    void setStatusNoteMilliseconds(int milliseconds) { noteMilliseconds_ = milliseconds; }
+    void setStatusNoteMilliseconds(int milliseconds);
 
     Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
@@ -140,7 +124,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -183,18 +166,8 @@ private:
 
     QMdiArea* mdiArea_;
     SubWindowPlacement* placement_;
-    QLabel* Label1;
-    QLabel* linkIndicator_;           // the engine connection's state, address and version
-    QString statusText_;              // the latest text, shown now or at the next repaint
-    QTimer* statusRepaint_ = nullptr; // runs while a text waits
-    QElapsedTimer sinceStatusShown_;
-    QTimer* noteShown_ = nullptr; // runs while a note holds the status line
-    int noteMilliseconds_ = kStatusNoteMilliseconds;
-    std::deque<QString> notesWaiting_;
-    bool passedDuringNote_ = false; // statusText_ came while a note held the line
-    void showStatusText();
-    void showNote(const QString& note);
-    void noteTimeEnded();
+    StatusLine* statusLine_ = nullptr;
+    QLabel* linkIndicator_; // the engine connection's state, address and version
     QMenu* menuWindow;
     EngineLink* Winsock1_;
     AprsIsLink* internet_;
