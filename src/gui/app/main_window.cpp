@@ -12,6 +12,7 @@
 #include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
 #include "gui/app/frame_dispatcher.h"
+#include "gui/app/own_position_beacon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
@@ -39,7 +40,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace velmora {
 
@@ -82,8 +82,7 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
 }
 
 MDIForm1::~MDIForm1() {
-    disconnect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
-    disconnect(internet_, &AprsIsLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
+    beacon_.reset(); // before the route windows it asks, while the links may still change
     station_->reception().setAnswerListener(nullptr);
     station_->reception().setMessageListener(nullptr);
     station_->reception().setInternetSender(nullptr);
@@ -284,78 +283,17 @@ void MDIForm1::buildStatusLine() {
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }
 
-// The clock is read only when the schedule needs the time, so an idle station leaves it alone.
+// The route window's playback beacons the route's places instead.
 void MDIForm1::buildPositionBeacon() {
-    beaconTimer_ = new QTimer(this);
-    connect(beaconTimer_, &QTimer::timeout, this, &MDIForm1::beaconCheck);
-    beaconTimer_->start(kBeaconCheckMilliseconds);
-    connect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
-    connect(internet_, &AprsIsLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
-}
-
-bool MDIForm1::routePlays() const {
-    const Form4* route = routeWindows_->routeWindow();
-    return route != nullptr && route->timerInterval() > 0;
-}
-
-void MDIForm1::followBeaconLink(BeaconLink& link, bool up, bool playing, long long now) {
-    if (up != link.up) {
-        link.up = up;
-        if (up) {
-            link.schedule.linkUp(now);
-        } else {
-            link.schedule.linkDown();
-        }
-    }
-    if (playing != beaconPlaying_) {
-        if (playing) {
-            link.schedule.playbackStarted();
-        } else {
-            link.schedule.playbackStopped(now);
-        }
-    }
-}
-
-void MDIForm1::beaconCheck() {
-    const bool engineUp = linkIsUp();
-    const bool internetUp = internet_->maySend();
-    const bool playing = routePlays();
-    const unsigned minutes = settings().positionBeaconMinutes;
-    const bool changed = engineUp != engineBeacon_.up || internetUp != internetBeacon_.up ||
-                         playing != beaconPlaying_;
-    if (!changed && (minutes == 0 || (!engineUp && !internetUp) || playing)) {
-        return;
-    }
-    const long long now = secondsSinceEpoch(clock_.now());
-    followBeaconLink(engineBeacon_, engineUp, playing, now);
-    followBeaconLink(internetBeacon_, internetUp, playing, now);
-    beaconPlaying_ = playing;
-    const auto text = positionBeaconText(settings());
-    if (!text) {
-        return;
-    }
-    if (engineBeacon_.schedule.due(now, minutes)) {
-        Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
-    }
-    if (internetBeacon_.schedule.due(now, minutes)) {
-        internet_->SendAGW(*text);
-    }
-}
-
-bool MDIForm1::sendPositionBeacon() {
-    const auto text = positionBeaconText(settings());
-    if (!text) {
-        return false;
-    }
-    Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
-    if (internet_->maySend()) {
-        internet_->SendAGW(*text);
-    }
-    return true;
+    beacon_ = std::make_unique<OwnPositionBeacon>(
+        OwnBeaconServices{settings(), clock_, *Winsock1_, *internet_, [this] {
+                              const Form4* route = routeWindows_->routeWindow();
+                              return route != nullptr && route->timerInterval() > 0;
+                          }});
 }
 
 void MDIForm1::menuBeaconNow_Click() {
-    if (!sendPositionBeacon()) {
+    if (!beacon_->sendNow()) {
         showStatusNote(QString::fromLatin1(kNoPositionNote));
     }
 }

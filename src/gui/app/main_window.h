@@ -6,7 +6,6 @@
 #include "core/app/result.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
-#include "core/route/position_beacon.h"
 #include "gui/app/station_setup_dialog.h"
 
 #include <QMainWindow>
@@ -20,7 +19,6 @@
 #include <vector>
 
 class QLabel;
-class QTimer;
 class QMdiArea;
 class QMenu;
 
@@ -42,6 +40,7 @@ class StationsWindows;
 class StationTable;
 class SubWindowPlacement;
 class frmSplash;
+class OwnPositionBeacon;
 class StatusLine;
 class FrameDispatcher;
 class HistoryKeeper;
@@ -110,13 +109,8 @@ public:
     void menuExit_Click();
     static constexpr int kEndSendMilliseconds = 2000;
 
-    // The station's own position beacon (PositionBeaconSchedule): every
-    // kBeaconCheckMilliseconds the window follows the links and the route window's playback and
-    // sends the beacon when it is due. The engine's beacon and the internet's (while the server
-    // lets the station send there, so that it knows where the station is) keep their own times.
-    // beaconCheck() is that step, on the clock's time.
-    void beaconCheck();
-    static constexpr int kBeaconCheckMilliseconds = 1000;
+    // The station's own position beacon, on the engine and on the internet.
+    OwnPositionBeacon& positionBeacon() { return *beacon_; }
     // Action > Beacon Now: one beacon at once, or a note when no position is set.
     void menuBeaconNow_Click();
     static constexpr const char* kNoPositionNote =
@@ -145,14 +139,6 @@ private:
     bool loadSettings();
     void openWayPointWindowAtStartup();
     void buildPositionBeacon();
-    bool routePlays() const;
-    bool sendPositionBeacon();
-    // One of the links the own beacon goes out on, with its schedule.
-    struct BeaconLink {
-        PositionBeaconSchedule schedule;
-        bool up = false; // as the schedule was last told
-    };
-    void followBeaconLink(BeaconLink& link, bool up, bool playing, long long now);
 
     std::filesystem::path home_;
     std::string defaultMapsDir_;
@@ -184,10 +170,7 @@ private:
     std::unique_ptr<StationsWindows> stationsWindows_;
     std::unique_ptr<ConversationWindows> conversationWindows_;
     QPointer<frmSplash> aboutBox_;
-    BeaconLink engineBeacon_;
-    BeaconLink internetBeacon_;
-    QTimer* beaconTimer_ = nullptr;
-    bool beaconPlaying_ = false;             // as the schedules were last told
+    std::unique_ptr<OwnPositionBeacon> beacon_;
     bool started_ = false;                   // start-up has run to its end once
     std::unique_ptr<HistoryKeeper> history_; // last: it watches the tables and the outbox
 };
