@@ -11,10 +11,13 @@
 #include "core/station/message_router.h"
 #include "core/station/station_context.h"
 #include "gui/app/app_icon.h"
+#include "gui/app/frame_dispatcher.h"
+#include "gui/app/own_position_beacon.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/app/stations_wiring.h"
+#include "gui/app/status_line.h"
 #include "gui/app/sub_window_placement.h"
 #include "gui/common/air_text.h"
 #include "gui/history/history_keeper.h"
@@ -37,8 +40,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
-#include <algorithm>
 
 namespace velmora {
 
@@ -48,20 +49,6 @@ QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     return action;
-}
-
-// Engine texts carry CRs and a closing NUL: on screen a CR is a visible mark and any other
-// control character a blank, so nothing shows as an empty box or runs lines together.
-QString statusLineText(const QString& text) {
-    QString shown = text;
-    for (QChar& c : shown) {
-        if (c == QLatin1Char('\r')) {
-            c = QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return shown;
 }
 
 } // namespace
@@ -88,14 +75,14 @@ MDIForm1::MDIForm1(std::filesystem::path home, std::string defaultMapsDir, Promp
     buildMapWindows();
     buildMessageWindows();
     buildHistory();
+    buildFrameDispatcher();
     buildMenus();
     buildStatusLine();
     buildPositionBeacon();
 }
 
 MDIForm1::~MDIForm1() {
-    disconnect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
-    disconnect(internet_, &AprsIsLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
+    beacon_.reset(); // before the route windows it asks, while the links may still change
     station_->reception().setAnswerListener(nullptr);
     station_->reception().setMessageListener(nullptr);
     station_->reception().setInternetSender(nullptr);
@@ -123,7 +110,6 @@ void MDIForm1::buildMessageWindows() {
     connect(internet_, &AprsIsLink::linkStatusChanged, this, update);
 }
 
-// The history hears each frame after reception has recorded it.
 void MDIForm1::buildHistory() {
     HistoryServices services{station_->settings(),
                              clock_,
@@ -136,42 +122,39 @@ void MDIForm1::buildHistory() {
     services.conversations = &conversationWindows_->book();
     services.selectedStation = [this] { return selectedStation(); };
     history_ = std::make_unique<HistoryKeeper>(home_, std::move(services));
-    connect(Winsock1_, &EngineLink::frameReceived, history_.get(),
-            [this](const AgwFrame& frame) { history_->frameHandled(frame, HeardThrough::Radio); });
-    connect(internet_, &AprsIsLink::frameReceived, history_.get(), [this](const AgwFrame& frame) {
-        history_->frameHandled(frame, HeardThrough::Internet);
-    });
-}
-
-// Packets from APRS-IS go the engine's frames' way, as heard through the internet.
-void MDIForm1::buildInternetSource() {
-    ReceptionHandler& reception = station_->reception();
-    reception.setInternetSender(internet_);
-    connect(internet_, &AprsIsLink::frameReceived, this, [this, &reception](const AgwFrame& frame) {
-        reception.handleFrame(frame, HeardThrough::Internet);
-        if (auto line = trafficLine(frame, clock_.now(), HeardThrough::Internet)) {
-            traffic_->addLine(std::move(*line));
-        }
-    });
 }
 
 void MDIForm1::buildReception() {
     ReceptionHandler& reception =
         station_->startReception(*Winsock1_, clock_, [this](const std::string& text) {
-            setStatusText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            statusLine_->setText(
+                QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
-    connect(Winsock1_, &EngineLink::frameReceived, this,
-            [&reception](const AgwFrame& frame) { reception.handleFrame(frame); });
+    reception.setInternetSender(internet_);
     traffic_ = new TrafficModel(this);
     trafficWindows_ = std::make_unique<TrafficWindows>(*mdiArea_, *traffic_);
-    connect(Winsock1_, &EngineLink::frameReceived, this, [this](const AgwFrame& frame) {
-        if (auto line = trafficLine(frame, clock_.now())) {
-            traffic_->addLine(std::move(*line));
-        }
-    });
     listWindows_ = std::make_unique<ListWindows>(*mdiArea_, prompt_, station_->stations(),
                                                  station_->messages());
-    buildInternetSource();
+}
+
+// The history is made after the windows whose state it keeps, so the frames start only then.
+void MDIForm1::buildFrameDispatcher() {
+    ReceptionHandler& reception = station_->reception();
+    frames_ = new FrameDispatcher(
+        FrameConsumers{[&reception](const AgwFrame& frame, HeardThrough through) {
+                           reception.handleFrame(frame, through);
+                       },
+                       [this](const AgwFrame& frame, HeardThrough through) {
+                           if (auto line = trafficLine(frame, clock_.now(), through)) {
+                               traffic_->addLine(std::move(*line));
+                           }
+                       },
+                       [this](const AgwFrame& frame, HeardThrough through) {
+                           history_->frameHandled(frame, through);
+                       }},
+        this);
+    frames_->listenTo(*Winsock1_);
+    frames_->listenTo(*internet_);
 }
 
 const Settings& MDIForm1::settings() const {
@@ -271,18 +254,7 @@ void MDIForm1::buildMenus() {
 }
 
 void MDIForm1::buildStatusLine() {
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    statusRepaint_ = new QTimer(this);
-    statusRepaint_->setSingleShot(true);
-    connect(statusRepaint_, &QTimer::timeout, this, &MDIForm1::showStatusText);
-    noteShown_ = new QTimer(this);
-    noteShown_->setSingleShot(true);
-    connect(noteShown_, &QTimer::timeout, this, &MDIForm1::noteTimeEnded);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setMinimumWidth(1); // long frame texts must not widen the window
-    Label1->installEventFilter(this);
-    statusBar()->addWidget(Label1, 1);
+    statusLine_ = new StatusLine(*statusBar());
     linkIndicator_ = new QLabel(this);
     linkIndicator_->setObjectName(QStringLiteral("linkIndicator"));
     linkIndicator_->setAccessibleDescription(QStringLiteral("Engine connection"));
@@ -304,161 +276,34 @@ void MDIForm1::buildStatusLine() {
             [this](const QString& indicator, const QString& statusLine) {
                 linkIndicator_->setText(indicator);
                 if (!statusLine.isEmpty()) {
-                    setStatusText(statusLine);
+                    statusLine_->setText(statusLine);
                 }
             });
-    setStatusText(
+    statusLine_->setText(
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }
 
-// The clock is read only when the schedule needs the time, so an idle station leaves it alone.
+// The route window's playback beacons the route's places instead.
 void MDIForm1::buildPositionBeacon() {
-    beaconTimer_ = new QTimer(this);
-    connect(beaconTimer_, &QTimer::timeout, this, &MDIForm1::beaconCheck);
-    beaconTimer_->start(kBeaconCheckMilliseconds);
-    connect(Winsock1_, &EngineLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
-    connect(internet_, &AprsIsLink::linkStatusChanged, this, &MDIForm1::beaconCheck);
-}
-
-bool MDIForm1::routePlays() const {
-    const Form4* route = routeWindows_->routeWindow();
-    return route != nullptr && route->timerInterval() > 0;
-}
-
-void MDIForm1::followBeaconLink(BeaconLink& link, bool up, bool playing, long long now) {
-    if (up != link.up) {
-        link.up = up;
-        if (up) {
-            link.schedule.linkUp(now);
-        } else {
-            link.schedule.linkDown();
-        }
-    }
-    if (playing != beaconPlaying_) {
-        if (playing) {
-            link.schedule.playbackStarted();
-        } else {
-            link.schedule.playbackStopped(now);
-        }
-    }
-}
-
-void MDIForm1::beaconCheck() {
-    const bool engineUp = linkIsUp();
-    const bool internetUp = internet_->maySend();
-    const bool playing = routePlays();
-    const unsigned minutes = settings().positionBeaconMinutes;
-    const bool changed = engineUp != engineBeacon_.up || internetUp != internetBeacon_.up ||
-                         playing != beaconPlaying_;
-    if (!changed && (minutes == 0 || (!engineUp && !internetUp) || playing)) {
-        return;
-    }
-    const long long now = secondsSinceEpoch(clock_.now());
-    followBeaconLink(engineBeacon_, engineUp, playing, now);
-    followBeaconLink(internetBeacon_, internetUp, playing, now);
-    beaconPlaying_ = playing;
-    const auto text = positionBeaconText(settings());
-    if (!text) {
-        return;
-    }
-    if (engineBeacon_.schedule.due(now, minutes)) {
-        Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
-    }
-    if (internetBeacon_.schedule.due(now, minutes)) {
-        internet_->SendAGW(*text);
-    }
-}
-
-bool MDIForm1::sendPositionBeacon() {
-    const auto text = positionBeaconText(settings());
-    if (!text) {
-        return false;
-    }
-    Winsock1_->SendAGW(*text); // a frame not sent is noted by the link
-    if (internet_->maySend()) {
-        internet_->SendAGW(*text);
-    }
-    return true;
+    beacon_ = std::make_unique<OwnPositionBeacon>(
+        OwnBeaconServices{settings(), clock_, *Winsock1_, *internet_, [this] {
+                              const Form4* route = routeWindows_->routeWindow();
+                              return route != nullptr && route->timerInterval() > 0;
+                          }});
 }
 
 void MDIForm1::menuBeaconNow_Click() {
-    if (!sendPositionBeacon()) {
+    if (!beacon_->sendNow()) {
         showStatusNote(QString::fromLatin1(kNoPositionNote));
     }
 }
 
-void MDIForm1::setStatusText(const QString& text) {
-    statusText_ = statusLineText(text);
-    if (noteShown_->isActive()) {
-        passedDuringNote_ = true;
-        return;
-    }
-    if (statusRepaint_->isActive()) {
-        return;
-    }
-    const qint64 since = sinceStatusShown_.elapsed();
-    if (!sinceStatusShown_.isValid() || since >= kStatusRepaintMilliseconds) {
-        showStatusText();
-        return;
-    }
-    statusRepaint_->start(static_cast<int>(kStatusRepaintMilliseconds - since));
-}
-
-void MDIForm1::showStatusText() {
-    Label1->setText(statusText_);
-    sinceStatusShown_.start();
-}
-
-bool MDIForm1::statusTextWaiting() const {
-    return statusRepaint_->isActive();
-}
-
-// A text still waiting for its repaint came before the note: the note takes its place.
 void MDIForm1::showStatusNote(const QString& text) {
-    const QString note = statusLineText(text);
-    if (!noteShown_->isActive()) {
-        statusRepaint_->stop();
-        passedDuringNote_ = false;
-        showNote(note);
-        return;
-    }
-    if (note == (notesWaiting_.empty() ? Label1->text() : notesWaiting_.back())) {
-        return;
-    }
-    if (notesWaiting_.size() == kStatusNotesWaiting) {
-        notesWaiting_.pop_front();
-    }
-    notesWaiting_.push_back(note);
+    statusLine_->showNote(text);
 }
 
-void MDIForm1::showNote(const QString& note) {
-    Label1->setText(note);
-    sinceStatusShown_.start();
-    if (noteMilliseconds_ > 0 || !notesWaiting_.empty() || passedDuringNote_) {
-        noteShown_->start(std::max(noteMilliseconds_, 0));
-    }
-}
-
-// A click on a note the user has read makes way for what follows it.
-bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease &&
-        noteShown_->isActive()) {
-        noteShown_->stop();
-        noteTimeEnded();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MDIForm1::noteTimeEnded() {
-    if (!notesWaiting_.empty()) {
-        const QString next = notesWaiting_.front();
-        notesWaiting_.pop_front();
-        showNote(next);
-    } else if (passedDuringNote_) {
-        passedDuringNote_ = false;
-        showStatusText();
-    }
+void MDIForm1::setStatusNoteMilliseconds(int milliseconds) {
+    statusLine_->setNoteMilliseconds(milliseconds);
 }
 
 // Cascade and Tile, then the open child windows with a check on the active one.

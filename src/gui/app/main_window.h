@@ -6,15 +6,12 @@
 #include "core/app/result.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
-#include "core/route/position_beacon.h"
 #include "gui/app/station_setup_dialog.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,7 +19,6 @@
 #include <vector>
 
 class QLabel;
-class QTimer;
 class QMdiArea;
 class QMenu;
 
@@ -44,6 +40,9 @@ class StationsWindows;
 class StationTable;
 class SubWindowPlacement;
 class frmSplash;
+class OwnPositionBeacon;
+class StatusLine;
+class FrameDispatcher;
 class HistoryKeeper;
 
 class MDIForm1 : public QMainWindow, public StationSetupHost {
@@ -78,26 +77,11 @@ public:
     // whose details were shown last; empty when none.
     std::string selectedStation() const;
 
-    // Label1, the status line, for the texts that pass: each frame heard, the link's outcomes.
-    // Every text passes through it in order, but it is painted at most every
-    // kStatusRepaintMilliseconds, with the latest text: a flood of frames must not spend the
-    // window's time on texts nobody can read.
-    void setStatusText(const QString& text);
-    static constexpr int kStatusRepaintMilliseconds = 50;
-    // True while a passing text waits for its repaint; the latest passing text.
-    bool statusTextWaiting() const;
-    const QString& statusText() const { return statusText_; }
-
-    // A note for the user (a folder that could not be made, a map picture that could not be
-    // loaded, a frame not sent) stays on the status line for kStatusNoteMilliseconds, whatever
-    // passes meanwhile, or until the user clicks it; then the latest text that passed meanwhile
-    // takes its place. Notes that come while one is shown wait their turn, each for its own
-    // time (the newest kStatusNotesWaiting of them; one that is the same as the note before it
-    // is dropped).
+    // Label1: the texts that pass (each frame heard, the link's outcomes) and the notes for the
+    // user that stay.
+    StatusLine& statusLine() { return *statusLine_; }
     void showStatusNote(const QString& text) override;
-    static constexpr int kStatusNoteMilliseconds = 5000;
-    static constexpr std::size_t kStatusNotesWaiting = 8;
-    void setStatusNoteMilliseconds(int milliseconds) { noteMilliseconds_ = milliseconds; }
+    void setStatusNoteMilliseconds(int milliseconds);
 
     Prompt& prompt() override { return prompt_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
@@ -125,13 +109,8 @@ public:
     void menuExit_Click();
     static constexpr int kEndSendMilliseconds = 2000;
 
-    // The station's own position beacon (PositionBeaconSchedule): every
-    // kBeaconCheckMilliseconds the window follows the links and the route window's playback and
-    // sends the beacon when it is due. The engine's beacon and the internet's (while the server
-    // lets the station send there, so that it knows where the station is) keep their own times.
-    // beaconCheck() is that step, on the clock's time.
-    void beaconCheck();
-    static constexpr int kBeaconCheckMilliseconds = 1000;
+    // The station's own position beacon, on the engine and on the internet.
+    OwnPositionBeacon& positionBeacon() { return *beacon_; }
     // Action > Beacon Now: one beacon at once, or a note when no position is set.
     void menuBeaconNow_Click();
     static constexpr const char* kNoPositionNote =
@@ -139,7 +118,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -147,8 +125,8 @@ private:
     void buildReception();
     void buildMapWindows();
     void buildMessageWindows();
-    void buildInternetSource();
     void buildHistory();
+    void buildFrameDispatcher();
     bool linkIsUp() const;
     void fillWindowMenu();
     void showSplash();
@@ -161,14 +139,6 @@ private:
     bool loadSettings();
     void openWayPointWindowAtStartup();
     void buildPositionBeacon();
-    bool routePlays() const;
-    bool sendPositionBeacon();
-    // One of the links the own beacon goes out on, with its schedule.
-    struct BeaconLink {
-        PositionBeaconSchedule schedule;
-        bool up = false; // as the schedule was last told
-    };
-    void followBeaconLink(BeaconLink& link, bool up, bool playing, long long now);
 
     std::filesystem::path home_;
     std::string defaultMapsDir_;
@@ -182,21 +152,12 @@ private:
 
     QMdiArea* mdiArea_;
     SubWindowPlacement* placement_;
-    QLabel* Label1;
-    QLabel* linkIndicator_;           // the engine connection's state, address and version
-    QString statusText_;              // the latest text, shown now or at the next repaint
-    QTimer* statusRepaint_ = nullptr; // runs while a text waits
-    QElapsedTimer sinceStatusShown_;
-    QTimer* noteShown_ = nullptr; // runs while a note holds the status line
-    int noteMilliseconds_ = kStatusNoteMilliseconds;
-    std::deque<QString> notesWaiting_;
-    bool passedDuringNote_ = false; // statusText_ came while a note held the line
-    void showStatusText();
-    void showNote(const QString& note);
-    void noteTimeEnded();
+    StatusLine* statusLine_ = nullptr;
+    QLabel* linkIndicator_; // the engine connection's state, address and version
     QMenu* menuWindow;
     EngineLink* Winsock1_;
     AprsIsLink* internet_;
+    FrameDispatcher* frames_ = nullptr;   // each received frame, to reception, traffic and history
     QLabel* internetIndicator_ = nullptr; // shown while the internet source is on
     QPointer<Form6> form6_;
     std::unique_ptr<ListWindows> listWindows_;
@@ -209,10 +170,7 @@ private:
     std::unique_ptr<StationsWindows> stationsWindows_;
     std::unique_ptr<ConversationWindows> conversationWindows_;
     QPointer<frmSplash> aboutBox_;
-    BeaconLink engineBeacon_;
-    BeaconLink internetBeacon_;
-    QTimer* beaconTimer_ = nullptr;
-    bool beaconPlaying_ = false;             // as the schedules were last told
+    std::unique_ptr<OwnPositionBeacon> beacon_;
     bool started_ = false;                   // start-up has run to its end once
     std::unique_ptr<HistoryKeeper> history_; // last: it watches the tables and the outbox
 };

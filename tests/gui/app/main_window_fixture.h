@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/app/main_window.h"
+#include "gui/app/status_line.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -52,12 +53,12 @@ protected:
 
     QAction* action(const char* name) { return window.findChild<QAction*>(name); }
 
-    // What Label1 of the status bar shows, or shows within kStatusRepaintMilliseconds when a
+    // What Label1 of the status bar shows, or shows within StatusLine::kRepaintMilliseconds when a
     // text waits for its repaint; the map windows have their own Label1.
     QString statusLine() {
         const QString shown =
             window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-        return window.statusTextWaiting() ? window.statusText() : shown;
+        return window.statusLine().textWaiting() ? window.statusLine().text() : shown;
     }
 
     static void deleteClosedWindows() {

@@ -337,19 +337,19 @@ TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
 
 TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
     auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
-    QTest::qWait(MDIForm1::kStatusRepaintMilliseconds);
+    QTest::qWait(StatusLine::kRepaintMilliseconds);
     QElapsedTimer burst;
     burst.start();
-    window.setStatusText(QStringLiteral("first"));
+    window.statusLine().setText(QStringLiteral("first"));
     EXPECT_EQ(label->text(), QStringLiteral("first")); // after a quiet spell, at once
     for (int i = 0; i < 1000; ++i) {
-        window.setStatusText(QStringLiteral("frame %1").arg(i));
+        window.statusLine().setText(QStringLiteral("frame %1").arg(i));
     }
-    if (burst.elapsed() < MDIForm1::kStatusRepaintMilliseconds) { // not held up by the machine
+    if (burst.elapsed() < StatusLine::kRepaintMilliseconds) { // not held up by the machine
         EXPECT_EQ(label->text(), QStringLiteral("first"));
-        EXPECT_TRUE(window.statusTextWaiting());
+        EXPECT_TRUE(window.statusLine().textWaiting());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusTextWaiting(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusLine().textWaiting(); }));
     EXPECT_EQ(label->text(), QStringLiteral("frame 999"));
 }
 
@@ -357,7 +357,7 @@ TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
 // or the user clicks it, then the latest frame.
 TEST_F(MainWindowTest, ANoteStaysWhileFramesPassAndTheLatestFrameFollowsIt) {
     auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
-    window.setStatusNoteMilliseconds(600000); // no note's time ends during the test
+    window.statusLine().setNoteMilliseconds(600000); // no note's time ends during the test
     const QString folder = QStringLiteral("Cannot create the route directory /h/WayPoints: "
                                           "Read-only file system");
     const QString picture = QStringLiteral("Map picture could not be loaded: /m/town.png");
@@ -365,12 +365,13 @@ TEST_F(MainWindowTest, ANoteStaysWhileFramesPassAndTheLatestFrameFollowsIt) {
     window.showStatusNote(picture);
     window.showStatusNote(picture); // the same again waits no second time
     for (int i = 0; i < 100; ++i) {
-        window.setStatusText(QStringLiteral("frame %1").arg(i));
+        window.statusLine().setText(QStringLiteral("frame %1").arg(i));
         QCoreApplication::processEvents();
     }
-    QTest::qWait(2 * MDIForm1::kStatusRepaintMilliseconds); // time for a repaint to come
+    QTest::qWait(2 * StatusLine::kRepaintMilliseconds); // time for a repaint to come
     EXPECT_EQ(label->text(), folder);
-    EXPECT_FALSE(window.statusTextWaiting()) << "frames wait for the note, not for a repaint";
+    EXPECT_FALSE(window.statusLine().textWaiting())
+        << "frames wait for the note, not for a repaint";
 
     const std::vector<QString> expected{picture, QStringLiteral("frame 99"),
                                         QStringLiteral("frame 99")};
@@ -378,7 +379,7 @@ TEST_F(MainWindowTest, ANoteStaysWhileFramesPassAndTheLatestFrameFollowsIt) {
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_EQ(label->text(), next);
     }
-    window.setStatusText(QStringLiteral("frame 100"));
+    window.statusLine().setText(QStringLiteral("frame 100"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == QStringLiteral("frame 100"); }));
 }
 

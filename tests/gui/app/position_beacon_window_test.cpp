@@ -2,6 +2,7 @@
 // and Action > Beacon Now.
 #include "core/link/aprs_is_login.h"
 #include "gui/app/main_window.h"
+#include "gui/app/own_position_beacon.h"
 #include "gui/app/station_setup_dialog.h"
 #include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
@@ -75,7 +76,7 @@ protected:
         minute.second = 0;
         clock.time = addMinutes(minute, total / 60);
         clock.time.second = total % 60;
-        window.beaconCheck();
+        window.positionBeacon().check();
     }
 
     void mark(const std::string& text) { ASSERT_TRUE(window.link().SendAGW(text)); }

@@ -224,11 +224,11 @@ TEST_F(StationSetupTest, MapDirectoryIsTrimmedAndCheckedWhenItLosesTheFocus) {
         {"/", "/", false, false},
         {"", "", false, false},
     };
-    window.setStatusNoteMilliseconds(0); // each case starts from a plain status line
+    window.statusLine().setNoteMilliseconds(0); // each case starts from a plain status line
     Form6* form = open();
     for (const Case& c : cases) {
         prompt.messages.clear();
-        window.setStatusText("before");
+        window.statusLine().setText("before");
         box(form, "Text6")->setText(QString::fromStdString(c.typed));
         loseFocus(box(form, "Text6"));
         EXPECT_EQ(box(form, "Text6")->text().toStdString(), c.kept) << c.typed;
