@@ -160,7 +160,7 @@ TEST(AprsIs, DirewolfIGateGatesWhatItHearsToTheProgram) {
     e2e::DirewolfEngine engine(options);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return engine.log().find("# logresp N0AAA verified") != std::string::npos; },
-        kAprsIsWaitMs))
+        3 * kAprsIsWaitMs)) // the gate logs in some seconds after connecting
         << server.log() << engine.log();
     // Direwolf gates nothing for a few seconds after its login (7 s in 1.6): the report is
     // played again, a little elsewhere so as not to be a duplicate, until it comes through.
