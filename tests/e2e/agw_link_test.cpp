@@ -5,6 +5,7 @@
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/link/engine_link.h"
+#include "monitoring_probe.h"
 #include "support/fakes.h"
 
 #include <QElapsedTimer>
@@ -108,7 +109,8 @@ TEST_F(EngineLinkWithDirewolf, EveryHeardPacketArrivesWholeOnceInOrder) {
     engine.play(packets);
     ASSERT_TRUE(frames.waitFor('U', packets.size())) << frames.ofKind('U').size() << " heard\n"
                                                      << engine.log();
-    QTest::qWait(300);
+    // Nothing more comes: whatever the engine reports before a later probe has arrived.
+    ASSERT_TRUE(e2e::playProbeUntilHeard(engine, frames, kLinkWaitMs)) << engine.log();
     const auto heard = frames.ofKind('U');
     ASSERT_EQ(heard.size(), packets.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
@@ -142,7 +144,7 @@ TEST_F(EngineLinkWithDirewolf, RestartedEngineIsReconnectedWithinFiveSecondsWith
         QTest::qWaitFor([&] { return link.linkStatus().state == LinkState::Connected; }, 5000))
         << engine.log();
     EXPECT_LE(sinceAccepting.elapsed(), 5000);
-    QTest::qWait(500); // the engine reads the monitoring request after the version request
+    ASSERT_TRUE(e2e::playProbeUntilHeard(engine, frames, kLinkWaitMs)) << engine.log();
     engine.play({"AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Back"});
     ASSERT_TRUE(frames.waitFor('U', 1)) << engine.log();
     EXPECT_EQ(e2e::monitoredInfo(frames.ofKind('U')[0].data), "!5130.12N/00007.45W-Back");

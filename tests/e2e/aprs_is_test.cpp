@@ -160,12 +160,17 @@ TEST(AprsIs, DirewolfIGateGatesWhatItHearsToTheProgram) {
     e2e::DirewolfEngine engine(options);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return engine.log().find("# logresp N0AAA verified") != std::string::npos; },
-        kAprsIsWaitMs))
+        3 * kAprsIsWaitMs)) // the gate logs in some seconds after connecting
         << server.log() << engine.log();
-    // Direwolf gates nothing for a few seconds after its login (7 s in 1.6).
-    QTest::qWait(8000);
-    engine.play({"AB1CD-9>APRS,WIDE1-1:!5130.12N/00007.45W-Gated"});
-    ASSERT_TRUE(station.heard("AB1CD-9", 30000)) << server.log() << engine.log();
+    // Direwolf gates nothing for a few seconds after its login (7 s in 1.6): the report is
+    // played again, a little elsewhere so as not to be a duplicate, until it comes through.
+    bool gated = false;
+    for (int attempt = 0; attempt < 10 && !gated; ++attempt) {
+        engine.play(
+            {"AB1CD-9>APRS,WIDE1-1:!5130." + std::to_string(10 + attempt) + "N/00007.45W-Gated"});
+        gated = station.heard("AB1CD-9", 4000);
+    }
+    ASSERT_TRUE(gated || station.heard("AB1CD-9", 30000)) << server.log() << engine.log();
     EXPECT_EQ(station.pathOf("AB1CD-9"), "TCPIP*");
     EXPECT_EQ((*station.stations)[station.stations->findStation("AB1CD-9").index].comment, "Gated");
 }

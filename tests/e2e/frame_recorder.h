@@ -4,16 +4,31 @@
 #include "core/link/agw_frame.h"
 
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace velmora::e2e {
 
+// The information of a packet the tests play to learn what the engine has reported so far: a
+// frame carrying it is the tests' own, kept apart from the traffic they check.
+inline constexpr const char* kProbeText = "Velmora test probe";
+
+inline bool isProbe(const AgwFrame& frame) {
+    return frame.data.find(kProbeText) != std::string::npos;
+}
+
 class FrameRecorder {
 public:
     explicit FrameRecorder(int waitMs) : waitMs_(waitMs) {}
 
-    void record(const AgwFrame& frame) { frames_.push_back(frame); }
+    void record(const AgwFrame& frame) { (isProbe(frame) ? probes_ : frames_).push_back(frame); }
+
+    // How many probe frames of `kind` have arrived.
+    std::size_t probesOfKind(char kind) const {
+        return static_cast<std::size_t>(std::count_if(
+            probes_.begin(), probes_.end(), [kind](const AgwFrame& f) { return f.kind == kind; }));
+    }
 
     std::vector<AgwFrame> ofKind(char kind) const {
         std::vector<AgwFrame> found;
@@ -33,6 +48,7 @@ public:
 private:
     int waitMs_;
     std::vector<AgwFrame> frames_;
+    std::vector<AgwFrame> probes_;
 };
 
 // Lets the event loop run until `read()` gives a list that is not empty (the engine's transmitted

@@ -1,13 +1,15 @@
 // The program killed (SIGKILL) in the middle of a flood of frames (the demo traffic 450 times
 // faster than heard: about 2000 frames a second), 20 times: each time its history file passes
-// SQLite's integrity check and holds the traffic up to the last second before the kill.
-#include "core/app/clock.h"
+// SQLite's integrity check and keeps every frame it had written before the kill: what is lost
+// is at most the frames of the last second, not yet written.
 #include "core/app/config_file.h"
 #include "support/temp_dir.h"
+#include "written_history.h"
 
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sqlite3.h>
@@ -21,8 +23,7 @@ constexpr int kKills = 20;
 
 struct KilledHistory {
     std::string integrity;
-    long long frames = 0;
-    long long newest = 0; // local seconds of the newest frame kept
+    e2e::WrittenTraffic traffic;
 };
 
 KilledHistory readKilledHistory(const std::filesystem::path& file) {
@@ -35,13 +36,7 @@ KilledHistory readKilledHistory(const std::filesystem::path& file) {
             found.integrity = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
         }
         sqlite3_finalize(query);
-        if (sqlite3_prepare_v2(db, "SELECT count(*), max(time) FROM traffic", -1, &query,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(query) == SQLITE_ROW) {
-            found.frames = sqlite3_column_int64(query, 0);
-            found.newest = sqlite3_column_int64(query, 1);
-        }
-        sqlite3_finalize(query);
+        found.traffic = e2e::readTraffic(db);
     }
     sqlite3_close(db);
     return found;
@@ -72,7 +67,6 @@ TEST(HistoryKill, AKillDuringAFloodLeavesAWholeFileLackingAtMostTheLastSecond) {
     };
     ASSERT_TRUE(replaySaid("listening on")) << replayLog;
     std::mt19937 random(20261213);
-    SystemClock clock;
     for (int kill = 1; kill <= kKills; ++kill) {
         testing::TempDir home; // the default file's engine is the replay's port
         home.write("VELMORA.INI", defaultConfigText(VELMORA_SOURCE_MAPS_DIR));
@@ -81,17 +75,21 @@ TEST(HistoryKill, AKillDuringAFloodLeavesAWholeFileLackingAtMostTheLastSecond) {
         program.start(QStringLiteral(VELMORA_PROGRAM),
                       {QStringLiteral("--home"), QString::fromStdString(home.path().string())});
         ASSERT_TRUE(replaySaid("client " + std::to_string(kill) + " connected")) << replayLog;
-        QTest::qWait(1200 + static_cast<int>(random() % 800)); // frames pour in meanwhile
+        // Frames pour in meanwhile; the kill comes after one to three of the program's writes.
+        const auto file = home.path() / "velmora.db";
+        testing::TempDir copies;
+        const e2e::WrittenTraffic written = e2e::waitForTrafficWrites(
+            file, copies.path(), 1 + static_cast<int>(random() % 3), kKillWaitMs);
+        ASSERT_GT(written.frames, 0) << "kill " << kill << "\n" << program.readAll().toStdString();
         ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
-        const long long killedAt = secondsSinceEpoch(clock.now());
         ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
         ASSERT_TRUE(program.waitForFinished(kKillWaitMs));
 
-        const KilledHistory history = readKilledHistory(home.path() / "velmora.db");
+        const KilledHistory history = readKilledHistory(file);
         EXPECT_EQ(history.integrity, "ok") << "kill " << kill;
-        EXPECT_GT(history.frames, 0) << "kill " << kill;
-        // Written once a second; the clock counts whole seconds.
-        EXPECT_GE(history.newest, killedAt - 2) << "kill " << kill;
+        // Every frame written before the kill is still there, up to the newest second seen.
+        EXPECT_GE(history.traffic.frames, written.frames) << "kill " << kill;
+        EXPECT_GE(history.traffic.newest, written.newest) << "kill " << kill;
     }
     replay.terminate();
     replay.waitForFinished(kKillWaitMs);

@@ -9,6 +9,7 @@
 #include "gui/messaging/message_windows.h"
 #include "gui/messaging/sent_messages_model.h"
 #include "replay_process.h"
+#include "station_under_test.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -32,6 +34,22 @@ const std::string kHistoryTraffic = "0.0 AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N
                                     "0.3 EF2GH>APRS::NOCALL-9 :Hello there{12\n"
                                     "0.4 GH3IJ>APRS::BLN1     :Club meeting at 8\n"
                                     "0.5 AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5131.00N/00008.00W-Moved\n";
+
+bool hasLineStartingWith(const QStringList& lines, const QString& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QString& line) { return line.startsWith(start); });
+}
+
+// The lines of `heard` that are not the own station's.
+QStringList othersThanOwn(const QStringList& heard) {
+    QStringList others;
+    for (const QString& line : heard) {
+        if (!line.startsWith(QStringLiteral("NOCALL-9 "))) {
+            others << line;
+        }
+    }
+    return others;
+}
 
 // velmora-replay playing `path` once, listening once constructed.
 class HistoryReplay : public e2e::ReplayProcess {
@@ -52,7 +70,11 @@ public:
         window_->MDIForm_Load();
     }
     MDIForm1& window() { return *window_; }
-    int stations() { return window_->station().stations().stationCount(); }
+    // The traffic's last packet is heard: its station has moved.
+    bool heardLast() {
+        return e2e::stationLine(window_->station().stations(), "AB1CD-9").find("|Moved") !=
+               std::string::npos;
+    }
 
     // The Messages window's threads, each followed by its lines, without unread counts and the
     // states of sent messages (their countdowns go on).
@@ -97,9 +119,15 @@ TEST(History, TheListsComeBackWithoutAnEngineAndTheExportedTrafficPlaysBack) {
         HistoryReplay replay((files.path() / "traffic.txt").string());
         ASSERT_TRUE(replay.listening());
         HistoryProgram program(home, kHistoryEnginePort);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return program.stations() >= 4; }, kHistoryWaitMs));
-        QTest::qWait(2500); // the engine reports the ack it sent too: its station is the own one
-        stations = program.lines("Form1", "menuStationList");
+        // The last packet heard, and the ack the engine reports as sent: its station is the own.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                stations = program.lines("Form1", "menuStationList");
+                return program.heardLast() &&
+                       hasLineStartingWith(stations, QStringLiteral("NOCALL-9 "));
+            },
+            kHistoryWaitMs))
+            << stations.join(QLatin1Char('\n')).toStdString();
         messages = program.lines("Form7", "menuMessagesReceived");
         ASSERT_GE(stations.size(), 4);
         ASSERT_EQ(messages.size(), 2);
@@ -123,14 +151,18 @@ TEST(History, TheListsComeBackWithoutAnEngineAndTheExportedTrafficPlaysBack) {
     HistoryReplay replay(exported.string());
     ASSERT_TRUE(replay.listening());
     HistoryProgram other(otherHome, kHistoryEnginePort);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other.stations() >= 4; }, kHistoryWaitMs));
-    QTest::qWait(300);
-    const QStringList replayed = other.lines("Form1", "menuStationList");
     // The frames the first program sent (its acks) are played as heard: its own line differs.
-    for (const QString& line : stations) {
-        if (!line.startsWith(QStringLiteral("NOCALL-9 "))) {
-            EXPECT_TRUE(replayed.contains(line)) << line.toStdString();
-        }
+    const QStringList others = othersThanOwn(stations);
+    QStringList replayed;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            replayed = other.lines("Form1", "menuStationList");
+            return std::all_of(others.begin(), others.end(),
+                               [&](const QString& line) { return replayed.contains(line); });
+        },
+        kHistoryWaitMs));
+    for (const QString& line : others) {
+        EXPECT_TRUE(replayed.contains(line)) << line.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // The program on Direwolf's KISS port: the same traffic recorded as through its AGW port, with
 // the true heard path, and an ack sent through KISS heard on air.
 #include "direwolf_harness.h"
+#include "monitoring_probe.h"
 #include "station_under_test.h"
 
 #include <QTest>
@@ -25,7 +26,7 @@ TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
         [&] { return kiss.link.linkStatus().state == LinkState::Connected; }, kKissWaitMs));
     EXPECT_EQ(kiss.link.indicatorText().toStdString(),
               "KISS 127.0.0.1:" + std::to_string(engine.kissPort()) + ": connected");
-    QTest::qWait(500); // the AGW port's raw-frame request is read after the version request
+    ASSERT_TRUE(e2e::playProbeUntilHeard(engine, agw.frames, kKissWaitMs)) << engine.log();
 
     const std::vector<std::string> packets = {
         "AB1CD-9>APRS,WIDE1-1,WIDE2-1:!5130.12N/00007.45W-Direct",
@@ -38,7 +39,7 @@ TEST(KissLinkWithDirewolf, HearsWhatTheAgwPortHearsWithTheTrueHeardPath) {
     engine.play(packets);
     ASSERT_TRUE(agw.frames.waitFor('U', packets.size())) << engine.log();
     ASSERT_TRUE(kiss.frames.waitFor('U', packets.size())) << engine.log();
-    QTest::qWait(200);
+    // Each raw frame arrives before its monitor text.
 
     EXPECT_EQ(kiss.frames.ofKind('K').size(), packets.size());
     const std::vector<std::string> expected = {

@@ -3,11 +3,13 @@
 #include "core/geo/station_plotting.h"
 #include "core/station/station_context.h"
 #include "direwolf_harness.h"
+#include "frame_recorder.h"
 #include "gui/app/main_window.h"
 #include "gui/link/engine_link.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_windows.h"
 #include "gui/maps/monitor_window.h"
+#include "monitoring_probe.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -49,12 +51,13 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     SystemClock clock;
     MDIForm1 window(home.path(), kMapsDir, prompt, clock);
     window.setEndProgram([](int) {});
-    bool portsAnswered = false; // the monitoring request goes right after the ports request
+    e2e::FrameRecorder frames(kPlottingWaitMs);
     QObject::connect(&window.link(), &EngineLink::frameReceived,
-                     [&](const AgwFrame& frame) { portsAnswered |= frame.kind == 'G'; });
+                     [&](const AgwFrame& frame) { frames.record(frame); });
     window.MDIForm_Load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portsAnswered; }, kPlottingWaitMs)) << engine.log();
-    QTest::qWait(500);
+    ASSERT_TRUE(frames.waitFor('G', 1)) << engine.log();
+    // The probe is a status report: a station in the table, on no map.
+    ASSERT_TRUE(e2e::playProbeUntilHeard(engine, frames, kPlottingWaitMs)) << engine.log();
     window.findChild<QAction*>(QStringLiteral("menuMonitor1"))->trigger();
     auto* monitor = qobject_cast<MonitorWindow*>(window.mapWindows().window(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
@@ -65,7 +68,7 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     engine.play({"MM3LSO>APRS,WIDE1-1,WIDE2-1:!5552.10N/00205.40W-Eyemouth",
                  "G4ABC-9>APRS,WIDE2-2:=5130.00N/00010.00W>London",
                  "W1XYZ>APRS,WIDE1-1:!4221.00N/07103.00W-Boston"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.station().stations().getBeaconCount() == 3; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.station().stations().getBeaconCount() == 4; },
                                 kPlottingWaitMs))
         << window.station().stations().getBeaconCount()
         << " heard; boxes: " << (prompt.messages.empty() ? "" : prompt.messages.back()) << "\n"

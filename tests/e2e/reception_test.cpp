@@ -1,6 +1,7 @@
 // Reception against a real Direwolf: heard packets recorded in the station and message tables,
 // the ack and a remote command's reply sent on air and reported back by the engine.
 #include "direwolf_harness.h"
+#include "monitoring_probe.h"
 #include "station_under_test.h"
 #include "support/route_fixtures.h"
 
@@ -34,6 +35,7 @@ protected:
 TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
     station.link.connectAgw();
     ASSERT_TRUE(frames.waitFor('R', 1)) << engine.log();
+    ASSERT_TRUE(e2e::playProbeUntilHeard(engine, frames, station.kWaitMs)) << engine.log();
 
     const std::vector<std::string> packets = {
         "AB1CD-9>APRS,N0DIG-3*,WIDE2-1:!5130.12N/00007.45W-Test",
@@ -48,7 +50,8 @@ TEST_F(ReceptionWithDirewolf, RecordsHeardTrafficAndAcksOnAir) {
     ASSERT_TRUE(frames.waitFor('U', packets.size())) << engine.log();
     // The two acks and the reply to PLAY, each reported once the engine has sent it.
     ASSERT_TRUE(frames.waitFor('T', 3)) << engine.log();
-    QTest::qWait(300);
+    // Nothing more comes: whatever the engine reports before a later probe has arrived.
+    ASSERT_TRUE(e2e::playProbeUntilHeard(engine, frames, station.kWaitMs)) << engine.log();
 
     const auto sent = frames.ofKind('T');
     EXPECT_EQ(sent[0].data.rfind(" 1:Fm NOCALL-9 To CQ Via RELAY,WIDE,WIDE <UI pid=F0 ", 0), 0u);

@@ -79,7 +79,9 @@ TEST(ReplayEngine, AProgramRecordsTheDemoStations) {
     Station station("NOCALL-9");
     station.link.connectAgw();
     ASSERT_TRUE(station.frames.waitFor('U', packets)) << replay.log();
-    QTest::qWait(200);
+    // Nothing more comes: the engine reports a frame sent after whatever it had queued before.
+    ASSERT_TRUE(station.link.SendAGW(">end of round"));
+    ASSERT_TRUE(station.frames.waitFor('T', 1)) << replay.log();
     EXPECT_EQ(station.frames.ofKind('U').size(), packets);
 
     EXPECT_GE(station.stations->stationCount(), 901) << station.stations->stationCount();

@@ -24,7 +24,9 @@ struct StationUnderTest {
         settings.engineKind = kind;
         settings.agwPort = std::to_string(port);
         QObject::connect(&link, &EngineLink::frameReceived, [this](const AgwFrame& frame) {
-            handler.handleFrame(frame);
+            if (!isProbe(frame)) {
+                handler.handleFrame(frame);
+            }
             frames.record(frame);
         });
     }

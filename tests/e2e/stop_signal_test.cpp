@@ -3,6 +3,7 @@
 // sanitizer build the leak check runs at that end and would fail the exit code.
 #include "core/app/config_file.h"
 #include "support/temp_dir.h"
+#include "written_history.h"
 
 #include <QProcess>
 #include <QTest>
@@ -42,7 +43,12 @@ TEST_P(StopSignalTest, EndsTheProgramCleanlyDuringAFloodOfFrames) {
     program.start(QStringLiteral(VELMORA_PROGRAM),
                   {QStringLiteral("--home"), QString::fromStdString(home.path().string())});
     ASSERT_TRUE(replaySaid("client 1 connected")) << replayLog;
-    QTest::qWait(1000); // frames pour in meanwhile
+    // Frames pour in meanwhile: the signal comes once the program has written some.
+    testing::TempDir copies;
+    ASSERT_GT(
+        e2e::waitForTrafficWrites(home.path() / "velmora.db", copies.path(), 1, kStopWaitMs).frames,
+        0)
+        << program.readAll().toStdString();
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
 
     ::kill(static_cast<pid_t>(program.processId()), GetParam());

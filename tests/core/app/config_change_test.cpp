@@ -5,14 +5,17 @@
 #include "core/app/config_file.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <random>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace velmora {
@@ -345,23 +348,39 @@ TEST(ChangeConfigKeys, AKillDuringASaveLeavesTheOldOrTheNewText) {
     ASSERT_TRUE(changeConfigKeys(dir.path(), newer, kMaps).ok);
     const std::string newerText = dir.read("velmora.ini");
 
+    // How many saves the child has begun, shared with it.
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* begun = new (shared) std::atomic<int>(0);
+    static_assert(std::atomic<int>::is_always_lock_free);
+
     std::mt19937 random(16);
     for (int round = 0; round < 25; ++round) {
+        begun->store(0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int n = 0;; ++n) {
                 std::vector<ConfigChange> changes = n % 2 == 0 ? older : newer;
+                begun->fetch_add(1);
                 static_cast<void>(changeConfigKeys(dir.path(), changes, kMaps)); // killed anywhere
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 4000));
+        // Killed in the first to fourth save, wherever it is when the parent sees it begun.
+        const int save = 1 + static_cast<int>(random() % 4);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (begun->load() < save && std::chrono::steady_clock::now() < deadline) {
+            sched_yield();
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         const std::string text = dir.read("velmora.ini");
         ASSERT_TRUE(text == olderText || text == newerText) << "round " << round;
+        ASSERT_GE(begun->load(), save) << "round " << round;
     }
+    munmap(shared, sizeof(std::atomic<int>));
 }
 
 } // namespace

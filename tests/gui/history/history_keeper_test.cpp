@@ -172,8 +172,12 @@ TEST_F(HistoryKeeperTest, WritesAtMostOnceASecondWhileFramesComeIn) {
     };
     read();
     EXPECT_THAT(stored, IsEmpty()); // not yet: the timer writes
-    QTest::qWait(HistoryKeeper::kWriteMilliseconds + 300);
-    read();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            read();
+            return !stored.empty();
+        },
+        10 * HistoryKeeper::kWriteMilliseconds));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].key, "AB1CD-9");
 }

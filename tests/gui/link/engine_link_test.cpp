@@ -6,6 +6,7 @@
 #include "support/fakes.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -57,10 +58,6 @@ public:
             [&] { return client_->state() == QAbstractSocket::UnconnectedState; });
     }
     void closeClient() { client_->close(); }
-    bool hasNewConnection(int waitMs) {
-        QTest::qWait(waitMs);
-        return server_.hasPendingConnections();
-    }
 
 private:
     QTcpServer server_;
@@ -79,6 +76,14 @@ std::string engineFrame(char kind, const std::string& data) {
     return engineFrame(kind, data, static_cast<std::uint32_t>(data.size()));
 }
 
+// Lets the event loop run until the events already posted have run.
+bool runPostedEvents() {
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return ran; }, 20000);
+}
+
 class EngineLinkTest : public ::testing::Test {
 protected:
     EngineLinkTest() {
@@ -89,6 +94,16 @@ protected:
                          [this](const AgwFrame& frame) { frames.push_back(frame); });
         QObject::connect(&link, &EngineLink::statusText,
                          [this](const QString& text) { statusTexts.push_back(text); });
+    }
+
+    // The link's own socket, to see when it has had bytes to read.
+    QTcpSocket* linkSocket() { return link.findChild<QTcpSocket*>(QStringLiteral("Winsock1")); }
+
+    // Sends `bytes` and lets the event loop run until the link has had them to read.
+    bool sendAndLetTheLinkRead(const std::string& bytes) {
+        QSignalSpy readable(linkSocket(), &QIODevice::readyRead);
+        engine.send(bytes);
+        return readable.wait(20000);
     }
 
     // Connected, and the version request answered, so the link counts as up.
@@ -149,13 +164,13 @@ TEST_F(EngineLinkTest, FramesSplitOrPackedArriveWholeOnceInOrder) {
         sent.push_back({0, i % 2 ? 'U' : 'T', 0, "", "", data});
     }
     const std::size_t half = stream.size() / 2;
-    engine.send(stream.substr(0, 5));
-    QTest::qWait(20);
-    engine.send(stream.substr(5, half - 5));
-    QTest::qWait(20);
-    engine.send(stream.substr(half));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() >= sent.size(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(sendAndLetTheLinkRead(stream.substr(0, 5)));
+    ASSERT_TRUE(sendAndLetTheLinkRead(stream.substr(5, half - 5)));
+    // A last frame after the rest: once it is there, whatever came before it is too.
+    engine.send(stream.substr(half) + engineFrame('U', "last"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() >= sent.size() + 1; }, 20000));
+    EXPECT_EQ(frames.back().data, "last");
+    frames.pop_back();
     EXPECT_EQ(frames, sent);
 }
 
@@ -163,16 +178,21 @@ TEST_F(EngineLinkTest, AReceiverThatLetsEventsRunGetsFramesOneAfterAnother) {
     connectToEngine();
     int depth = 0;
     int deepest = 0;
+    int next = 1;
+    // Each frame's receiver has the engine send the next one and lets events run until it has
+    // arrived.
     QObject::connect(&link, &EngineLink::frameReceived, [&](const AgwFrame&) {
         deepest = std::max(deepest, ++depth);
-        QTest::qWait(5);
+        if (next < 10) {
+            // The socket does not announce bytes again inside its own announcement: they are
+            // seen waiting in it.
+            engine.send(engineFrame('U', std::to_string(next++)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return linkSocket()->bytesAvailable() > 0; }, 20000));
+        }
         --depth;
     });
-    for (int i = 0; i < 10; ++i) {
-        engine.send(engineFrame('U', std::to_string(i)));
-        QTest::qWait(1);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() == 10; }));
+    engine.send(engineFrame('U', "0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.size() == 10; }, 20000));
     EXPECT_EQ(deepest, 1);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(frames[i].data, std::to_string(i));
@@ -204,10 +224,12 @@ TEST_F(EngineLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
     std::size_t framesAtLoss = 0;
     QObject::connect(&link, &EngineLink::linkStatusChanged,
                      [&](const QString&, const QString&) { framesAtLoss = frames.size(); });
-    // A slow receiver and more than the link holds unread (1 MiB): the close arrives while
-    // frames still wait for their slice.
-    QObject::connect(&link, &EngineLink::frameReceived, [](const AgwFrame&) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // More than the link holds unread (1 MiB), and the engine closes while the first frame is
+    // being received: the close arrives while frames still wait for their slice.
+    QObject::connect(&link, &EngineLink::frameReceived, [&](const AgwFrame&) {
+        if (frames.size() == 1) {
+            engine.closeClient();
+        }
     });
     std::string burst;
     const std::string filler(1000, 'x');
@@ -215,7 +237,6 @@ TEST_F(EngineLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
         burst += engineFrame('U', filler + std::to_string(i));
     }
     engine.send(burst);
-    engine.closeClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
     EXPECT_EQ(frames.size(), 3000u);
     EXPECT_EQ(framesAtLoss, 3000u) << "every frame before the loss is reported";
@@ -225,12 +246,18 @@ TEST_F(EngineLinkTest, FramesSentJustBeforeTheEngineClosesAreDeliveredFirst) {
 TEST_F(EngineLinkTest, FailedAttemptNoticesTheTwoLineErrorOnce) {
     const std::string failed = "Error: Attempt to connect to AGW System failed\r"
                                "Please try again or check details in Setup -> Station Setup";
+    int retries = 0;
+    QObject::connect(&link, &EngineLink::linkStatusChanged, [&] {
+        retries += link.linkStatus().state == LinkState::WaitingToRetry ? 1 : 0;
+    });
     for (const std::string port : {"1", "not a number", "70000"}) {
         prompt.notices.clear();
         settings.agwPort = port;
         link.connectAgw();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); })) << port;
-        QTest::qWait(1500); // a retry or two, without a second notice
+        // Two more attempts fail, without a second notice.
+        const int retriesBefore = retries;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries >= retriesBefore + 2; }, 20000)) << port;
         EXPECT_EQ(prompt.notices, std::vector<std::string>{failed}) << port;
         EXPECT_FALSE(link.isOpen());
         EXPECT_EQ(link.linkStatus().state, LinkState::WaitingToRetry);
@@ -249,7 +276,7 @@ TEST_F(EngineLinkTest, CloseLinkAndReconnectingAreSilent) {
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(engine.peerClosed());
     link.closeLink();
-    QTest::qWait(50);
+    ASSERT_TRUE(runPostedEvents());
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_TRUE(prompt.notices.empty());
 }
@@ -291,8 +318,11 @@ TEST_F(EngineLinkTest, SendAgwThatCannotReachTheEngineFailsWithANote) {
     EXPECT_FALSE(link.SendAGW("hi"));
     ASSERT_EQ(statusTexts.size(), 3u);
     EXPECT_EQ(statusTexts[2], "Not sent, does not fit an AGW frame: hi");
-    QTest::qWait(50);
-    EXPECT_EQ(engine.received(0).size(), before);
+    // A frame sent after them is the next the engine gets.
+    settings.ownCallsign = "NOCALL-9";
+    ASSERT_TRUE(link.SendAGW("after"));
+    const std::string after = unprotoFrame(settings, "after").value();
+    EXPECT_EQ(engine.received(before + after.size()).substr(before), after);
     EXPECT_TRUE(link.isOpen());
 }
 
@@ -319,7 +349,7 @@ TEST_F(EngineLinkTest, OutOfStepHeaderDropsTheConnectionLikeALostOne) {
     connectToEngine();
     engine.send(engineFrame('R', "12345678") + engineFrame('U', "", 8193));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.notices.empty(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(runPostedEvents());
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].kind, 'R');
     EXPECT_EQ(prompt.notices, std::vector<std::string>{"Warning: Connection to AGW System losted"});

@@ -47,6 +47,14 @@ public:
         client_->flush();
     }
     void closeClient() { client_->close(); }
+    // Everything the client has sent so far, with what is already on its way to us: once the
+    // client's socket has handed its bytes to the local connection, they can be read at once.
+    std::string linesArrived() {
+        do {
+            received_ += client_->readAll().toStdString();
+        } while (client_->waitForReadyRead(0));
+        return received_;
+    }
 
 private:
     QTcpServer server_;
@@ -115,8 +123,11 @@ TEST_F(InternetSourceTest, MessageIsAckedThroughTheInternetOnlyWhenVerified) {
         own.send("AB1CD-9>APRS,TCPIP*,qAC,T2TEST:>" + after);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return window.station().stations()[0].status == after; }));
-        QTest::qWait(100);
-        const std::string sent = own.lines(1);
+        // What it wrote while handling them is there once its socket has nothing left to send.
+        const auto* program = window.internetLink().findChild<QTcpSocket*>();
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->bytesToWrite() == 0; }, 20000));
+        const std::string sent = own.linesArrived();
         if (verified) {
             EXPECT_THAT(sent,
                         ::testing::HasSubstr("\r\nNOCALL-9>APZVLM,TCPIP*::AB1CD-9  :ack12\r\n"));

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
 
 namespace velmora::testing {
@@ -31,7 +33,13 @@ protected:
         }
     }
     QAbstractItemModel* shown() { return traffic->view()->model(); }
-    void waitForFlush() { QTest::qWait(150); }
+    // Lets the event loop run until the lines heard so far are shown.
+    bool waitForFlush() {
+        auto* lines = qobject_cast<TrafficModel*>(
+            qobject_cast<QSortFilterProxyModel*>(shown())->sourceModel());
+        QSignalSpy flushed(lines, &TrafficModel::flushed);
+        return flushed.wait(10000);
+    }
 
     TrafficWindow* traffic = nullptr;
 };
@@ -40,26 +48,26 @@ TEST_F(TrafficWindowTest, ListsFramesInOrderAndFollowsTheEnd) {
     ASSERT_NE(traffic, nullptr);
     EXPECT_EQ(traffic->windowTitle(), "Traffic");
     hear(3);
-    waitForFlush();
+    ASSERT_TRUE(waitForFlush());
     ASSERT_EQ(shown()->rowCount(), 3);
     EXPECT_TRUE(shown()->index(2, 0).data().toString().contains(" RX 1 AB1CD-9>APRS,WIDE1-1 "));
     EXPECT_TRUE(shown()->index(2, 0).data().toString().endsWith("| >frame 2"));
 
     traffic->resize(600, 200);
     hear(200);
-    waitForFlush();
+    ASSERT_TRUE(waitForFlush());
     QScrollBar* bar = traffic->view()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum()) << "follows while at the end";
     bar->setValue(0);
     hear(50);
-    waitForFlush();
+    ASSERT_TRUE(waitForFlush());
     EXPECT_EQ(bar->value(), 0) << "stays put while the user reads above";
 }
 
 TEST_F(TrafficWindowTest, TheFilterNarrowsByCallsignOrText) {
     hear(2, "AB1CD-9");
     hear(3, "EF2GH");
-    waitForFlush();
+    ASSERT_TRUE(waitForFlush());
     traffic->findChild<QLineEdit*>("Filter")->setText("ef2gh");
     EXPECT_EQ(shown()->rowCount(), 3);
     traffic->findChild<QLineEdit*>("Filter")->setText("frame 1");
@@ -76,7 +84,7 @@ TEST_F(TrafficWindowTest, TheFilterNarrowsByCallsignOrText) {
 TEST_F(TrafficWindowTest, AFloodIsShownInBatchesAndKeepsTheLastTenThousand) {
     hear(25000);
     EXPECT_EQ(shown()->rowCount(), 0) << "nothing repaints per frame";
-    waitForFlush();
+    ASSERT_TRUE(waitForFlush());
     ASSERT_EQ(shown()->rowCount(), 10000);
     EXPECT_TRUE(shown()->index(9999, 0).data().toString().endsWith(">frame 24999"));
     EXPECT_TRUE(shown()->index(0, 0).data().toString().endsWith(">frame 15000"));
