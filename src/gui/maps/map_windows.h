@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
