@@ -219,16 +219,23 @@ long residentKilobytes() {
     return 0;
 }
 
+// The WayPoint window and the three monitor windows, each on its own scale.
+std::vector<std::unique_ptr<MapWindow>> fourMapWindows(std::vector<MapScale>& scales,
+                                                       const BeaconSource& stations) {
+    std::vector<std::unique_ptr<MapWindow>> windows;
+    windows.push_back(std::make_unique<Form2>(scales[0]));
+    windows.push_back(std::make_unique<Form8>(scales[1], stations));
+    windows.push_back(std::make_unique<Form9>(scales[2], stations));
+    windows.push_back(std::make_unique<Form10>(scales[3], stations));
+    return windows;
+}
+
 // Resident memory of the whole program with four windows showing a 4000 x 2000 map fitted.
 void BM_FourWindowsResidentMemory(benchmark::State& state) {
     FullTable table;
     std::vector<MapScale> scales(4);
     for (auto _ : state) {
-        std::vector<std::unique_ptr<MapWindow>> windows;
-        windows.push_back(std::make_unique<Form2>(scales[0]));
-        windows.push_back(std::make_unique<Form8>(scales[1], table));
-        windows.push_back(std::make_unique<Form9>(scales[2], table));
-        windows.push_back(std::make_unique<Form10>(scales[3], table));
+        std::vector<std::unique_ptr<MapWindow>> windows = fourMapWindows(scales, table);
         for (auto& window : windows) {
             window->resize(1600, 1000);
             window->show();
@@ -256,11 +263,7 @@ void BM_FourWindowsOnBundledMaps(benchmark::State& state) {
             : QStringList{QStringLiteral("world"), QStringLiteral("europe"),
                           QStringLiteral("north-america"), QStringLiteral("british-isles")};
     for (auto _ : state) {
-        std::vector<std::unique_ptr<MapWindow>> windows;
-        windows.push_back(std::make_unique<Form2>(scales[0]));
-        windows.push_back(std::make_unique<Form8>(scales[1], table));
-        windows.push_back(std::make_unique<Form9>(scales[2], table));
-        windows.push_back(std::make_unique<Form10>(scales[3], table));
+        std::vector<std::unique_ptr<MapWindow>> windows = fourMapWindows(scales, table);
         for (std::size_t i = 0; i < windows.size(); ++i) {
             MapWindow& window = *windows[i];
             const QString map =
