@@ -114,13 +114,19 @@ void writeConfiguration(const std::filesystem::path& home, int port, bool fourMa
     }
 }
 
-double mapsWithPicture(const MapWindows& windows) {
+// The map windows showing a picture, each painted once, so that the first paint's decoding of its
+// picture stays out of what the feed is measured by.
+double paintMapsWithPicture(const MapWindows& windows) {
     int shown = 0;
     for (const std::string_view id :
          {kWayPointWindow, kMonitor1Window, kMonitor2Window, kMonitor3Window}) {
-        const MapWindow* map = windows.window(id);
-        shown += map != nullptr && map->picture()->hasPicture() ? 1 : 0;
+        MapWindow* map = windows.window(id);
+        if (map != nullptr && map->picture()->hasPicture()) {
+            map->repaint();
+            ++shown;
+        }
     }
+    QApplication::processEvents();
     return shown;
 }
 
@@ -146,7 +152,7 @@ void runFeed(benchmark::State& state, const FeedCase& feed) {
         window.mapWindows().openRememberedMonitors();
     }
     // Counted before the run: quitting the event loop at its end closes the windows.
-    state.counters["maps_open"] = mapsWithPicture(window.mapWindows());
+    state.counters["maps_open"] = paintMapsWithPicture(window.mapWindows());
     const double processCpuBefore = cpuSeconds(RUSAGE_SELF);
     const double mainCpuBefore = cpuSeconds(RUSAGE_THREAD);
 
@@ -164,7 +170,7 @@ void runFeed(benchmark::State& state, const FeedCase& feed) {
     state.counters["stations"] = window.station().stations().getBeaconCount();
     state.counters["cpu_us_per_packet"] = (processCpu - serverCpu) * 1e6 / packets;
     state.counters["main_cpu_us_per_packet"] = mainCpu * 1e6 / packets;
-    countLags(state, run.lags);
+    countLags(state, run);
     std::filesystem::remove_all(home);
 }
 

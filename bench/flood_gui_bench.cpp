@@ -100,7 +100,7 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(received);
         state.counters["lost"] = static_cast<double>(expected - std::min(expected, received));
         state.counters["frames_per_s"] = static_cast<double>(received) / seconds;
-        countLags(state, run.lags);
+        countLags(state, run);
         std::filesystem::remove_all(home);
     }
 }

@@ -90,7 +90,7 @@ void BM_PacedFramesWithHistory(benchmark::State& state) {
         window.history().withDatabase(
             [&](HistoryDatabase& db) { usedBytes = static_cast<double>(db.usedBytes()); });
         state.counters["db_MB"] = usedBytes / 1e6;
-        countLags(state, run.lags);
+        countLags(state, run);
         const HistoryKeeper::WriteTimes& writes = window.history().writeTimes();
         state.counters["writes"] = writes.writes;
         state.counters["write_mean_ms"] =

@@ -102,7 +102,7 @@ void BM_LagWhileFramesArrive(benchmark::State& state) {
         });
         feed.stop();
         state.counters["frames_per_s"] = static_cast<double>(received) / run.seconds;
-        countLags(state, run.lags);
+        countLags(state, run);
         state.counters["rows"] = rows;
     }
 }
