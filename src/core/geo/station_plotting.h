@@ -25,7 +25,7 @@ struct MapStation {
     std::string comment{};
     std::string commentText{}; // the comment in short, as lists show it (weather readable)
     long long heardAt = 0;     // when last heard, in seconds of the local clock; 0: not known
-    // What the decoder does not report yet: the symbol (table and code), course and speed.
+    // The symbol (table and code) of its last position, and the course and speed given with it.
     std::string symbol{};
     std::optional<double> courseDegrees{};
     std::optional<double> speedKnots{};

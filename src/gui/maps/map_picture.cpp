@@ -65,10 +65,6 @@ void MapPicture::setZoom(double zoom) {
     update();
 }
 
-void MapPicture::drawLabel(const StationLabel& label) {
-    drawLabels(std::span(&label, 1));
-}
-
 void MapPicture::drawLabels(std::span<const StationLabel> labels) {
     layOutStationsFor(visibleArea());
     update(stations_.draw(labels, transform(), size()));

@@ -48,7 +48,6 @@ public:
     MapTransform transform() const { return MapTransform(zoom_, {}); }
 
     // The station labels: they stay until cleared, the picture stays with them cleared.
-    void drawLabel(const StationLabel& label);
     void drawLabels(std::span<const StationLabel> labels);
     void clearDrawings();
     const LabelLayer& drawings() const { return stations_.labels(); }

@@ -32,7 +32,6 @@ public:
     void setTrackAge(long long seconds);
     // Where the hover summary reads the units its weather words follow; miles when not set.
     void setUnits(std::function<DistanceUnits()> units) { units_ = std::move(units); }
-    long long trackAge() const { return trackAgeSeconds_; }
     // The station of that callsign as the last pass copied it, or null.
     const StationCopyEntry* copiedStation(const std::string& callsign) const;
     QTimer* Timer1() const { return Timer1_; }
