@@ -54,6 +54,18 @@ void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& s
     }
 }
 
+bool PlottedRevision::takeNews(const BeaconSource& stations, const MapScale& scale) {
+    const std::optional<std::uint64_t> revision = stations.beaconRevision();
+    if (revision && drawn_ && drawn_->revision == *revision && drawn_->scale == scale) {
+        return false;
+    }
+    drawn_.reset();
+    if (revision) {
+        drawn_ = Drawn{*revision, scale};
+    }
+    return true;
+}
+
 namespace {
 
 double kilometresBetween(const TrackPoint& a, const TrackPoint& b) {

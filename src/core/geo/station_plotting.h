@@ -65,6 +65,27 @@ public:
     virtual MapStation mapStation(std::uint16_t index) const = 0;
     // The places the station in slot `index` was heard at, oldest first.
     virtual std::span<const TrackPoint> track(std::uint16_t /*index*/) const { return {}; }
+    // Moves on with every change of what the maps read; nullopt for a source that does not
+    // count its changes, which every pass reads anew.
+    virtual std::optional<std::uint64_t> beaconRevision() const { return std::nullopt; }
+};
+
+// What a map last plotted from: the source's revision and the map's scale. A pass that finds
+// both as they were has nothing new to draw.
+class PlottedRevision {
+public:
+    // Whether a pass over `stations` on `scale` may draw something new; when it may, they are
+    // remembered as drawn.
+    [[nodiscard]] bool takeNews(const BeaconSource& stations, const MapScale& scale);
+    // The next pass draws whatever it finds: the map's drawings went.
+    void forget() { drawn_.reset(); }
+
+private:
+    struct Drawn {
+        std::uint64_t revision = 0;
+        MapScale scale;
+    };
+    std::optional<Drawn> drawn_;
 };
 
 inline constexpr std::size_t kStationCopySlots = 1001;

@@ -100,6 +100,7 @@ public:
     // Goes up with every change of the table: a reader that saw the same number has nothing new
     // to read.
     std::uint64_t revision() const { return revision_; }
+    std::optional<std::uint64_t> beaconRevision() const override { return revision_; }
 
     // The five fields the map windows plot, left unchanged for an index outside the table.
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,

@@ -68,6 +68,8 @@ public:
 
     // The stations' tracks, under their labels; places heard before `oldest` are left out.
     void setTracks(std::vector<StationTrack> tracks, long long oldest);
+    // The same tracks with the age limit moved to `oldest`.
+    void setOldestTrackPlace(long long oldest);
     void setTracksShown(bool shown);
     bool tracksShown() const { return tracks_.shown(); }
     const std::vector<StationTrack>& tracks() const { return tracks_.tracks(); }
