@@ -32,13 +32,12 @@ std::optional<StationLabel> plotStation(const StationCopyEntry& entry, const Map
     if (x == -1 || y == -1) {
         return std::nullopt;
     }
-    const bool moving = entry.speedKnots && *entry.speedKnots > 0;
     return StationLabel{x,
                         y,
                         entry.callsign,
                         labelColour(entry.path),
-                        entry.symbol,
-                        moving ? entry.courseDegrees : std::nullopt};
+                        entry.facts.symbol,
+                        entry.facts.motion.heading()};
 }
 
 void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& stationCopy,

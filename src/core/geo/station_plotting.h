@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/geo/map_scale.h"
+#include "core/geo/station_facts.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,12 +24,8 @@ struct MapStation {
     std::string status;
     std::string path; // how it was heard: "Heard Direct", the digipeaters, or through TCPIP
     std::string comment{};
-    std::string commentText{}; // the comment in short, as lists show it (weather readable)
-    long long heardAt = 0;     // when last heard, in seconds of the local clock; 0: not known
-    // The symbol (table and code) of its last position, and the course and speed given with it.
-    std::string symbol{};
-    std::optional<double> courseDegrees{};
-    std::optional<double> speedKnots{};
+    long long heardAt = 0; // when last heard, in seconds of the local clock; 0: not known
+    StationFacts facts{};
 };
 
 // One slot of a monitor window's copy of the station table.
@@ -104,8 +101,8 @@ struct StationLabel {
     std::int32_t y = 0;
     std::string callsign;
     std::uint32_t colour = 0;
-    std::string symbol{}; // table and code, drawn at the position; empty: a plain marker
-    std::optional<int> courseDegrees{}; // of a station on the move: an arrow points that way
+    std::string symbol{};         // table and code, drawn at the position; empty: a plain marker
+    std::optional<int> heading{}; // of a station on the move: an arrow points that way
 
     std::int32_t width() const { return 100 * static_cast<std::int32_t>(callsign.size()); }
     static constexpr std::int32_t height() { return 200; }

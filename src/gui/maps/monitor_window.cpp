@@ -37,10 +37,10 @@ MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
         const StationCopyEntry* copied = copiedStation(label.callsign);
         MapStation station = copied != nullptr ? *copied : MapStation{};
         station.callsign = label.callsign;
-        station.commentText =
-            commentInUnits(station.commentText, units_ ? units_() : DistanceUnits::Miles);
+        station.facts.commentText =
+            commentInUnits(station.facts.commentText, units_ ? units_() : DistanceUnits::Miles);
         return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now()),
-                                     symbolName(station.symbol)));
+                                     symbolName(station.facts.symbol)));
     });
 }
 

@@ -94,8 +94,8 @@ TEST_F(StationPlottingTest, ColoursFollowTheHeardPathAtTheStationsPosition) {
 // The hover summary words a weather station's wind in the units the user chose.
 TEST_F(StationPlottingTest, TheSummaryOfAWeatherStationFollowsTheUnits) {
     MapStation weather{"WX", "5130.00N", "00015.00W", "", "Heard Direct"};
-    weather.commentText = "16 \xB0"
-                          "C, wind 270\xB0 4 mph gust 12";
+    weather.facts.commentText = "16 \xB0"
+                                "C, wind 270\xB0 4 mph gust 12";
     heard.stations = {weather};
     Form8 window(scale1, heard);
     loadLondon(window);
