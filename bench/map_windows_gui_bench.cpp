@@ -56,7 +56,8 @@ public:
                           i % 2 != 0 ? 'W' : 'E');
             stations_.push_back({"CALL" + std::to_string(10000 + i).substr(1), latText, lonText, "",
                                  i % 3 == 0 ? "Heard Direct" : "WIDE2-1"});
-            stations_.back().symbol = kSymbols[static_cast<std::size_t>(i) % std::size(kSymbols)];
+            stations_.back().facts.symbol =
+                kSymbols[static_cast<std::size_t>(i) % std::size(kSymbols)];
             tracks_.push_back(wanderingTrack(
                 lat % 85 + (i % 60) / 60.0, (i % 2 != 0 ? -1 : 1) * (lon % 175 + (i % 60) / 60.0)));
         }

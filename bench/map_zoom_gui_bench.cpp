@@ -75,7 +75,7 @@ public:
             std::snprintf(callsign, sizeof callsign, "K%dX%d%.*s", i % 10, 100 + i, i % 3, "AA");
             MapStation station{callsign, "", "", "",
                                i % 3 == 0 ? "Heard Direct" : "WIDE2-1,qAR,TCPIP"};
-            station.symbol = kSymbols[static_cast<std::size_t>(i) % std::size(kSymbols)];
+            station.facts.symbol = kSymbols[static_cast<std::size_t>(i) % std::size(kSymbols)];
             stations_.push_back(std::move(station));
             movers_.push_back(std::move(mover));
             place(movers_.size() - 1);

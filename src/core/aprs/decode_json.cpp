@@ -119,7 +119,7 @@ void appendDecodeJson(const DecodedReport& fields, std::size_t errors, std::stri
     constexpr std::size_t kRoomBesideTheValues = 160; // keys, punctuation, the count
     std::size_t room = kRoomBesideTheValues + roomForJsonString(std::string_view(&fields.kind, 1));
     for (const std::string* value : {&fields.Lat, &fields.Lon, &fields.from, &fields.digi,
-                                     &fields.other, &fields.toStation, &fields.symbol}) {
+                                     &fields.other, &fields.toStation, &fields.facts.symbol}) {
         room += roomForJsonString(*value);
     }
     char* at = makeRoom(out, room);
@@ -131,7 +131,7 @@ void appendDecodeJson(const DecodedReport& fields, std::size_t errors, std::stri
     at = writeKey(at, "digi", fields.digi);
     at = writeKey(at, "other", fields.other);
     at = writeKey(at, "toStation", fields.toStation);
-    at = writeKey(at, "symbol", fields.symbol);
+    at = writeKey(at, "symbol", fields.facts.symbol);
     at = writeText(at, ",\"errors\":");
     at = std::to_chars(at, at + 24, errors).ptr;
     finish(out, writeText(at, "}\n"));

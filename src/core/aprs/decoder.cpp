@@ -56,13 +56,13 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
         // Kept from frame to frame, so that its comment reuses one buffer.
         thread_local ReportDetails details;
         readReportDetails(info, ctx.destination, details);
-        report.detailLines.clear();
-        appendReportDetailLines(details, report.detailLines);
-        writeShownComment(details, report.commentText);
+        StationFacts& facts = report.facts;
+        facts.detailLines.clear();
+        appendReportDetailLines(details, facts.detailLines);
+        writeShownComment(details, facts.commentText);
         if (!report.Lat.empty()) {
-            report.symbol = positionSymbol(info, ctx.destination);
-            report.courseDegrees = details.courseDegrees;
-            report.speedKnots = details.speedKnots;
+            facts.symbol = positionSymbol(info, ctx.destination);
+            facts.motion = {details.courseDegrees, details.speedKnots};
         }
     }
     return kind;
@@ -72,13 +72,10 @@ char decodeStages(const std::string& DataIN, DecodedReport& report, ErrorLog& er
 
 void DecodedReport::clear() {
     kind = 0;
-    for (std::string* field : {&Lat, &Lon, &from, &digi, &other, &toStation, &symbol}) {
+    for (std::string* field : {&Lat, &Lon, &from, &digi, &other, &toStation}) {
         field->clear();
     }
-    courseDegrees.reset();
-    speedKnots.reset();
-    detailLines.clear();
-    commentText.clear();
+    facts.clear();
 }
 
 // The out-values are decoded as copies and handed back at the end, so DataIN may be one of them.

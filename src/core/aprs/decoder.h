@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/app/error_log.h"
+#include "core/geo/station_facts.h"
 
 #include <optional>
 #include <string>
@@ -26,16 +27,9 @@ struct DecodedReport {
     std::string digi;
     std::string other;
     std::string toStation;
-    // The symbol of the position read (table then code), empty when there is none, and the
-    // course and speed the report gives with it.
-    std::string symbol{};
-    std::optional<int> courseDegrees{};
-    std::optional<double> speedKnots{};
-    // What else the report gives (motion, altitude, weather...), in words, a line each (UTF-8).
-    std::vector<std::string> detailLines{};
-    // The comment as a list shows it (shownComment, air bytes): no data extensions, weather in
-    // short.
-    std::string commentText{};
+    // What a position or object report gives beyond those fields; the symbol and the motion
+    // only with a position read.
+    StationFacts facts{};
 
     // Empties every field and keeps the buffers, for the next frame.
     void clear();

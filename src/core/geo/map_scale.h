@@ -27,6 +27,8 @@ struct MapScale {
     // xUnit and yUnit from the corners and the picture's size. A zero span counts as the corner
     // value itself, and a zero unit as 1; so does a picture of no size, so nothing divides by 0.
     void updateScale();
+
+    bool operator==(const MapScale&) const = default;
 };
 
 struct PointerReadout {

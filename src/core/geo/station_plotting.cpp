@@ -32,13 +32,12 @@ std::optional<StationLabel> plotStation(const StationCopyEntry& entry, const Map
     if (x == -1 || y == -1) {
         return std::nullopt;
     }
-    const bool moving = entry.speedKnots && *entry.speedKnots > 0;
     return StationLabel{x,
                         y,
                         entry.callsign,
                         labelColour(entry.path),
-                        entry.symbol,
-                        moving ? entry.courseDegrees : std::nullopt};
+                        entry.facts.symbol,
+                        entry.facts.motion.heading()};
 }
 
 void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& stationCopy,
@@ -52,6 +51,18 @@ void plotStations(const BeaconSource& stations, std::vector<StationCopyEntry>& s
             draw(*label);
         }
     }
+}
+
+bool PlottedRevision::takeNews(const BeaconSource& stations, const MapScale& scale) {
+    const std::optional<std::uint64_t> revision = stations.beaconRevision();
+    if (revision && drawn_ && drawn_->revision == *revision && drawn_->scale == scale) {
+        return false;
+    }
+    drawn_.reset();
+    if (revision) {
+        drawn_ = Drawn{*revision, scale};
+    }
+    return true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/geo/map_scale.h"
+#include "core/geo/station_facts.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,12 +24,8 @@ struct MapStation {
     std::string status;
     std::string path; // how it was heard: "Heard Direct", the digipeaters, or through TCPIP
     std::string comment{};
-    std::string commentText{}; // the comment in short, as lists show it (weather readable)
-    long long heardAt = 0;     // when last heard, in seconds of the local clock; 0: not known
-    // What the decoder does not report yet: the symbol (table and code), course and speed.
-    std::string symbol{};
-    std::optional<double> courseDegrees{};
-    std::optional<double> speedKnots{};
+    long long heardAt = 0; // when last heard, in seconds of the local clock; 0: not known
+    StationFacts facts{};
 };
 
 // One slot of a monitor window's copy of the station table.
@@ -65,6 +62,27 @@ public:
     virtual MapStation mapStation(std::uint16_t index) const = 0;
     // The places the station in slot `index` was heard at, oldest first.
     virtual std::span<const TrackPoint> track(std::uint16_t /*index*/) const { return {}; }
+    // Moves on with every change of what the maps read; nullopt for a source that does not
+    // count its changes, which every pass reads anew.
+    virtual std::optional<std::uint64_t> beaconRevision() const { return std::nullopt; }
+};
+
+// What a map last plotted from: the source's revision and the map's scale. A pass that finds
+// both as they were has nothing new to draw.
+class PlottedRevision {
+public:
+    // Whether a pass over `stations` on `scale` may draw something new; when it may, they are
+    // remembered as drawn.
+    [[nodiscard]] bool takeNews(const BeaconSource& stations, const MapScale& scale);
+    // The next pass draws whatever it finds: the map's drawings went.
+    void forget() { drawn_.reset(); }
+
+private:
+    struct Drawn {
+        std::uint64_t revision = 0;
+        MapScale scale;
+    };
+    std::optional<Drawn> drawn_;
 };
 
 inline constexpr std::size_t kStationCopySlots = 1001;
@@ -83,8 +101,8 @@ struct StationLabel {
     std::int32_t y = 0;
     std::string callsign;
     std::uint32_t colour = 0;
-    std::string symbol{}; // table and code, drawn at the position; empty: a plain marker
-    std::optional<int> courseDegrees{}; // of a station on the move: an arrow points that way
+    std::string symbol{};         // table and code, drawn at the position; empty: a plain marker
+    std::optional<int> heading{}; // of a station on the move: an arrow points that way
 
     std::int32_t width() const { return 100 * static_cast<std::int32_t>(callsign.size()); }
     static constexpr std::int32_t height() { return 200; }

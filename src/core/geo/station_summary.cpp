@@ -46,7 +46,8 @@ std::string stationSummary(const MapStation& station, long long now, std::string
         text += ", " + ago;
     }
     // The comment as the Stations window shows it: a weather report's readings in words.
-    const std::string& words = station.commentText.empty() ? station.status : station.commentText;
+    const std::string& words =
+        station.facts.commentText.empty() ? station.status : station.facts.commentText;
     if (!words.empty()) {
         text += "\n" + words;
     }

@@ -129,15 +129,16 @@ StoredStation readStation(const Statement& row, int first) {
     record.status = row.text(first + 6);
     record.path = row.text(first + 7);
     record.comment = row.text(first + 8);
-    record.symbol = row.text(first + 9);
+    StationFacts& facts = record.facts;
+    facts.symbol = row.text(first + 9);
     if (!row.isNull(first + 10)) {
-        record.courseDegrees = static_cast<int>(row.integer(first + 10));
+        facts.motion.courseDegrees = static_cast<int>(row.integer(first + 10));
     }
     if (!row.isNull(first + 11)) {
-        record.speedKnots = row.real(first + 11);
+        facts.motion.speedKnots = row.real(first + 11);
     }
-    record.detailLines = splitLines(row.text(first + 12));
-    record.commentText = row.text(first + 13);
+    facts.detailLines = splitLines(row.text(first + 12));
+    facts.commentText = row.text(first + 13);
     station.frames =
         static_cast<std::uint32_t>(std::clamp(row.integer(first + 14), 1LL, 0xFFFFFFFFLL));
     return station;
@@ -426,11 +427,14 @@ HistoryResult HistoryDatabase::writeAll(const HistoryBatch& batch) {
         st.bind(7, r.status);
         st.bind(8, r.path);
         st.bind(9, r.comment);
-        st.bind(10, r.symbol);
-        r.courseDegrees ? st.bind(11, static_cast<long long>(*r.courseDegrees)) : st.bindNull(11);
-        r.speedKnots ? st.bind(12, *r.speedKnots) : st.bindNull(12);
-        st.bind(13, joinLines(r.detailLines));
-        st.bind(14, r.commentText);
+        const StationFacts& facts = r.facts;
+        const Motion& motion = facts.motion;
+        st.bind(10, facts.symbol);
+        motion.courseDegrees ? st.bind(11, static_cast<long long>(*motion.courseDegrees))
+                             : st.bindNull(11);
+        motion.speedKnots ? st.bind(12, *motion.speedKnots) : st.bindNull(12);
+        st.bind(13, joinLines(facts.detailLines));
+        st.bind(14, facts.commentText);
         st.bind(15, static_cast<long long>(station.frames));
         const int code = st.step();
         if (code != SQLITE_ROW) {

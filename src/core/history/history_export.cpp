@@ -132,7 +132,7 @@ std::string stationsCsv(const std::vector<StoredStation>& stations) {
         out += degreesField(r.Lat, true);
         out += ',';
         out += degreesField(r.Lon, false);
-        for (const std::string* field : {&r.symbol, &r.status, &r.comment, &r.path}) {
+        for (const std::string* field : {&r.facts.symbol, &r.status, &r.comment, &r.path}) {
             out += ',';
             appendCsvField(*field, out);
         }

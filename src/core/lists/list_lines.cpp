@@ -47,7 +47,7 @@ std::string stationDetailsText(const StationRecord& station) {
 
 std::string stationDetailsAfterPosition(const StationRecord& station) {
     return detailLine("Path:", station.path) + detailLine("Status:", station.status) +
-           detailLine("Comment:", station.comment) + symbolLine(station.symbol);
+           detailLine("Comment:", station.comment) + symbolLine(station.facts.symbol);
 }
 
 std::string stationsHeardCaption(std::size_t lines) {

@@ -69,7 +69,7 @@ std::string mapStationDetailsText(const StationRecord& station, long long heardA
         text += "\rHeard:     " + ago;
     }
     text += distanceLine(station, settings);
-    for (const std::string& line : station.detailLines) {
+    for (const std::string& line : station.facts.detailLines) {
         text += "\r" + line;
     }
     return text;

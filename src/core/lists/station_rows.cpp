@@ -70,9 +70,9 @@ bool hasValue(const StationRow& row, StationColumn column) {
     case StationColumn::Position:
         return row.position.has_value();
     case StationColumn::Speed:
-        return row.speedKnots.has_value();
+        return row.motion.speedKnots.has_value();
     case StationColumn::Course:
-        return row.courseDegrees.has_value();
+        return row.motion.courseDegrees.has_value();
     case StationColumn::Text:
         return !row.text.empty();
     case StationColumn::Frames:
@@ -100,9 +100,9 @@ int compareColumn(const StationRow& a, const StationRow& b, StationColumn column
         return compareValues(std::pair(a.position->lat, a.position->lon),
                              std::pair(b.position->lat, b.position->lon));
     case StationColumn::Speed:
-        return compareValues(*a.speedKnots, *b.speedKnots);
+        return compareValues(*a.motion.speedKnots, *b.motion.speedKnots);
     case StationColumn::Course:
-        return compareValues(*a.courseDegrees, *b.courseDegrees);
+        return compareValues(*a.motion.courseDegrees, *b.motion.courseDegrees);
     case StationColumn::Text:
         return compareText(a.text, b.text);
     case StationColumn::Frames:
@@ -145,16 +145,15 @@ StationRow stationRow(const StationTable& stations, std::uint16_t slot,
     StationRow row;
     row.slot = slot;
     row.callsign = trimBlanks(record.callsign);
-    row.symbolWords = symbolName(record.symbol);
+    row.symbolWords = symbolName(record.facts.symbol);
     row.heardAt = stations.heardAt(slot);
     row.heardVia = heardViaWords(record.path);
     row.position = recordPosition(record);
     if (row.position && own) {
         measureFrom(*own, row);
     }
-    row.speedKnots = record.speedKnots;
-    row.courseDegrees = record.courseDegrees;
-    row.text = record.commentText.empty() ? record.status : record.commentText;
+    row.motion = record.facts.motion;
+    row.text = record.facts.commentText.empty() ? record.status : record.facts.commentText;
     row.frames = stations.framesHeard(slot);
     return row;
 }
@@ -214,9 +213,9 @@ std::string stationCellText(const StationRow& row, StationColumn column, long lo
     case StationColumn::Position:
         return row.position ? positionText(*row.position) : std::string();
     case StationColumn::Speed:
-        return row.speedKnots ? speedText(*row.speedKnots, units) : std::string();
+        return row.motion.speedKnots ? speedText(*row.motion.speedKnots, units) : std::string();
     case StationColumn::Course:
-        return row.courseDegrees ? degreesText(*row.courseDegrees) : std::string();
+        return row.motion.courseDegrees ? degreesText(*row.motion.courseDegrees) : std::string();
     case StationColumn::Text:
         return commentInUnits(row.text, units);
     case StationColumn::Frames:

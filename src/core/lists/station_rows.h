@@ -24,8 +24,7 @@ struct StationRow {
     std::optional<LatLon> position{};
     std::optional<double> distanceKm{};
     std::optional<int> bearingDegrees{};
-    std::optional<double> speedKnots{};
-    std::optional<int> courseDegrees{};
+    Motion motion{};
     std::string text{}; // the comment as shown (commentText), else the status (air bytes)
     std::uint32_t frames = 0;
 

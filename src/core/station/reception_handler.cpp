@@ -34,7 +34,7 @@ std::string_view baseCallsign(std::string_view call) {
 
 void clearRecord(StationRecord& record) {
     for (std::string* field : {&record.callsign, &record.Lat, &record.Lon, &record.status,
-                               &record.path, &record.comment, &record.commentText}) {
+                               &record.path, &record.comment, &record.facts.commentText}) {
         field->clear();
     }
 }
@@ -266,22 +266,22 @@ void ReceptionHandler::decode(const AgwFrame& frame) {
 // A report without a position (an ack, a rejected position, plain text) keeps the station's
 // last one, and its comment unless it carries a text of its own (an ack's "ackN" is one).
 void ReceptionHandler::recordPosition(StationRecord& station) const {
-    if (!report_.symbol.empty()) {
-        station.symbol = report_.symbol;
+    const StationFacts& heard = report_.facts;
+    StationFacts& kept = station.facts;
+    if (!heard.symbol.empty()) {
+        kept.symbol = heard.symbol;
     }
-    if (!report_.Lat.empty() || !report_.detailLines.empty()) {
-        station.detailLines = report_.detailLines;
+    if (!report_.Lat.empty() || !heard.detailLines.empty()) {
+        kept.detailLines = heard.detailLines;
     }
     if (!report_.Lat.empty()) {
         station.Lat = report_.Lat;
         station.Lon = report_.Lon;
-        station.courseDegrees = report_.courseDegrees;
-        station.speedKnots = report_.speedKnots;
+        kept.motion = heard.motion;
+    }
+    if (!report_.Lat.empty() || !report_.other.empty()) {
         station.comment = report_.other;
-        station.commentText = report_.commentText;
-    } else if (!report_.other.empty()) {
-        station.comment = report_.other;
-        station.commentText = report_.commentText;
+        kept.commentText = heard.commentText;
     }
 }
 

@@ -139,11 +139,8 @@ MapStation StationTable::mapStation(std::uint16_t index) const {
     station.status = record.status;
     station.path = record.path;
     station.comment = record.comment;
-    station.commentText = record.commentText;
     station.heardAt = heardAt_[index];
-    station.symbol = record.symbol;
-    station.courseDegrees = record.courseDegrees;
-    station.speedKnots = record.speedKnots;
+    station.facts = record.facts;
     return station;
 }
 

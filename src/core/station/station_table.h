@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app/ascii_text.h"
+#include "core/geo/station_facts.h"
 #include "core/geo/station_plotting.h"
 
 #include <cstddef>
@@ -23,15 +24,9 @@ struct StationRecord {
     std::string status;
     std::string path; // "Heard Direct", a heard path up to its first "*", or empty
     std::string comment;
-    std::string symbol{}; // table and code of the last position that had one
-    // The course and speed of the last position report, when it gave them.
-    std::optional<int> courseDegrees{};
-    std::optional<double> speedKnots{};
-    // What else the last position report gave, in words (UTF-8), a line each.
-    std::vector<std::string> detailLines{};
-    // The comment as a list shows it: what is left once the details above are taken out, a
-    // weather station's readings in short.
-    std::string commentText{};
+    // The symbol of the last position that had one, the motion of the last position, the
+    // details of the last report that had a position or details, and the comment as shown.
+    StationFacts facts{};
 
     bool operator==(const StationRecord&) const = default;
 };
@@ -100,6 +95,7 @@ public:
     // Goes up with every change of the table: a reader that saw the same number has nothing new
     // to read.
     std::uint64_t revision() const { return revision_; }
+    std::optional<std::uint64_t> beaconRevision() const override { return revision_; }
 
     // The five fields the map windows plot, left unchanged for an index outside the table.
     void getBeaconItem(std::string& Lat, std::string& Lon, std::string& callsign,

@@ -39,7 +39,7 @@ void ListWindows::menuStationList_Click() {
         form1_->setStatus(station.status, i);
         form1_->setPath(station.path, i);
         form1_->setComment(station.comment, i);
-        form1_->setSymbolAndDetails(station.symbol, station.detailLines, i);
+        form1_->setFacts(station.facts, i);
     }
     form1_->populateList1();
 }

@@ -75,11 +75,9 @@ void Form1::setComment(const std::string& comment, std::uint16_t index) {
     }
 }
 
-void Form1::setSymbolAndDetails(const std::string& symbol, const std::vector<std::string>& lines,
-                                std::uint16_t index) {
+void Form1::setFacts(const StationFacts& facts, std::uint16_t index) {
     if (auto* station = entry(index)) {
-        station->symbol = symbol;
-        station->detailLines = lines;
+        station->facts = facts;
     }
 }
 
@@ -104,7 +102,7 @@ void Form1::showDetails() {
     // UTF-8 like every other text of the program.
     const std::string details = stationDetailsText(stationList_[static_cast<std::size_t>(row)]);
     prompt_.showAlignedDetails(
-        detailsForBox(details, stationList_[static_cast<std::size_t>(row)].detailLines));
+        detailsForBox(details, stationList_[static_cast<std::size_t>(row)].facts.detailLines));
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

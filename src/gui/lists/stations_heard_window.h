@@ -28,8 +28,7 @@ public:
     void setPath(const std::string& path, std::uint16_t index);
     void setComment(const std::string& comment, std::uint16_t index);
     // What the details add to the list's fields: the symbol and the report's details in words.
-    void setSymbolAndDetails(const std::string& symbol, const std::vector<std::string>& lines,
-                             std::uint16_t index);
+    void setFacts(const StationFacts& facts, std::uint16_t index);
     void setBcount(std::uint16_t count);
 
     // Rebuilds List1 and the caption from the copy.

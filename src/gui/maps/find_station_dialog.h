@@ -22,7 +22,6 @@ public:
     // Why the last search found nothing here; empty after a search that found the station.
     void setNote(const QString& note);
     QString note() const;
-    QLineEdit* callsignBox() const { return callsign_; }
 
 signals:
     void findRequested(const QString& callsign);

@@ -65,10 +65,6 @@ void MapPicture::setZoom(double zoom) {
     update();
 }
 
-void MapPicture::drawLabel(const StationLabel& label) {
-    drawLabels(std::span(&label, 1));
-}
-
 void MapPicture::drawLabels(std::span<const StationLabel> labels) {
     layOutStationsFor(visibleArea());
     update(stations_.draw(labels, transform(), size()));
@@ -126,9 +122,16 @@ QRegion MapPicture::setRubberBand(std::optional<QLine> line) {
 
 // Tracks that are as they were, with no place passing the age limit, are not painted again.
 void MapPicture::setTracks(std::vector<StationTrack> tracks, long long oldest) {
-    const bool changed =
-        tracks != tracks_.tracks() || tracks_.anyHeardBetween(tracks_.oldest(), oldest);
+    const bool changed = tracks != tracks_.tracks();
     tracks_.setTracks(std::move(tracks));
+    if (tracks_.shown() && changed) {
+        update();
+    }
+    setOldestTrackPlace(oldest);
+}
+
+void MapPicture::setOldestTrackPlace(long long oldest) {
+    const bool changed = tracks_.anyHeardBetween(tracks_.oldest(), oldest);
     tracks_.setOldest(oldest);
     if (tracks_.shown() && changed) {
         update();

@@ -48,7 +48,6 @@ public:
     MapTransform transform() const { return MapTransform(zoom_, {}); }
 
     // The station labels: they stay until cleared, the picture stays with them cleared.
-    void drawLabel(const StationLabel& label);
     void drawLabels(std::span<const StationLabel> labels);
     void clearDrawings();
     const LabelLayer& drawings() const { return stations_.labels(); }
@@ -69,6 +68,8 @@ public:
 
     // The stations' tracks, under their labels; places heard before `oldest` are left out.
     void setTracks(std::vector<StationTrack> tracks, long long oldest);
+    // The same tracks with the age limit moved to `oldest`.
+    void setOldestTrackPlace(long long oldest);
     void setTracksShown(bool shown);
     bool tracksShown() const { return tracks_.shown(); }
     const std::vector<StationTrack>& tracks() const { return tracks_.tracks(); }

@@ -369,6 +369,7 @@ MapWindow::PictureLoad MapWindow::loadPicture(const QString& path) {
         return {false, read.note};
     }
     Picture1->setPicture(std::move(read.levels));
+    pictureLoaded();
     scrolled();
     return {true, read.note};
 }

@@ -82,6 +82,7 @@ signals:
 protected:
     // Hooks of the kinds of window, after the shared part of each event.
     virtual void calibrationChanged() {}
+    virtual void pictureLoaded() {}
     virtual void activated() {}
     virtual void pointerMoved(int x, int y);
 

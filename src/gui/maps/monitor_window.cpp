@@ -37,26 +37,38 @@ MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
         const StationCopyEntry* copied = copiedStation(label.callsign);
         MapStation station = copied != nullptr ? *copied : MapStation{};
         station.callsign = label.callsign;
-        station.commentText =
-            commentInUnits(station.commentText, units_ ? units_() : DistanceUnits::Miles);
+        station.facts.commentText =
+            commentInUnits(station.facts.commentText, units_ ? units_() : DistanceUnits::Miles);
         return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now()),
-                                     symbolName(station.symbol)));
+                                     symbolName(station.facts.symbol)));
     });
 }
 
-// The labels of one pass are laid out together, once.
 void MonitorWindow::plotStations() {
+    if (plotted_.takeNews(stations_, scale())) {
+        plotAll();
+    } else {
+        picture()->setOldestTrackPlace(oldestTrackPlace());
+    }
+}
+
+// The labels of one pass are laid out together, once.
+void MonitorWindow::plotAll() {
     std::vector<StationLabel> labels;
     velmora::plotStations(stations_, stationCopy_, scale(),
                           [&labels](const StationLabel& label) { labels.push_back(label); });
     picture()->drawLabels(labels);
+    picture()->setTracks(stationTracks(stations_, scale()), oldestTrackPlace());
+}
+
+long long MonitorWindow::oldestTrackPlace() const {
     const long long now = secondsSinceEpoch(SystemClock().now());
-    picture()->setTracks(stationTracks(stations_, scale()),
-                         trackAgeSeconds_ > 0 ? now - trackAgeSeconds_ : now + 1);
+    return trackAgeSeconds_ > 0 ? now - trackAgeSeconds_ : now + 1;
 }
 
 void MonitorWindow::setTrackAge(long long seconds) {
     trackAgeSeconds_ = seconds;
+    plotted_.forget();
     plotStations();
 }
 
@@ -72,6 +84,7 @@ const StationCopyEntry* MonitorWindow::copiedStation(const std::string& callsign
 void MonitorWindow::minutePassed() {
     if (nextMinuteClears(minuteCount_)) {
         picture()->clearDrawings();
+        plotted_.forget();
         plotStations();
     }
 }
@@ -82,7 +95,12 @@ void MonitorWindow::activated() {
 
 void MonitorWindow::calibrationChanged() {
     scale().updateScale();
+    plotted_.forget();
     plotStations();
+}
+
+void MonitorWindow::pictureLoaded() {
+    plotted_.forget();
 }
 
 } // namespace velmora

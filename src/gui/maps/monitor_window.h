@@ -21,7 +21,8 @@ public:
     MonitorWindow(std::string_view windowId, MapScale& scale, const BeaconSource& stations,
                   QWidget* parent = nullptr);
 
-    // The 5-second pass (Timer1): every station on the map gets its label.
+    // The 5-second pass (Timer1): every station on the map gets its label. A pass that finds
+    // the table and the scale as the last one drew them only ages the tracks.
     void plotStations();
     // The 60-second pass (Timer2): on the eleventh minute the labels go and are drawn anew.
     void minutePassed();
@@ -32,7 +33,6 @@ public:
     void setTrackAge(long long seconds);
     // Where the hover summary reads the units its weather words follow; miles when not set.
     void setUnits(std::function<DistanceUnits()> units) { units_ = std::move(units); }
-    long long trackAge() const { return trackAgeSeconds_; }
     // The station of that callsign as the last pass copied it, or null.
     const StationCopyEntry* copiedStation(const std::string& callsign) const;
     QTimer* Timer1() const { return Timer1_; }
@@ -41,10 +41,15 @@ public:
 protected:
     void activated() override;
     void calibrationChanged() override;
+    void pictureLoaded() override;
 
 private:
+    void plotAll();
+    long long oldestTrackPlace() const;
+
     const BeaconSource& stations_;
     std::vector<StationCopyEntry> stationCopy_;
+    PlottedRevision plotted_;
     int minuteCount_ = 0;
     long long trackAgeSeconds_ = kDefaultTrackAgeSeconds;
     std::function<DistanceUnits()> units_;

@@ -51,8 +51,8 @@ constexpr double kArrowHead = 5;
 
 // A short arrow from the station the way it is going (degrees clockwise from north), dark on a
 // white edge so that it reads on land and sea.
-void paintCourseArrow(QPainter& painter, QPointF from, int courseDegrees) {
-    const double angle = qDegreesToRadians(static_cast<double>(courseDegrees));
+void paintCourseArrow(QPainter& painter, QPointF from, int headingDegrees) {
+    const double angle = qDegreesToRadians(static_cast<double>(headingDegrees));
     const QPointF way(std::sin(angle), -std::cos(angle));
     const QPointF across(-way.y(), way.x());
     const QPointF tip = from + way * kArrowLength;
@@ -69,7 +69,7 @@ void paintCourseArrow(QPainter& painter, QPointF from, int courseDegrees) {
 
 // The plain marker's disc, or the symbol's tile, with the course arrow when there is one.
 int markerReach(const StationLabel& label) {
-    if (label.courseDegrees) {
+    if (label.heading) {
         return static_cast<int>(kArrowLength) + 4;
     }
     return label.symbol.empty() ? static_cast<int>(kMarkerRadius) + 2 : kSymbolSize / 2 + 3;
@@ -323,8 +323,8 @@ void StationOverlay::paint(QPainter& painter, const MapTransform& /*transform*/,
         if (!markerArea(marker, markerReach(label)).intersects(area)) {
             continue;
         }
-        if (label.courseDegrees) {
-            paintCourseArrow(painter, marker, *label.courseDegrees);
+        if (label.heading) {
+            paintCourseArrow(painter, marker, *label.heading);
         }
         if (label.symbol.empty()) {
             painter.setPen(QPen(Qt::black, 1));

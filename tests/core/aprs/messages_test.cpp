@@ -25,9 +25,8 @@ TEST_P(Reports, GiveKindAndTexts) {
     const Decoded d = decode(monitorText(c.info, "WIDE2-1", "AB1CD-9"));
     // The path is the header tables' concern, the symbol, the motion and the comment shown the
     // details'.
-    const DecodedReport expected{c.kind,          c.Lat,        c.Lon,         c.from,
-                                 d.digi,          c.other,      c.toStation,   d.symbol,
-                                 d.courseDegrees, d.speedKnots, d.detailLines, d.commentText};
+    const DecodedReport expected{c.kind, c.Lat,   c.Lon,       c.from,
+                                 d.digi, c.other, c.toStation, d.facts};
     EXPECT_EQ(static_cast<const DecodedReport&>(d), expected);
     EXPECT_EQ(d.records.size(), c.records) << d;
 }

@@ -49,7 +49,7 @@ TEST(PositionSymbol, IsReadFromEachKindOfPositionReport) {
         testing::RecordingErrorLog errors;
         const AgwFrame frame = testing::monitorFrameOfTnc2(c.tnc2);
         decodeRX(frame.data, report, errors);
-        EXPECT_EQ(report.symbol, c.symbol) << c.tnc2;
+        EXPECT_EQ(report.facts.symbol, c.symbol) << c.tnc2;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "london_map.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -97,6 +98,37 @@ TEST(PlotStations, NeverReadsBeyondTheLastSlot) {
     plotStations(table, copy, londonMap(), [&](const StationLabel&) { ++drawn; });
     EXPECT_EQ(drawn, 1001);
     EXPECT_EQ(copy.size(), kStationCopySlots);
+}
+
+// A pass has something new to draw when the table moved on, the scale changed, the map's
+// drawings went, or the table does not count its changes.
+TEST(PlottedRevision, APassFindingWhatItLastDrewHasNothingNew) {
+    struct CountedTable : TableOfStations {
+        std::optional<std::uint64_t> revision = 1;
+        std::optional<std::uint64_t> beaconRevision() const override { return revision; }
+    } table;
+    MapScale scale = londonMap();
+    PlottedRevision plotted;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool news;
+    } cases[] = {
+        {"first pass", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"the table moved on", [&] { ++*table.revision; }, true},
+        {"and rests", [] {}, false},
+        {"the map was calibrated anew", [&] { scale.xUnit *= 2; }, true},
+        {"the drawings went", [&] { plotted.forget(); }, true},
+        {"a table not counting its changes", [&] { table.revision.reset(); }, true},
+        {"and again", [] {}, true},
+        {"counting once more", [&] { table.revision = 1; }, true},
+        {"at rest", [] {}, false},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(plotted.takeNews(table, scale), c.news) << c.name;
+    }
 }
 
 TEST(MinuteCount, ClearsOnEveryEleventhMinute) {

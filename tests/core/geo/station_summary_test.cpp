@@ -25,7 +25,7 @@ TEST(StationSummary, SaysTheCommentAsListsShowItElseTheStatus) {
     };
     for (const auto& c : cases) {
         MapStation station{"WX1ABC", "5130.00N", "00007.50W", c.status, "Heard Direct", c.comment};
-        station.commentText = c.commentText;
+        station.facts.commentText = c.commentText;
         station.heardAt = 1000;
         const std::string summary = stationSummary(station, 1045, "weather station");
         EXPECT_EQ(summary.substr(summary.rfind('\n') + 1), c.lastLine) << c.comment;

@@ -26,11 +26,10 @@ StoredStation sampleStation(const std::string& key, std::size_t slot, long long 
     r.status = "Net \xB0 tonight";
     r.path = "N0DIG-3*";
     r.comment = std::string("with a \0 byte, \"quotes\"", 23);
-    r.symbol = "/>";
-    r.courseDegrees = 90;
-    r.speedKnots = 12.5;
-    r.detailLines = {"Altitude 120 m", "Temperature 21 \xC2\xB0"
-                                       "C"};
+    r.facts.symbol = "/>";
+    r.facts.motion = {90, 12.5};
+    r.facts.detailLines = {"Altitude 120 m", "Temperature 21 \xC2\xB0"
+                                             "C"};
     return station;
 }
 
@@ -52,9 +51,8 @@ TEST_F(HistoryTest, EachKindOfRecordComesBackAsItWasWritten) {
     auto db = open();
     HistoryBatch batch;
     batch.stations = {sampleStation("AB1CD-9", 0, 1000), sampleStation("EF2GH", 1, 1001)};
-    batch.stations[1].record.courseDegrees.reset();
-    batch.stations[1].record.speedKnots.reset();
-    batch.stations[1].record.detailLines.clear();
+    batch.stations[1].record.facts.motion = {};
+    batch.stations[1].record.facts.detailLines.clear();
     batch.positions = {{"AB1CD-9", {51.5, -0.12, 1000}, "Heard Direct", HeardThrough::Radio},
                        {"AB1CD-9", {51.6, -0.13, 1005}, "TCPIP*", HeardThrough::Internet}};
     batch.messages = {{1000, {"AB1CD-9 ", "N0CALL-9", "Hi \xE9", "12"}},
@@ -179,7 +177,8 @@ TEST_F(HistoryTest, RestoredStationsKeepTheirShownCommentAndFrameCount) {
     ASSERT_EQ(after.stations.stationCount(), std::size(heard));
     for (std::uint16_t i = 0; i < after.stations.stationCount(); ++i) {
         SCOPED_TRACE(heard[i].frame);
-        EXPECT_FALSE(before.stations[i].commentText.empty() && before.stations[i].status.empty());
+        EXPECT_FALSE(before.stations[i].facts.commentText.empty() &&
+                     before.stations[i].status.empty());
         EXPECT_EQ(after.stations[i], before.stations[i]);
         EXPECT_EQ(after.stations.framesHeard(i), static_cast<std::uint32_t>(heard[i].times));
     }
@@ -312,7 +311,7 @@ TEST_F(HistoryTest, AStationOfEveryEarlierSchemaIsRestoredAndWrittenOn) {
         StoredStation station = restored.stations[0].station;
         EXPECT_EQ(station.record.comment, "Test");
         EXPECT_EQ(station.frames, 1u);
-        station.record.commentText = "Test";
+        station.record.facts.commentText = "Test";
         station.frames = 7;
         ASSERT_TRUE(db->write({{station}, {}, {}, {}, {}, {}}).ok());
         ASSERT_TRUE(db->restore({}, restored).ok());

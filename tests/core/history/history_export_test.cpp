@@ -19,7 +19,7 @@ TEST(HistoryExport, StationsAreCsvLinesQuotedWhereNeeded) {
     StoredStation station{"AB1CD-9", 0, secondsSinceEpoch({2026, 12, 13, 14, 3, 22}), {}};
     station.record.Lat = "5130.00S";
     station.record.Lon = "00007.50W";
-    station.record.symbol = "/>";
+    station.record.facts.symbol = "/>";
     station.record.status = "Net, \"tonight\"";
     station.record.comment = "caf\xE9";
     station.record.path = "Heard Direct";

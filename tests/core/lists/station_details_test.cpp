@@ -9,7 +9,7 @@ namespace {
 // The position reads as degrees and minutes; the own place has no bearing from itself.
 TEST(MapStationDetails, ThePositionReadsAsDegreesAndMinutes) {
     StationRecord station{"G4ABC-9", "5116.81N", "00021.59W", "", "Heard Direct", "Caf\xe9"};
-    station.detailLines = {"Altitude 120 ft (37 m)"};
+    station.facts.detailLines = {"Altitude 120 ft (37 m)"};
     const struct {
         const char* ownLat;
         const char* ownLon;

@@ -38,11 +38,10 @@ TEST(StationRows, HeardViaInWords) {
 
 TEST(StationRows, RowOfAStationMeasuredFromTheOwnPosition) {
     StationRecord record{"AB1CD-9 ", "0100.00N", "00000.00E", "On air", "N0DIG-3*", ""};
-    record.symbol = "/>";
-    record.speedKnots = 10;
-    record.courseDegrees = 90;
+    record.facts.symbol = "/>";
+    record.facts.motion = {90, 10};
     StationRecord unplacedRecord{"EF2GH", "", "", "", "Heard Direct", "Hi"};
-    unplacedRecord.commentText = "Hi";
+    unplacedRecord.facts.commentText = "Hi";
     StationTable table = tableOf({record, unplacedRecord});
     table.markHeard(0);
 

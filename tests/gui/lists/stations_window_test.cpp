@@ -110,7 +110,7 @@ TEST_F(StationsWindowTest, SortsByDistanceAndByLastHeardAsNumbers) {
 TEST_F(StationsWindowTest, TheFilterNarrowsTheRowsAndTheCaptionCountsThem) {
     hear("AB1CD-9", 0.1);
     hear("EF2GH", 0.2);
-    table.slot(table.findStation("EF2GH").index).commentText = "Club net";
+    table.slot(table.findStation("EF2GH").index).facts.commentText = "Club net";
     hear("IJ3KL", 0.3);
     form.refresh();
     EXPECT_EQ(form.windowTitle(), "Stations [3]");

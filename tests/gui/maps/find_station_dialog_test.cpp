@@ -48,7 +48,8 @@ TEST(FindStationDialog, ReturnFindsWhatTheBoxHolds) {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.start({"G4ABC-9", "G4DEF", "K2XYZ"});
-        QTest::keyClicks(dialog.callsignBox(), QLatin1String(c.typed));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("callsign")),
+                         QLatin1String(c.typed));
         if (c.pickFirst) {
             press(Qt::Key_Down);
         }

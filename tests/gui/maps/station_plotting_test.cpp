@@ -1,10 +1,15 @@
 // The monitor windows plot the heard stations on their maps: where, in which colour, when, and
 // what the eleventh minute clears. Pixels are read back from the map with its labels.
+#include "core/station/station_table.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/monitor_window.h"
 #include "map_test_support.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -15,6 +20,39 @@ namespace {
 QRect labelBox(int x, int y, int length) {
     return QRect(x / 15, y / 15, 100 * length / 15, 200 / 15);
 }
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The station table, counting the records the monitor windows copy out of it.
+class CountedTable : public StationTable {
+public:
+    mutable int copied = 0;
+    MapStation mapStation(std::uint16_t index) const override {
+        ++copied;
+        return StationTable::mapStation(index);
+    }
+    // Heard now, in the slot of the station heard least recently when the table is full.
+    void add(const std::string& callsign, const char* Lat = "", const char* Lon = "") {
+        const std::size_t index = takeSlot("");
+        StationRecord& record = slot(index);
+        record.callsign = callsign;
+        record.Lat = Lat;
+        record.Lon = Lon;
+        record.path = "Heard Direct";
+        addStation(callsign, index);
+    }
+};
 
 class StationPlottingTest : public ::testing::Test {
 protected:
@@ -56,8 +94,8 @@ TEST_F(StationPlottingTest, ColoursFollowTheHeardPathAtTheStationsPosition) {
 // The hover summary words a weather station's wind in the units the user chose.
 TEST_F(StationPlottingTest, TheSummaryOfAWeatherStationFollowsTheUnits) {
     MapStation weather{"WX", "5130.00N", "00015.00W", "", "Heard Direct"};
-    weather.commentText = "16 \xB0"
-                          "C, wind 270\xB0 4 mph gust 12";
+    weather.facts.commentText = "16 \xB0"
+                                "C, wind 270\xB0 4 mph gust 12";
     heard.stations = {weather};
     Form8 window(scale1, heard);
     loadLondon(window);
@@ -172,6 +210,52 @@ TEST_F(StationPlottingTest, ANewCalibrationPlotsAtOnceAndTheTimersRunFromTheStar
     loadLondon(window);
     EXPECT_EQ(window.picture()->drawings().labels().size(), 1U);
     EXPECT_EQ(window.stationCopy()[0].callsign, "HOME");
+}
+
+// The 5-second pass over a table that did not change since the last pass copies nothing and
+// paints nothing; one after any change copies the table, and repaints when the map shows it.
+TEST_F(StationPlottingTest, APassWithNothingNewCopiesAndPaintsNothing) {
+    CountedTable table;
+    for (int i = 1; table.stationCount() < kStationSlots - 2; ++i) {
+        table.add("NOPOS" + std::to_string(i)); // heard, never with a position
+    }
+    table.add("HOME", "5130.00N", "00015.00W");
+    table.add("MOVER", "5125.00N", "00030.00W");
+    Form8 window(scale1, table);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    loadLondon(window);
+    PaintCount painted(*window.picture());
+    enum class Shows { Nothing, Copy, CopyAndPaint };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        Shows shows;
+    } cases[] = {
+        {"nothing", [] {}, Shows::Nothing},
+        {"a station moves", [&] { table.slot(kStationSlots - 1).Lon = "00000.00E"; },
+         Shows::CopyAndPaint},
+        {"nothing since", [] {}, Shows::Nothing},
+        {"a station heard again where it was", [&] { table.setHeardAt(kStationSlots - 2, 99); },
+         Shows::Copy},
+        {"a new station in the slot of the least recent",
+         [&] { table.add("NEW", "5135.00N", "00035.00W"); }, Shows::CopyAndPaint},
+        {"the least recent station forgotten", [&] { (void)table.takeSlot(""); }, Shows::Copy},
+        {"and nothing after", [] {}, Shows::Nothing},
+    };
+    for (const auto& c : cases) {
+        QCoreApplication::processEvents(); // what is still to paint from before
+        table.copied = 0;
+        painted.paints = 0;
+        c.change();
+        window.plotStations();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.copied > 0, c.shows != Shows::Nothing) << c.name;
+        if (c.shows != Shows::Copy) {
+            EXPECT_EQ(painted.paints > 0, c.shows == Shows::CopyAndPaint) << c.name;
+        }
+    }
+    EXPECT_EQ(window.copiedStation("NEW")->Lon, "00035.00W");
 }
 
 } // namespace

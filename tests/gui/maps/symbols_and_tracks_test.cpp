@@ -93,12 +93,11 @@ TEST_F(TracksTest, AMovingStationPointsTheWayItGoes) {
                         [](QColor c) { return c.value() < 60; });
     };
     EXPECT_FALSE(arrowNorth());
-    heard.stations[0].courseDegrees = 360;
-    heard.stations[0].speedKnots = 25;
+    heard.stations[0].facts.motion = {360, 25};
     window.picture()->clearDrawings();
     window.plotStations();
     EXPECT_TRUE(arrowNorth());
-    heard.stations[0].speedKnots = 0;
+    heard.stations[0].facts.motion.speedKnots = 0;
     window.picture()->clearDrawings();
     window.plotStations();
     EXPECT_FALSE(arrowNorth());
