@@ -3,7 +3,6 @@
 
 #include "core/tiles/web_mercator.h"
 
-#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +16,14 @@ struct TileId {
     int x = 0;
     int y = 0;
 
-    auto operator<=>(const TileId&) const = default;
+    bool operator==(const TileId&) const = default;
+    // Zoom, then column, then row: an order for sets and maps.
+    bool operator<(const TileId& other) const {
+        if (z != other.z) {
+            return z < other.z;
+        }
+        return x != other.x ? x < other.x : y < other.y;
+    }
 };
 
 // One number per tile, for hash maps and caches.

@@ -2,18 +2,14 @@
 // image at a continuous zoom, and a view of that image on screen.
 #pragma once
 
+#include "core/geo/locator.h" // LatLon
+
 namespace velmora {
 
 inline constexpr int kTileSize = 256;
 // The latitude at which the square world image ends, north and south: atan(sinh(pi)).
 inline constexpr double kMaxMercatorLatitude = 85.0511287798066;
 inline constexpr double kMaxTileZoom = 19.0;
-
-// Degrees, north and east positive.
-struct LatLon {
-    double lat = 0;
-    double lon = 0;
-};
 
 // Pixels of the world image, x from 180 W, y from the north edge.
 struct WorldPoint {
