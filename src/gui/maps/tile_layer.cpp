@@ -22,8 +22,11 @@ QRectF pixelAligned(const PlacedTile& placed) {
 TileLayer::TileLayer(TileImagery& imagery, qint64 memoryBytes, QObject* parent)
     : QObject(parent), imagery_(imagery), memory_(memoryBytes) {
     connect(&imagery_, &TileImagery::tileReady, this, &TileLayer::store);
-    connect(&imagery_, &TileImagery::tileFailed, this,
-            [this](TileId tile) { failed_.insert(tile); });
+    connect(&imagery_, &TileImagery::tileFailed, this, [this](TileId tile) {
+        if (failed_.insert(tile).second) {
+            emit changed(); // its parent may stand in for it
+        }
+    });
 }
 
 void TileLayer::store(TileId tile, const QByteArray& bytes) {
@@ -40,19 +43,37 @@ void TileLayer::store(TileId tile, const QByteArray& bytes) {
     emit changed();
 }
 
+// For each tile the imagery has not, its nearest ancestor that it may have: a file that ends at
+// zoom 6 around the world but goes deeper around one country still shows the world enlarged.
+std::vector<TileId> TileLayer::missingTiles(const std::vector<PlacedTile>& placed) const {
+    std::vector<TileId> missing;
+    std::set<TileId> listed;
+    for (const PlacedTile& p : placed) {
+        TileId tile = p.tile;
+        while (failed_.count(tile) != 0 && tile.z > imagery_.minZoom()) {
+            tile = ancestorOf(tile);
+        }
+        if (!memory_.contains(tileKey(tile)) && failed_.count(tile) == 0 &&
+            listed.insert(tile).second) {
+            missing.push_back(tile);
+        }
+    }
+    return missing;
+}
+
 void TileLayer::paint(QPainter& painter, const TileView& view) {
     const int tileZoom = tileZoomFor(view.zoom, imagery_.minZoom(), imagery_.maxZoom());
     const std::vector<PlacedTile> placed = tilesCovering(view, tileZoom, 1);
-    std::vector<TileId> missing;
-    std::set<TileId> asked;
-    for (const PlacedTile& p : placed) {
-        if (!memory_.contains(tileKey(p.tile)) && failed_.count(p.tile) == 0 &&
-            asked.insert(p.tile).second) {
-            missing.push_back(p.tile);
+    {
+        const QSignalBlocker quiet(this); // tiles answered now are drawn now
+        for (int level = 0; level <= tileZoom; ++level) {
+            const std::size_t failedBefore = failed_.size();
+            imagery_.want(missingTiles(placed));
+            if (failed_.size() == failedBefore) {
+                break; // no tile refused at once: no ancestor to ask for
+            }
         }
     }
-    const QSignalBlocker quiet(this); // tiles answered now are drawn now
-    imagery_.want(missing);
 
     const QRectF window(0, 0, view.width, view.height);
     painter.fillRect(window, kMissingTileColour);

@@ -1,5 +1,6 @@
-// A tile map drawn for a view: the tiles that show, a loading tile as its nearest loaded parent
-// scaled, a tile nobody has as grey, and the imagery's credit in the bottom-right corner.
+// A tile map drawn for a view: the tiles that show, a loading tile (or one the imagery has not)
+// as its nearest loaded parent scaled, grey where there is none, and the imagery's credit in the
+// bottom-right corner.
 #pragma once
 
 #include "core/tiles/tile_grid.h"
@@ -39,6 +40,7 @@ signals:
 
 private:
     void store(TileId tile, const QByteArray& bytes);
+    [[nodiscard]] std::vector<TileId> missingTiles(const std::vector<PlacedTile>& placed) const;
     void drawTile(QPainter& painter, const PlacedTile& placed);
     void drawAttribution(QPainter& painter, const TileView& view) const;
 

@@ -96,12 +96,15 @@ class HeldImagery : public TileImagery {
 public:
     std::map<TileId, QByteArray> tiles;
     std::vector<TileId> asked;
+    bool refuseOthers = false; // as a file does: what it has not it never will
 
     void want(const std::vector<TileId>& wanted) override {
         for (const TileId& tile : wanted) {
             asked.push_back(tile);
             if (const auto found = tiles.find(tile); found != tiles.end()) {
                 emit tileReady(tile, found->second);
+            } else if (refuseOthers) {
+                emit tileFailed(tile);
             }
         }
     }
@@ -146,6 +149,33 @@ TEST(TileLayerTest, ALoadingTileShowsItsParentScaledAndAMissingOneGrey) {
     }
     EXPECT_NE(std::find(imagery.asked.begin(), imagery.asked.end(), TileId{2, 1, 1}),
               imagery.asked.end());
+}
+
+TEST(TileLayerTest, ATileTheImageryHasNotShowsItsNearestAncestorEnlarged) {
+    HeldImagery imagery;
+    imagery.refuseOthers = true;
+    imagery.tiles[{1, 0, 0}] = pngOf(quadrants());
+    imagery.tiles[{3, 1, 1}] = pngOf(quadrants());
+    TileLayer layer(imagery);
+    // Straight in at zoom 3 over the north-west quarter of the world: only 3/1/1 is there.
+    const TileView view{unprojectFromWorld({1024, 1024}, 3), 3, 2048, 2048};
+    const QImage image = render(layer, view);
+    struct Case {
+        const char* what;
+        QPoint pixel;
+        QColor expected;
+    };
+    const std::vector<Case> cases{
+        {"3/1/1 itself, its north-west quarter", {256 + 10, 256 + 10}, Qt::blue},
+        {"3/1/1 itself, its south-east quarter", {256 + 200, 256 + 200}, Qt::magenta},
+        {"3/0/0: from 1/0/0's north-west quarter", {10, 10}, Qt::blue},
+        {"3/2/2: from 1/0/0's south-east quarter", {512 + 10, 512 + 10}, Qt::magenta},
+        {"3/3/0: from 1/0/0's north-east quarter", {768 + 10, 10}, Qt::yellow},
+        {"3/4/0: 1/1/0 is not there either", {1024 + 10, 10}, kMissingTileColour},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(image.pixelColor(c.pixel), c.expected) << c.what;
+    }
 }
 
 TEST(TileLayerTest, KeepsDecodedTilesWithinItsMemoryBound) {
