@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 constexpr qint64 kFirstBackOffSeconds = 15;
-constexpr qint64 kLongestBackOffSeconds = 15 * 60;
+constexpr qint64 kLongestBackOffSeconds = qint64{15} * 60;
 constexpr qint64 kLongestRetryAfterSeconds = 3600;
 // A tile the server has not is not asked for again before this.
 constexpr qint64 kAbsentTileSeconds = 3600;
@@ -71,7 +71,7 @@ TileFetcher::TileFetcher(TileFetcherOptions options, QObject* parent)
     templateOk_ = checkTileUrlTemplate(options_.urlTemplate.toStdString()).ok;
     cache_ = new QNetworkDiskCache(this);
     cache_->setCacheDirectory(options_.cacheFolder);
-    cache_->setMaximumCacheSize(std::max<qint64>(options_.cacheBytes, 1024 * 1024));
+    cache_->setMaximumCacheSize(std::max<qint64>(options_.cacheBytes, qint64{1024} * 1024));
     manager_.setCache(cache_);
     retryTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &TileFetcher::pump);

@@ -19,7 +19,7 @@ namespace velmora {
 
 inline constexpr int kMostTileRequestsInFlight = 2;
 // A tile whose reply says nothing of how long to keep it is kept this long.
-inline constexpr qint64 kLeastTileKeepSeconds = 7 * 24 * 3600;
+inline constexpr qint64 kLeastTileKeepSeconds = qint64{7} * 24 * 3600;
 
 struct TileFetcherOptions {
     QString urlTemplate;   // TILE_SERVER=

@@ -16,7 +16,7 @@ class QPainter;
 
 namespace velmora {
 
-inline constexpr qint64 kDefaultTileMemoryBytes = 96 * 1024 * 1024;
+inline constexpr qint64 kDefaultTileMemoryBytes = qint64{96} * 1024 * 1024;
 inline const QColor kMissingTileColour{0xd0, 0xd0, 0xd0};
 
 class TileLayer : public QObject {
