@@ -120,7 +120,7 @@ void TileFetcher::want(const std::vector<TileId>& tiles) {
         const auto absent = absent_.find(tile);
         if (absent != absent_.end() && absent->second.secsTo(now) < kAbsentTileSeconds) {
             emit tileFailed(tile);
-        } else if (inFlight_.count(tile) == 0 &&
+        } else if (inFlight_.count(tile) == 0 && !serveFreshFromCache(tile) &&
                    std::find(queue_.begin(), queue_.end(), tile) == queue_.end()) {
             queue_.push_back(tile);
         }
@@ -202,6 +202,15 @@ void TileFetcher::backOff(QNetworkReply* reply) {
                       .arg(reply->url().host(), describeFailure(*reply, status))
                       .arg(seconds));
     }
+}
+
+// A tile the cache holds and may still show needs no request, nor a turn among the two in
+// flight: it comes at once, so that a view whose tiles are cached is whole at its first paint.
+bool TileFetcher::serveFreshFromCache(TileId tile) {
+    const QNetworkCacheMetaData metaData = cache_->metaData(urlOf(tile));
+    const QDateTime expires = metaData.expirationDate();
+    return metaData.isValid() && expires.isValid() && expires > QDateTime::currentDateTimeUtc() &&
+           serveFromCache(tile);
 }
 
 bool TileFetcher::serveFromCache(TileId tile) {

@@ -62,6 +62,7 @@ private:
     void onFailure(TileId tile, QNetworkReply* reply);
     void backOff(QNetworkReply* reply);
     bool serveFromCache(TileId tile);
+    bool serveFreshFromCache(TileId tile);
     void keepAtLeastAWeek(const QUrl& url);
     [[nodiscard]] QUrl urlOf(TileId tile) const;
 
