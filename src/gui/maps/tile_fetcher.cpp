@@ -78,7 +78,8 @@ TileFetcher::TileFetcher(TileFetcherOptions options, QObject* parent)
 }
 
 TileFetcher::~TileFetcher() {
-    auto replies = std::move(inFlight_);
+    std::map<TileId, QNetworkReply*> replies;
+    replies.swap(inFlight_); // an aborted reply's finished finds nothing left to do
     for (auto& [tile, reply] : replies) {
         reply->abort();
     }
