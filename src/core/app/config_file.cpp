@@ -57,6 +57,9 @@ enum class Key {
     StationsView,
     KeepHistory,
     HistoryDays,
+    TileServer,
+    TileAttribution,
+    TileCacheMb,
 };
 
 struct KeyText {
@@ -73,7 +76,7 @@ constexpr const char* setupKey(SetupField field) {
     return "";
 }
 
-constexpr std::array<KeyText, 35> kKeys{{
+constexpr std::array<KeyText, 38> kKeys{{
     {Key::Callsign, setupKey(SetupField::Callsign)},
     {Key::TxOnPort, setupKey(SetupField::UnprotoPort)},
     {Key::Unproto, setupKey(SetupField::UnprotoAddress)},
@@ -109,7 +112,15 @@ constexpr std::array<KeyText, 35> kKeys{{
     {Key::StationsView, kStationsViewKey},
     {Key::KeepHistory, kKeepHistoryKey},
     {Key::HistoryDays, kHistoryDaysKey},
+    {Key::TileServer, kTileServerKey},
+    {Key::TileAttribution, kTileAttributionKey},
+    {Key::TileCacheMb, kTileCacheMbKey},
 }};
+
+std::string valueOr(std::string_view value, const char* fallback) {
+    const std::string_view trimmed = trimBlanks(value);
+    return trimmed.empty() ? std::string(fallback) : std::string(trimmed);
+}
 
 void applyValue(Key key, const std::string& value, Settings& settings) {
     switch (key) {
@@ -216,6 +227,15 @@ void applyValue(Key key, const std::string& value, Settings& settings) {
         break;
     case Key::HistoryDays:
         settings.historyDays = parseHistoryDays(value);
+        break;
+    case Key::TileServer:
+        settings.tileServer = valueOr(value, kDefaultTileServer);
+        break;
+    case Key::TileAttribution:
+        settings.tileAttribution = valueOr(value, kDefaultTileAttribution);
+        break;
+    case Key::TileCacheMb:
+        settings.tileCacheMb = parseTileCacheMb(value);
         break;
     case Key::UseAgwWinsock:
         break; // still accepted from old files; it has no effect
@@ -348,6 +368,11 @@ std::uint16_t parseHistoryDays(std::string_view value) {
     return static_cast<std::uint16_t>(days && *days >= 1 ? *days : kDefaultHistoryDays);
 }
 
+unsigned parseTileCacheMb(std::string_view value) {
+    const auto megabytes = parseWholeNumber(value, kMaxTileCacheMb);
+    return megabytes && *megabytes >= 1 ? *megabytes : kDefaultTileCacheMb;
+}
+
 std::uint16_t parseUnprotoPort(std::string_view value) {
     return static_cast<std::uint16_t>(parseWholeNumber(value, 255).value_or(0));
 }
@@ -380,6 +405,9 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.stationsView.clear();
     settings.keepHistory = true;
     settings.historyDays = kDefaultHistoryDays;
+    settings.tileServer = kDefaultTileServer;
+    settings.tileAttribution = kDefaultTileAttribution;
+    settings.tileCacheMb = kDefaultTileCacheMb;
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

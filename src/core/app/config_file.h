@@ -46,6 +46,14 @@ inline constexpr const char* kKeepHistoryKey = "KEEP_HISTORY=";
 inline constexpr const char* kHistoryDaysKey = "HISTORY_DAYS=";
 inline constexpr unsigned kMaxHistoryDays = 36500;
 
+// The tile maps' online service (defaults in settings.h). An empty server or attribution takes
+// the default; the cache holds 1 to kMaxTileCacheMb megabytes, anything else gives the default.
+inline constexpr const char* kTileServerKey = "TILE_SERVER=";
+inline constexpr const char* kTileAttributionKey = "TILE_ATTRIBUTION=";
+inline constexpr const char* kTileCacheMbKey = "TILE_CACHE_MB=";
+inline constexpr unsigned kMaxTileCacheMb = 1048576; // a terabyte
+[[nodiscard]] unsigned parseTileCacheMb(std::string_view value);
+
 // The file's lines, cut at CR LF, a lone CR or a lone LF; terminators are not kept.
 [[nodiscard]] std::vector<std::string_view> splitConfigLines(std::string_view text);
 

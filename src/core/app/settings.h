@@ -14,6 +14,12 @@ inline constexpr const char* kDefaultMySymbol = "/-"; // a house
 
 inline constexpr std::uint16_t kDefaultHistoryDays = 30;
 
+// The tile maps' online service: its address template, the credit shown on the map, and how
+// many megabytes of tiles the disk cache keeps.
+inline constexpr const char* kDefaultTileServer = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+inline constexpr const char* kDefaultTileAttribution = "\u00a9 OpenStreetMap contributors";
+inline constexpr unsigned kDefaultTileCacheMb = 500;
+
 // The unproto address of a new configuration: the destination, then the digipeater path. The
 // destination APZVLM names this program among experimental software (the APZ block); the path
 // is the one for a station that is not itself a digipeater.
@@ -72,6 +78,9 @@ struct Settings {
     // The station history (velmora.db): kept unless turned off, for this many days.
     bool keepHistory = true;
     std::uint16_t historyDays = kDefaultHistoryDays;
+    std::string tileServer = kDefaultTileServer;
+    std::string tileAttribution = kDefaultTileAttribution;
+    unsigned tileCacheMb = kDefaultTileCacheMb;
 };
 
 } // namespace velmora
