@@ -6,6 +6,7 @@
 #include "bench_fakes.h"
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
 #include "gui/link/aprs_is_link.h"
 #include "lag_stats.h"
 #include "loopback_server.h"
@@ -87,7 +88,7 @@ void BM_AprsIsFeed(benchmark::State& state) {
         MDIForm1 window(home, "/tmp", prompt, clock);
         window.show();
         std::size_t received = 0;
-        QObject::connect(&window.internetLink(), &AprsIsLink::frameReceived,
+        QObject::connect(&window.session().internetLink(), &AprsIsLink::frameReceived,
                          [&received](const AgwFrame&) { ++received; });
         window.MDIForm_Load();
 
@@ -95,12 +96,12 @@ void BM_AprsIsFeed(benchmark::State& state) {
             return received >= count || (server.done() && elapsed > 60000);
         });
         const double seconds = run.seconds;
-        window.internetLink().closeLink();
+        window.session().internetLink().closeLink();
 
         state.counters["lines"] = static_cast<double>(received);
         state.counters["lost"] = static_cast<double>(count - std::min(count, received));
         state.counters["lines_per_s"] = static_cast<double>(received) / seconds;
-        state.counters["stations"] = window.station().stations().getBeaconCount();
+        state.counters["stations"] = window.session().station().stations().getBeaconCount();
         countLags(state, run.lags);
         std::filesystem::remove_all(home);
     }
