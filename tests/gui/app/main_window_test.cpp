@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
 
 TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
     auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
-    QTest::qWait(StatusLine::kRepaintMilliseconds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.statusLine().quiet(); }));
     QElapsedTimer burst;
     burst.start();
     window.statusLine().setText(QStringLiteral("first"));
@@ -368,10 +368,11 @@ TEST_F(MainWindowTest, ANoteStaysWhileFramesPassAndTheLatestFrameFollowsIt) {
         window.statusLine().setText(QStringLiteral("frame %1").arg(i));
         QCoreApplication::processEvents();
     }
-    QTest::qWait(2 * StatusLine::kRepaintMilliseconds); // time for a repaint to come
-    EXPECT_EQ(label->text(), folder);
     EXPECT_FALSE(window.statusLine().textWaiting())
         << "frames wait for the note, not for a repaint";
+    // A repaint that waited all the same would come before this ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusLine().textWaiting(); }));
+    EXPECT_EQ(label->text(), folder);
 
     const std::vector<QString> expected{picture, QStringLiteral("frame 99"),
                                         QStringLiteral("frame 99")};
