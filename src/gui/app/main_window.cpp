@@ -3,6 +3,7 @@
 
 #include "core/app/second_wait.h"
 #include "gui/app/app_icon.h"
+#include "gui/app/link_indicators.h"
 #include "gui/app/program_version.h"
 #include "gui/app/splash_window.h"
 #include "gui/app/station_session.h"
@@ -10,8 +11,6 @@
 #include "gui/app/sub_window_placement.h"
 #include "gui/app/window_groups.h"
 #include "gui/history/history_keeper.h"
-#include "gui/link/aprs_is_link.h"
-#include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
 #include "gui/lists/stations_window.h"
 #include "gui/lists/traffic_window.h"
@@ -22,9 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <functional>
@@ -33,12 +30,6 @@
 namespace velmora {
 
 namespace {
-
-QAction* namedAction(QMenu* menu, const QString& text, const QString& name) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    return action;
-}
 
 // One menu item; an item without a name is a separator.
 struct MenuItem {
@@ -53,18 +44,10 @@ void addItems(QMenu* menu, std::initializer_list<MenuItem> items) {
             menu->addSeparator();
             continue;
         }
-        QObject::connect(namedAction(menu, QString::fromUtf8(item.text), item.name),
-                         &QAction::triggered, menu, item.act);
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setObjectName(QString::fromLatin1(item.name));
+        QObject::connect(action, &QAction::triggered, menu, item.act);
     }
-}
-
-QLabel* indicator(QStatusBar& bar, const QString& name, const QString& description) {
-    auto* label = new QLabel(&bar);
-    label->setObjectName(name);
-    label->setAccessibleDescription(description);
-    label->setTextFormat(Qt::PlainText);
-    bar.addPermanentWidget(label);
-    return label;
 }
 
 } // namespace
@@ -116,8 +99,10 @@ void MDIForm1::buildMenus() {
 
     menuWindow_ = menuBar()->addMenu(QStringLiteral("&Windows"));
     menuWindow_->setObjectName(QStringLiteral("menuWindow"));
-    connect(menuWindow_, &QMenu::aboutToShow, this, &MDIForm1::fillWindowMenu);
-    fillWindowMenu(); // a menu without items never opens, so it starts with its fixed ones
+    connect(menuWindow_, &QMenu::aboutToShow, placement_,
+            [this] { placement_->fillWindowMenu(*menuWindow_); });
+    // A menu without items never opens, so it starts with its fixed ones.
+    placement_->fillWindowMenu(*menuWindow_);
 }
 
 void MDIForm1::buildActionMenu() {
@@ -154,31 +139,10 @@ void MDIForm1::buildActionMenu() {
 }
 
 void MDIForm1::buildStatusLine() {
-    QStatusBar& bar = *statusBar();
-    statusLine_ = new StatusLine(bar);
+    statusLine_ = new StatusLine(*statusBar());
     connect(session_, &StationSession::note, statusLine_, &StatusLine::showNote);
     connect(session_, &StationSession::passingText, statusLine_, &StatusLine::setText);
-    EngineLink& link = session_->link();
-    QLabel* engine =
-        indicator(bar, QStringLiteral("linkIndicator"), QStringLiteral("Engine connection"));
-    engine->setContentsMargins(12, 0, 0, 0); // apart from the frame texts before it
-    engine->setText(link.indicatorText());
-    connect(&link, &EngineLink::linkStatusChanged, engine,
-            [this, engine](const QString& shown, const QString& passing) {
-                engine->setText(shown);
-                if (!passing.isEmpty()) {
-                    statusLine_->setText(passing);
-                }
-            });
-    AprsIsLink& internet = session_->internetLink();
-    QLabel* aprsIs = indicator(bar, QStringLiteral("internetIndicator"),
-                               QStringLiteral("Internet (APRS-IS) connection"));
-    aprsIs->hide();
-    connect(&internet, &AprsIsLink::linkStatusChanged, aprsIs,
-            [aprsIs, &internet](const QString& shown) {
-                aprsIs->setText(shown);
-                aprsIs->setVisible(internet.isOn());
-            });
+    addLinkIndicators(*statusBar(), session_->link(), session_->internetLink(), *statusLine_);
     statusLine_->setText(
         QStringLiteral("Velmora %1 - APRS station for an AGW packet engine").arg(programVersion()));
 }
@@ -193,26 +157,6 @@ bool MDIForm1::changeConfigKeys(std::vector<ConfigChange>& changes) {
 
 Prompt& MDIForm1::prompt() {
     return session_->prompt();
-}
-
-// Cascade and Tile, then the open child windows with a check on the active one.
-void MDIForm1::fillWindowMenu() {
-    menuWindow_->clear();
-    connect(namedAction(menuWindow_, QStringLiteral("&Cascade"), QStringLiteral("menuCascade")),
-            &QAction::triggered, placement_, &SubWindowPlacement::cascade);
-    connect(namedAction(menuWindow_, QStringLiteral("&Tile"), QStringLiteral("menuTile")),
-            &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    menuWindow_->addSeparator();
-    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* window = windows[i];
-        QAction* item =
-            menuWindow_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
-        item->setCheckable(true);
-        item->setChecked(window == mdiArea_->activeSubWindow());
-        connect(item, &QAction::triggered, mdiArea_,
-                [this, window] { mdiArea_->setActiveSubWindow(window); });
-    }
 }
 
 // Pending events are not processed between the steps: start-up returns to the event loop soon

@@ -54,7 +54,6 @@ private:
     void buildStatusLine();
     void buildMenus();
     void buildActionMenu();
-    void fillWindowMenu();
     void showSplash();
     void showAbout();
     void openStationSetup();
