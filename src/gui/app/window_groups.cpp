@@ -6,6 +6,7 @@
 #include "core/station/station_context.h"
 #include "gui/app/station_session.h"
 #include "gui/app/stations_wiring.h"
+#include "gui/link/engine_link.h"
 #include "gui/lists/list_windows.h"
 #include "gui/lists/traffic_window.h"
 #include "gui/maps/map_windows.h"
