@@ -79,6 +79,7 @@ TEST(StationSessionTest, HeardFramesReachTablesTrafficAndHistoryWithNoWidget) {
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
     EXPECT_THAT(endCodes, IsEmpty());
     EXPECT_THAT(prompt.messages, IsEmpty());
+    session.releaseWindowState(); // before the outbox and the conversations go
 }
 
 } // namespace
