@@ -9,6 +9,8 @@
 #include "bench_fakes.h"
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/link/aprs_is_link.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_window.h"
@@ -145,14 +147,14 @@ void runFeed(benchmark::State& state, const FeedCase& feed) {
     window.resize(1600, 1000);
     window.show();
     std::size_t received = 0;
-    QObject::connect(&window.internetLink(), &AprsIsLink::frameReceived,
+    QObject::connect(&window.session().internetLink(), &AprsIsLink::frameReceived,
                      [&received](const AgwFrame&) { ++received; });
     window.MDIForm_Load();
     if (feed.fourMaps) {
-        window.mapWindows().openRememberedMonitors();
+        window.groups().mapWindows().openRememberedMonitors();
     }
     // Counted before the run: quitting the event loop at its end closes the windows.
-    state.counters["maps_open"] = paintMapsWithPicture(window.mapWindows());
+    state.counters["maps_open"] = paintMapsWithPicture(window.groups().mapWindows());
     const double processCpuBefore = cpuSeconds(RUSAGE_SELF);
     const double mainCpuBefore = cpuSeconds(RUSAGE_THREAD);
 
@@ -161,13 +163,13 @@ void runFeed(benchmark::State& state, const FeedCase& feed) {
     });
     const double processCpu = cpuSeconds(RUSAGE_SELF) - processCpuBefore;
     const double mainCpu = cpuSeconds(RUSAGE_THREAD) - mainCpuBefore;
-    window.internetLink().closeLink();
+    window.session().internetLink().closeLink();
 
     const double packets = static_cast<double>(std::max<std::size_t>(received, 1));
     state.counters["lines"] = static_cast<double>(received);
     state.counters["lost"] = static_cast<double>(count - std::min(count, received));
     state.counters["lines_per_s"] = static_cast<double>(received) / run.seconds;
-    state.counters["stations"] = window.station().stations().getBeaconCount();
+    state.counters["stations"] = window.session().station().stations().getBeaconCount();
     state.counters["cpu_us_per_packet"] = (processCpu - serverCpu) * 1e6 / packets;
     state.counters["main_cpu_us_per_packet"] = mainCpu * 1e6 / packets;
     countLags(state, run);

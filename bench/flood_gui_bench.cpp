@@ -5,6 +5,7 @@
 #include "bench_fakes.h"
 #include "core/link/agw_frame.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
 #include "gui/link/engine_link.h"
 #include "lag_stats.h"
 #include "loopback_server.h"
@@ -87,7 +88,7 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
         MDIForm1 window(home, "/tmp", prompt, clock);
         window.show();
         std::size_t received = 0;
-        QObject::connect(&window.link(), &EngineLink::frameReceived,
+        QObject::connect(&window.session().link(), &EngineLink::frameReceived,
                          [&received](const AgwFrame& frame) { received += frame.kind == 'U'; });
         window.MDIForm_Load();
 
@@ -95,7 +96,7 @@ void BM_FloodOfRealPackets(benchmark::State& state) {
             return received >= expected || (engine.done() && elapsed > 120000);
         });
         const double seconds = run.seconds;
-        window.link().closeLink();
+        window.session().link().closeLink();
 
         state.counters["frames"] = static_cast<double>(received);
         state.counters["lost"] = static_cast<double>(expected - std::min(expected, received));

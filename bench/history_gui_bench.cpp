@@ -5,6 +5,7 @@
 // (GUI thread, once a second). Run: history_gui_bench [--benchmark_filter=...]
 #include "bench_fakes.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
 #include "gui/history/history_keeper.h"
 #include "gui/link/engine_link.h"
 #include "lag_stats.h"
@@ -71,7 +72,7 @@ void BM_PacedFramesWithHistory(benchmark::State& state) {
             const auto due = std::min<std::size_t>(
                 total, static_cast<std::size_t>(sinceStart.elapsed()) * kFramesPerSecond / 1000);
             for (; received < due; ++received) {
-                emit window.link().frameReceived(frames[received % frames.size()]);
+                emit window.session().link().frameReceived(frames[received % frames.size()]);
             }
         });
         pace.start(kPaceMilliseconds);
@@ -85,13 +86,13 @@ void BM_PacedFramesWithHistory(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(received);
         state.counters["frames_per_s"] = static_cast<double>(received) / run.seconds;
         state.counters["cpu_percent_of_core"] = 100.0 * cpu / run.seconds;
-        window.history().flush();
+        window.session().history().flush();
         double usedBytes = 0;
-        window.history().withDatabase(
+        window.session().history().withDatabase(
             [&](HistoryDatabase& db) { usedBytes = static_cast<double>(db.usedBytes()); });
         state.counters["db_MB"] = usedBytes / 1e6;
         countLags(state, run);
-        const HistoryKeeper::WriteTimes& writes = window.history().writeTimes();
+        const HistoryKeeper::WriteTimes& writes = window.session().history().writeTimes();
         state.counters["writes"] = writes.writes;
         state.counters["write_mean_ms"] =
             writes.writes > 0 ? writes.totalMilliseconds / writes.writes : 0;

@@ -6,6 +6,8 @@
 #include "core/app/clock.h"
 #include "core/link/agw_frame.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/link/engine_link.h"
 #include "gui/lists/stations_window.h"
 #include "lag_stats.h"
@@ -52,7 +54,7 @@ public:
         window_.show();
         window_.MDIForm_Load();
         for (int i = 0; i < 1001; ++i) {
-            emit window_.link().frameReceived(positionFrame(i, 0));
+            emit window_.session().link().frameReceived(positionFrame(i, 0));
         }
     }
     ~FullStation() { std::filesystem::remove_all(home_); }
@@ -82,7 +84,7 @@ void BM_LagWhileFramesArrive(benchmark::State& state) {
         QPointer<StationsWindow> stations;
         if (windowOpen) {
             station.window().findChild<QAction*>(QStringLiteral("menuStations"))->trigger();
-            stations = station.window().stationsWindows().window();
+            stations = station.window().groups().stationsWindows().window();
         }
         std::size_t received = 0;
         QTimer feed;
@@ -90,7 +92,7 @@ void BM_LagWhileFramesArrive(benchmark::State& state) {
         QObject::connect(&feed, &QTimer::timeout, [&] {
             for (int n = 0; n < kFramesPerSecond * kFeedMilliseconds / 1000; ++n, ++received) {
                 const int i = static_cast<int>(received % kCallsigns);
-                emit station.window().link().frameReceived(
+                emit station.window().session().link().frameReceived(
                     positionFrame(i, static_cast<int>(received / kCallsigns) + 1));
             }
         });

@@ -6,7 +6,9 @@
 #include "gui/app/maps_location.h"
 #include "gui/app/message_box_prompt.h"
 #include "gui/app/program_version.h"
+#include "gui/app/station_session.h"
 #include "gui/app/stop_signals.h"
+#include "gui/app/window_groups.h"
 #include "gui/maps/map_picture_file.h"
 #include "gui/maps/map_windows.h"
 
@@ -74,7 +76,7 @@ void leaveOutASilentSessionBus() {
 
 // The monitor windows whose maps the settings remember, all windows tiled so each shows.
 void openRememberedMonitors(velmora::MDIForm1& window) {
-    window.mapWindows().openRememberedMonitors();
+    window.groups().mapWindows().openRememberedMonitors();
     window.mdiArea()->tileSubWindows();
 }
 
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     // A logout, a service stop or Ctrl+C ends the program as File > Exit does.
     velmora::StopSignals stopSignals;
     QObject::connect(&stopSignals, &velmora::StopSignals::stopRequested, &window,
-                     [&window] { window.menuExit_Click(); });
+                     [&window] { window.session().exitProgram(); });
     window.showMaximized();
     QTimer::singleShot(0, &window, [&window, openMonitors = line.openMonitors] {
         window.MDIForm_Load();

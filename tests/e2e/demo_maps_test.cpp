@@ -2,6 +2,8 @@
 // fitted to its map and shows the stations heard on it.
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_windows.h"
 #include "gui/maps/monitor_window.h"
@@ -61,18 +63,18 @@ TEST(DemoOnTheMaps, EachMonitorWindowOpensFittedWithItsStationsInView) {
     testing::ScriptedPrompt prompt;
     SystemClock clock;
     MDIForm1 window(home.path(), kBundledMaps, prompt, clock);
-    window.setEndProgram([](int) {});
+    window.session().setEndProgram([](int) {});
     window.resize(1600, 1000);
     window.show();
     window.MDIForm_Load();
-    window.mapWindows().openRememberedMonitors();
+    window.groups().mapWindows().openRememberedMonitors();
     window.mdiArea()->tileSubWindows();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.station().stations().getBeaconCount() >= 900; },
-                                kDemoWaitMs))
-        << window.station().stations().getBeaconCount();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.session().station().stations().getBeaconCount() >= 900; }, kDemoWaitMs))
+        << window.session().station().stations().getBeaconCount();
 
     for (const std::string_view id : {kMonitor1Window, kMonitor2Window, kMonitor3Window}) {
-        auto* monitor = qobject_cast<MonitorWindow*>(window.mapWindows().window(id));
+        auto* monitor = qobject_cast<MonitorWindow*>(window.groups().mapWindows().window(id));
         ASSERT_NE(monitor, nullptr) << id;
         EXPECT_TRUE(monitor->isFitted()) << id;
         EXPECT_LT(monitor->zoom(), 1) << id;

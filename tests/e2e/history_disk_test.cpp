@@ -3,6 +3,8 @@
 // without the history and keeps its tables in memory.
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/status_line.h"
 #include "gui/history/history_keeper.h"
 #include "gui/link/engine_link.h"
 #include "support/fakes.h"
@@ -33,23 +35,24 @@ TEST(HistoryDisk, AFullDiskIsOneNoteAndTheTablesStayInMemory) {
     {
         std::ofstream(home / "velmora.ini") << "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\n";
         MDIForm1 window(home, "/usr/share/velmora/maps", prompt, clock);
-        window.setEndProgram([](int) {});
-        window.setStatusNoteMilliseconds(0);
+        window.session().setEndProgram([](int) {});
+        window.statusLine().setNoteMilliseconds(0);
         window.MDIForm_Load();
-        ASSERT_TRUE(window.history().isOn());
+        ASSERT_TRUE(window.session().history().isOn());
         int heard = 0;
-        for (; heard < 5000 && window.history().isOn(); ++heard) {
-            emit window.link().frameReceived(testing::monitorFrameOfTnc2(
+        for (; heard < 5000 && window.session().history().isOn(); ++heard) {
+            emit window.session().link().frameReceived(testing::monitorFrameOfTnc2(
                 "AB" + std::to_string(heard) + ">APRS:>" + std::string(200, 'x')));
             if (heard % 200 == 199) {
-                window.history().flush();
+                window.session().history().flush();
             }
         }
-        EXPECT_FALSE(window.history().isOn()) << "the disk never filled";
+        EXPECT_FALSE(window.session().history().isOn()) << "the disk never filled";
         EXPECT_EQ(window.statusBar()->findChild<QLabel*>("Label1")->text().toStdString(),
                   "History off: the disk is full; the tables are kept in memory only");
-        EXPECT_EQ(window.station().stations().stationCount(), std::min(heard, 1001));
-        emit window.link().frameReceived(testing::monitorFrameOfTnc2("EF2GH>APRS:>Still here"));
+        EXPECT_EQ(window.session().station().stations().stationCount(), std::min(heard, 1001));
+        emit window.session().link().frameReceived(
+            testing::monitorFrameOfTnc2("EF2GH>APRS:>Still here"));
         EXPECT_TRUE(prompt.messages.empty());
     }
     ::umount(home.c_str());
@@ -70,15 +73,16 @@ TEST(HistoryDisk, AReadOnlyHomeIsOneNoteAndTheProgramRunsAsBefore) {
     SystemClock clock;
     {
         MDIForm1 window(home, "/usr/share/velmora/maps", prompt, clock);
-        window.setEndProgram([](int) {});
-        window.setStatusNoteMilliseconds(0);
+        window.session().setEndProgram([](int) {});
+        window.statusLine().setNoteMilliseconds(0);
         window.MDIForm_Load();
-        EXPECT_FALSE(window.history().isOn());
+        EXPECT_FALSE(window.session().history().isOn());
         EXPECT_EQ(window.statusBar()->findChild<QLabel*>("Label1")->text().toStdString(),
                   "History off: " + (home / "velmora.db").string() +
                       " cannot be written (unable to open database file)");
-        emit window.link().frameReceived(testing::monitorFrameOfTnc2("EF2GH>APRS:>Heard"));
-        EXPECT_EQ(window.station().stations().stationCount(), 1);
+        emit window.session().link().frameReceived(
+            testing::monitorFrameOfTnc2("EF2GH>APRS:>Heard"));
+        EXPECT_EQ(window.session().station().stations().stationCount(), 1);
         EXPECT_TRUE(prompt.messages.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(home / "velmora.db"));

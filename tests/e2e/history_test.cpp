@@ -4,6 +4,8 @@
 // The Messages window's conversations come back too, read.
 #include "core/station/station_context.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/history/history_keeper.h"
 #include "gui/messaging/conversation_windows.h"
 #include "gui/messaging/message_windows.h"
@@ -66,21 +68,21 @@ public:
         home.write("velmora.ini",
                    "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=" + std::to_string(port) + "\r\n");
         window_ = std::make_unique<MDIForm1>(home.path(), VELMORA_SOURCE_MAPS_DIR, prompt_, clock_);
-        window_->setEndProgram([](int) {});
+        window_->session().setEndProgram([](int) {});
         window_->MDIForm_Load();
     }
     MDIForm1& window() { return *window_; }
     // The traffic's last packet is heard: its station has moved.
     bool heardLast() {
-        return e2e::stationLine(window_->station().stations(), "AB1CD-9").find("|Moved") !=
-               std::string::npos;
+        return e2e::stationLine(window_->session().station().stations(), "AB1CD-9")
+                   .find("|Moved") != std::string::npos;
     }
 
     // The Messages window's threads, each followed by its lines, without unread counts and the
     // states of sent messages (their countdowns go on).
     QStringList conversations() {
         window_->findChild<QAction*>("menuMessages")->trigger();
-        MessagesWindow* messages = window_->conversationWindows().window();
+        MessagesWindow* messages = window_->groups().conversationWindows().window();
         QStringList lines;
         for (int row = 0; row < messages->threadList()->count(); ++row) {
             messages->threadList()->setCurrentRow(row);
@@ -131,19 +133,20 @@ TEST(History, TheListsComeBackWithoutAnEngineAndTheExportedTrafficPlaysBack) {
         messages = program.lines("Form7", "menuMessagesReceived");
         ASSERT_GE(stations.size(), 4);
         ASSERT_EQ(messages.size(), 2);
-        program.window().messageWindows().model().send(QStringLiteral("EF2GH"),
-                                                       QStringLiteral("Thanks"));
+        program.window().groups().messageWindows().model().send(QStringLiteral("EF2GH"),
+                                                                QStringLiteral("Thanks"));
         conversations = program.conversations();
         ASSERT_TRUE(conversations.filter(QStringLiteral("Hello there")).size() == 1 &&
                     conversations.filter(QStringLiteral("Thanks")).size() == 1)
             << conversations.join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(program.window().history().exportTrafficTo(0, 1LL << 40, exported).ok);
+        ASSERT_TRUE(
+            program.window().session().history().exportTrafficTo(0, 1LL << 40, exported).ok);
     } // quit
     {
         HistoryProgram program(home, 1); // no engine there
         EXPECT_EQ(program.lines("Form1", "menuStationList"), stations);
         EXPECT_EQ(program.lines("Form7", "menuMessagesReceived"), messages);
-        const Conversations& book = program.window().conversationWindows().book();
+        const Conversations& book = program.window().groups().conversationWindows().book();
         EXPECT_EQ(book.unreadMessages() + book.unreadBulletins(), 0);
         EXPECT_EQ(program.conversations(), conversations);
     }

@@ -5,6 +5,8 @@
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/link/engine_link.h"
 #include "gui/maps/map_picture.h"
 #include "gui/maps/map_windows.h"
@@ -50,16 +52,17 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     testing::ScriptedPrompt prompt;
     SystemClock clock;
     MDIForm1 window(home.path(), kMapsDir, prompt, clock);
-    window.setEndProgram([](int) {});
+    window.session().setEndProgram([](int) {});
     e2e::FrameRecorder frames(kPlottingWaitMs);
-    QObject::connect(&window.link(), &EngineLink::frameReceived,
+    QObject::connect(&window.session().link(), &EngineLink::frameReceived,
                      [&](const AgwFrame& frame) { frames.record(frame); });
     window.MDIForm_Load();
     ASSERT_TRUE(frames.waitFor('G', 1)) << engine.log();
     // The probe is a status report: a station in the table, on no map.
     ASSERT_TRUE(e2e::playProbeUntilHeard(engine, frames, kPlottingWaitMs)) << engine.log();
     window.findChild<QAction*>(QStringLiteral("menuMonitor1"))->trigger();
-    auto* monitor = qobject_cast<MonitorWindow*>(window.mapWindows().window(kMonitor1Window));
+    auto* monitor =
+        qobject_cast<MonitorWindow*>(window.groups().mapWindows().window(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
     MapPicture& map = *monitor->picture();
     ASSERT_TRUE(map.hasPicture());
@@ -68,9 +71,10 @@ TEST(MapPlottingWithDirewolf, HeardStationsAppearOnTheMonitorMap) {
     engine.play({"MM3LSO>APRS,WIDE1-1,WIDE2-1:!5552.10N/00205.40W-Eyemouth",
                  "G4ABC-9>APRS,WIDE2-2:=5130.00N/00010.00W>London",
                  "W1XYZ>APRS,WIDE1-1:!4221.00N/07103.00W-Boston"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.station().stations().getBeaconCount() == 4; },
-                                kPlottingWaitMs))
-        << window.station().stations().getBeaconCount()
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.session().station().stations().getBeaconCount() == 4; },
+                        kPlottingWaitMs))
+        << window.session().station().stations().getBeaconCount()
         << " heard; boxes: " << (prompt.messages.empty() ? "" : prompt.messages.back()) << "\n"
         << engine.log();
 

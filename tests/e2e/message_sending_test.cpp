@@ -3,6 +3,8 @@
 // engine after the first resend, marks it Acknowledged; after that nothing more of it goes out.
 #include "direwolf_harness.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/link/engine_link.h"
 #include "gui/messaging/conversation_windows.h"
 #include "gui/messaging/message_windows.h"
@@ -36,7 +38,7 @@ protected:
         home.write("velmora.ini", "CALLSIGN=NOCALL-9\r\nUNPROTO=CQ\r\nAGW_WINSOCK_PORT=" +
                                       std::to_string(engine.agwPort()) + "\r\n");
         window = std::make_unique<MDIForm1>(home.path(), "", prompt, clock);
-        window->setEndProgram([](int) {});
+        window->session().setEndProgram([](int) {});
     }
     ~MessageSendingWithDirewolf() override { ::unsetenv(kRetryEnvironmentVariable); }
 
@@ -50,7 +52,9 @@ protected:
         }
         return found;
     }
-    const OutgoingMessage& message() { return window->messageWindows().outbox().messages()[0]; }
+    const OutgoingMessage& message() {
+        return window->groups().messageWindows().outbox().messages()[0];
+    }
 
     e2e::DirewolfEngine engine;
     testing::TempDir home;
@@ -62,11 +66,12 @@ protected:
 TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     window->MDIForm_Load();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window->link().linkStatus().state == LinkState::Connected; }, kSendingWaitMs))
+        [&] { return window->session().link().linkStatus().state == LinkState::Connected; },
+        kSendingWaitMs))
         << engine.log();
 
     window->findChild<QAction*>("menuSendMessage")->trigger();
-    SendMessageDialog* dialog = window->messageWindows().dialog();
+    SendMessageDialog* dialog = window->groups().messageWindows().dialog();
     QTest::keyClicks(dialog->addresseeEdit(), QStringLiteral("ab1cd-9"));
     QTest::keyClicks(dialog->textEdit(), QStringLiteral("Meet at the bridge"));
     QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
@@ -91,7 +96,8 @@ TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
     // order, so a late resend of the first would be on air before it.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return secondsSinceEpoch(clock.now()) > lastDue; }, kSendingWaitMs));
-    window->messageWindows().model().send(QStringLiteral("AB1CD-9"), QStringLiteral("Marker"));
+    window->groups().messageWindows().model().send(QStringLiteral("AB1CD-9"),
+                                                   QStringLiteral("Marker"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOnAir("2").empty(); }, kSendingWaitMs))
         << engine.log();
     EXPECT_EQ(message().state, SendState::Acknowledged);
@@ -103,19 +109,20 @@ TEST_F(MessageSendingWithDirewolf, SentUntilTheAddresseeAcksIt) {
 // own number; its reply-ack acks the message the station sent before.
 TEST_F(MessageSendingWithDirewolf, AReplyOnAirJoinsTheThreadIsAckedAndAcksOurMessage) {
     std::vector<QString> notices;
-    window->conversationWindows().setNotify(
+    window->groups().conversationWindows().setNotify(
         [&](const QString& summary, const QString&) { notices.push_back(summary); });
     window->MDIForm_Load();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window->link().linkStatus().state == LinkState::Connected; }, kSendingWaitMs))
+        [&] { return window->session().link().linkStatus().state == LinkState::Connected; },
+        kSendingWaitMs))
         << engine.log();
-    window->messageWindows().model().send(QStringLiteral("AB1CD-9"),
-                                          QStringLiteral("Tea at five?"));
+    window->groups().messageWindows().model().send(QStringLiteral("AB1CD-9"),
+                                                   QStringLiteral("Tea at five?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOnAir("1").empty(); }, kSendingWaitMs))
         << engine.log();
 
     engine.play({"AB1CD-9>APRS,WIDE1-1::NOCALL-9 :Yes, see you{7}1"});
-    const Conversations& book = window->conversationWindows().book();
+    const Conversations& book = window->groups().conversationWindows().book();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return book.findThread("AB1CD-9") < book.threads().size() &&

@@ -5,6 +5,7 @@
 #include "direwolf_harness.h"
 #include "frame_recorder.h"
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
 #include "gui/link/engine_link.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
@@ -33,10 +34,11 @@ TEST(PositionBeaconWithDirewolf, BeaconNowIsPlacedAtTheSetPosition) {
     testing::ScriptedPrompt prompt;
     SystemClock clock;
     MDIForm1 window(home.path(), home.path(), prompt, clock);
-    window.setEndProgram([](int) {});
+    window.session().setEndProgram([](int) {});
     window.MDIForm_Load();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.link().linkStatus().state == LinkState::Connected; }, kBeaconWaitMs))
+        [&] { return window.session().link().linkStatus().state == LinkState::Connected; },
+        kBeaconWaitMs))
         << engine.log();
 
     window.findChild<QAction*>(QStringLiteral("menuBeaconNow"))->trigger();

@@ -382,6 +382,26 @@ void Form6::focusCallsign() {
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
+void Form6::showSettings(const Settings& current) {
+    setCallsign(current.ownCallsign);
+    setUnprotoAddress(current.unprotoAddress);
+    setUnprotoPort(std::to_string(current.unprotoPort));
+    setAGWwinsockIP(current.agwWinsockIP);
+    setAGWport(current.agwPort);
+    setBeaconText(current.beaconComment);
+    setBeaconInterval(current.beaconInterval);
+    setMapDir(current.mapDir);
+    setEngineKind(current.engineKind);
+    setOwnPosition(current.myLat, current.myLon);
+    setMySymbol(current.mySymbol);
+    setPositionBeaconMinutes(std::to_string(current.positionBeaconMinutes));
+    setOwnBeacon(current.myPhg, current.myComment);
+    setMessageSound(current.messageSound);
+    setAprsIs(current.aprsIsOn, current.aprsIsServer, current.aprsIsPasscode, current.aprsIsFilter,
+              current.aprsIsSend);
+    focusCallsign();
+}
+
 EngineKind Form6::engineKind() const {
     return static_cast<EngineKind>(engineKind_->currentData().toInt());
 }

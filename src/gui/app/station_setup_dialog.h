@@ -64,6 +64,8 @@ public:
     void setOwnBeacon(const std::string& phg, const std::string& comment);
     // Where typing starts when the dialog opens.
     void focusCallsign();
+    // Every field as `current` holds it, typing in the callsign box.
+    void showSettings(const Settings& current);
     // The internet source (APRS-IS); an empty filter stands for the default one around the
     // position in the dialog.
     void setAprsIs(bool on, const std::string& server, const std::string& passcode,

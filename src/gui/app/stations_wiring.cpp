@@ -1,35 +1,36 @@
-// The Stations window's services, taken from the main window.
+// The Stations window's services, taken from the station session and the other windows.
 #include "gui/app/stations_wiring.h"
 
 #include "core/app/config_file.h"
 #include "core/station/station_context.h"
-#include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
+#include "gui/app/window_groups.h"
 #include "gui/maps/map_windows.h"
 
 namespace velmora {
 
-StationsWindowServices stationsWindowServices(MDIForm1& main, const Clock& clock) {
-    StationContext& station = main.station();
+StationsWindowServices stationsWindowServices(StationSession& session, WindowGroups& windows) {
+    StationContext& station = session.station();
     return {
         station.stations(),
         station.settings(),
-        clock,
-        [&main](const std::string& callsign) { main.showMapStationDetails(callsign); },
-        [&main](const std::string& callsign) {
-            if (const QString note = main.mapWindows().showStationOnMap(callsign);
+        session.clock(),
+        [&windows](const std::string& callsign) { windows.showStationDetails(callsign); },
+        [&session, &windows](const std::string& callsign) {
+            if (const QString note = windows.mapWindows().showStationOnMap(callsign);
                 !note.isEmpty()) {
-                main.showStatusNote(note);
+                emit session.note(note);
             }
         },
-        [&main, &station](DistanceUnits units) {
+        [&session, &station](DistanceUnits units) {
             station.settings().distanceUnits = units;
             std::string value = distanceUnitsText(units);
-            main.rememberQuietly(kDistanceUnitsKey, value);
+            session.rememberQuietly(kDistanceUnitsKey, value);
         },
-        [&main, &station](const std::string& view) {
+        [&session, &station](const std::string& view) {
             station.settings().stationsView = view;
             std::string value = view;
-            main.rememberQuietly(kStationsViewKey, value);
+            session.rememberQuietly(kStationsViewKey, value);
         },
     };
 }

@@ -51,12 +51,16 @@ void StatusLine::setText(const QString& text) {
     if (repaint_->isActive()) {
         return;
     }
-    const qint64 since = sinceShown_.elapsed();
-    if (!sinceShown_.isValid() || since >= kRepaintMilliseconds) {
+    if (quiet()) {
         showText();
         return;
     }
-    repaint_->start(static_cast<int>(kRepaintMilliseconds - since));
+    const qint64 left = kRepaintMilliseconds - sinceShown_.elapsed();
+    repaint_->start(static_cast<int>(std::max<qint64>(left, 0)));
+}
+
+bool StatusLine::quiet() const {
+    return !sinceShown_.isValid() || sinceShown_.elapsed() >= kRepaintMilliseconds;
 }
 
 void StatusLine::showText() {

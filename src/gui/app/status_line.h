@@ -26,6 +26,9 @@ public:
     static constexpr int kRepaintMilliseconds = 50;
     // True while a passing text waits for its repaint; the latest passing text.
     bool textWaiting() const;
+    // True when the last paint is at least kRepaintMilliseconds old, so that a text that passes
+    // now is painted at once.
+    bool quiet() const;
     const QString& text() const { return text_; }
 
     // A note for the user (a folder that could not be made, a map picture that could not be

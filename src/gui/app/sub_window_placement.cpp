@@ -1,9 +1,11 @@
 // Child windows kept inside the main window, and a cascade that keeps them usable.
 #include "gui/app/sub_window_placement.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <algorithm>
 
@@ -75,6 +77,27 @@ void SubWindowPlacement::keepInside(QMdiSubWindow* window) const {
     const QRect inside = fittedInside(window->geometry(), area);
     if (inside != window->geometry()) {
         window->setGeometry(inside);
+    }
+}
+
+void SubWindowPlacement::fillWindowMenu(QMenu& menu) {
+    menu.clear();
+    QAction* cascadeItem = menu.addAction(QStringLiteral("&Cascade"));
+    cascadeItem->setObjectName(QStringLiteral("menuCascade"));
+    connect(cascadeItem, &QAction::triggered, this, &SubWindowPlacement::cascade);
+    QAction* tile = menu.addAction(QStringLiteral("&Tile"));
+    tile->setObjectName(QStringLiteral("menuTile"));
+    connect(tile, &QAction::triggered, &area_, &QMdiArea::tileSubWindows);
+    menu.addSeparator();
+    const QList<QMdiSubWindow*> windows = area_.subWindowList();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* item =
+            menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(window == area_.activeSubWindow());
+        connect(item, &QAction::triggered, &area_,
+                [this, window] { area_.setActiveSubWindow(window); });
     }
 }
 

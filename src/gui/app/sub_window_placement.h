@@ -9,6 +9,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QWidget;
 
 namespace velmora {
@@ -29,6 +30,9 @@ public:
     // Windows > Cascade: the open windows that are not minimised, in the order they were
     // opened, the active one last (on top).
     void cascade();
+    // The Windows menu: Cascade and Tile, then the open child windows with a check on the
+    // active one.
+    void fillWindowMenu(QMenu& menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,7 +21,6 @@ public:
 
     // Starts a try, ending one still under way; finished() tells its outcome.
     void probe(EngineKind kind, const QString& host, quint16 port);
-    bool isProbing() const { return answerTimer_.isActive(); }
     void setAnswerMilliseconds(int milliseconds) { answerMilliseconds_ = milliseconds; }
 
 signals:

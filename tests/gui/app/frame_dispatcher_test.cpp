@@ -34,20 +34,20 @@ TEST_F(FrameDispatcherTest, EachSourceIsRecordedThenShownThenKept) {
         TempDir caseHome;
         caseHome.write("velmora.ini", "CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\n");
         MDIForm1 station{caseHome.path(), kDefaultMaps, prompt, clock};
-        station.setEndProgram([](int) {});
+        station.session().setEndProgram([](int) {});
         station.MDIForm_Load();
         const AgwFrame frame = monitorFrameOfTnc2("AB1CD-9>APRS,WIDE2-1:!5130.12N/00007.45W-Test");
         if (source.through == HeardThrough::Radio) {
-            emit station.link().frameReceived(frame);
+            emit station.session().link().frameReceived(frame);
         } else {
-            emit station.internetLink().frameReceived(frame);
+            emit station.session().internetLink().frameReceived(frame);
         }
 
-        EXPECT_TRUE(station.station().stations().findStation("AB1CD-9").found);
-        station.history().flush();
+        EXPECT_TRUE(station.session().station().stations().findStation("AB1CD-9").found);
+        station.session().history().flush();
         std::vector<StoredPosition> track;
         std::vector<TrafficRecord> traffic;
-        station.history().withDatabase([&](HistoryDatabase& db) {
+        station.session().history().withDatabase([&](HistoryDatabase& db) {
             ASSERT_TRUE(db.track("AB1CD-9", track).ok());
             ASSERT_TRUE(db.traffic(0, 1LL << 40, traffic).ok());
         });

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "gui/app/main_window.h"
+#include "gui/app/station_session.h"
 #include "gui/app/status_line.h"
+#include "gui/app/window_groups.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -45,7 +47,7 @@ protected:
     MDIForm1 window{home.path(), kDefaultMaps, prompt, clock};
 
     MainWindowTest() {
-        window.setEndProgram([this](int code) { endCodes.push_back(code); });
+        window.session().setEndProgram([this](int code) { endCodes.push_back(code); });
     }
 
     // A configuration whose engine port nobody listens on, so start-up connects nowhere.

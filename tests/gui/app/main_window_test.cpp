@@ -42,16 +42,16 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory
     EXPECT_EQ(home.read("VELMORA.INI"),
               replaceConfigKey(defaultConfigText(kDefaultMaps), "ENGINE_KIND=", "AGW"));
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "WayPoints"));
-    EXPECT_EQ(window.station().applicationDir(), home.path().string());
-    EXPECT_EQ(window.station().wayPointDir(), home.path().string() + "/WayPoints/");
-    const Settings& s = window.settings();
+    EXPECT_EQ(window.session().station().applicationDir(), home.path().string());
+    EXPECT_EQ(window.session().station().wayPointDir(), home.path().string() + "/WayPoints/");
+    const Settings& s = window.session().settings();
     EXPECT_EQ(s.ownCallsign, "NOCALL-9");
     EXPECT_EQ(s.unprotoAddress, "APZVLM,WIDE1-1,WIDE2-1");
     EXPECT_EQ(s.agwWinsockIP, "127.0.0.1");
     EXPECT_EQ(s.agwPort, "8000");
-    EXPECT_EQ(window.mapDir(), kDefaultMaps);
-    EXPECT_EQ(window.settings().beaconComment, "Tracking Without a GPS");
-    EXPECT_EQ(window.settings().beaconInterval, "2");
+    EXPECT_EQ(window.session().settings().mapDir, kDefaultMaps);
+    EXPECT_EQ(window.session().settings().beaconComment, "Tracking Without a GPS");
+    EXPECT_EQ(window.session().settings().beaconInterval, "2");
     EXPECT_THAT(endCodes, IsEmpty());
     EXPECT_THAT(prompt.messages, IsEmpty());
 }
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyHomeCreatesTheFileAndTheRouteDirectory
 TEST_F(MainWindowTest, AFileUnderAnotherCaseOfItsNameIsUsedAndNoOtherMade) {
     home.write("Velmora.Ini", "CALLSIGN=AB1CD\r\n");
     window.MDIForm_Load();
-    EXPECT_EQ(window.settings().ownCallsign, "AB1CD");
+    EXPECT_EQ(window.session().settings().ownCallsign, "AB1CD");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
         names.push_back(entry.path().filename().string());
@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, AnExistingRouteDirectoryIsKeptUnderItsOwnName) {
         other.write(std::string(name) + "/trip.WAY", "route");
         MDIForm1 started(other.path(), kDefaultMaps, prompt, clock);
         started.MDIForm_Load();
-        EXPECT_EQ(started.station().wayPointDir(), (other.path() / name).string() + "/");
+        EXPECT_EQ(started.session().station().wayPointDir(), (other.path() / name).string() + "/");
         EXPECT_EQ(other.read(std::string(name) + "/trip.WAY"), "route");
     }
 }
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, ARouteDirectoryThatCannotBeMadeIsNotedAndStartUpGoesOn) {
     home.write("WayPoints", "a file in the way");
     window.MDIForm_Load();
     EXPECT_THAT(statusLine().toStdString(), HasSubstr("Cannot create the route directory"));
-    EXPECT_EQ(window.settings().ownCallsign, "NOCALL-9");
+    EXPECT_EQ(window.session().settings().ownCallsign, "NOCALL-9");
     EXPECT_THAT(endCodes, IsEmpty());
 }
 
@@ -102,12 +102,12 @@ TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedOnceAndTheProgramEnds) {
     home.write("file", "");
     const std::filesystem::path unwritable = home.path() / "file" / "velmora";
     MDIForm1 started(unwritable, kDefaultMaps, prompt, clock);
-    started.setEndProgram([this](int code) { endCodes.push_back(code); });
+    started.session().setEndProgram([this](int code) { endCodes.push_back(code); });
     started.MDIForm_Load();
     EXPECT_THAT(prompt.messages,
                 ElementsAre(homeNotWritableMessage(unwritable, "Not a directory")));
     EXPECT_THAT(endCodes, ElementsAre(1));
-    EXPECT_EQ(started.link().linkStatus().state, LinkState::Off);
+    EXPECT_EQ(started.session().link().linkStatus().state, LinkState::Off);
 }
 
 // The answers go into the default file in one write; the questions start from the defaults.
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, FirstStartAsksForTheCallsignAndEngineAndWritesTheAnswers)
     }
     EXPECT_EQ(home.read("VELMORA.INI"), expected);
     EXPECT_FALSE(home.exists("velmora.tmp"));
-    EXPECT_EQ(window.settings().ownCallsign, "AB1CD-7");
+    EXPECT_EQ(window.session().settings().ownCallsign, "AB1CD-7");
     EXPECT_THAT(endCodes, IsEmpty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, AFileWithoutAUsableCallsignIsAskedAboutAndCancelEndsThePr
         asked.firstStartAnswers.push_back(std::nullopt);
         MDIForm1 started(other.path(), kDefaultMaps, asked, clock);
         std::vector<int> ended;
-        started.setEndProgram([&ended](int code) { ended.push_back(code); });
+        started.session().setEndProgram([&ended](int code) { ended.push_back(code); });
         started.MDIForm_Load();
         ASSERT_EQ(asked.firstStartProposals.size(), 1U) << file;
         if (*file != '\0') {
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
     const std::string before = home.read("VELMORA.INI");
     std::filesystem::create_directories(home.path() / "velmora.tmp" / "in-the-way");
     std::string value = "AB1CD";
-    EXPECT_FALSE(window.changeConfig("CALLSIGN=", value, true));
+    EXPECT_FALSE(window.session().changeConfig("CALLSIGN=", value, true));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_THAT(prompt.messages[0], HasSubstr("CALLSIGN="));
     EXPECT_EQ(home.read("VELMORA.INI"), before);
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, AFailedChangeIsShownAndLeavesTheFileAsItWas) {
 
 TEST_F(MainWindowTest, StatusLineIsRepaintedAtMostEvery50MsWithTheLatestText) {
     auto* label = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"));
-    QTest::qWait(StatusLine::kRepaintMilliseconds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.statusLine().quiet(); }));
     QElapsedTimer burst;
     burst.start();
     window.statusLine().setText(QStringLiteral("first"));
@@ -368,10 +368,11 @@ TEST_F(MainWindowTest, ANoteStaysWhileFramesPassAndTheLatestFrameFollowsIt) {
         window.statusLine().setText(QStringLiteral("frame %1").arg(i));
         QCoreApplication::processEvents();
     }
-    QTest::qWait(2 * StatusLine::kRepaintMilliseconds); // time for a repaint to come
-    EXPECT_EQ(label->text(), folder);
     EXPECT_FALSE(window.statusLine().textWaiting())
         << "frames wait for the note, not for a repaint";
+    // A repaint that waited all the same would come before this ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.statusLine().textWaiting(); }));
+    EXPECT_EQ(label->text(), folder);
 
     const std::vector<QString> expected{picture, QStringLiteral("frame 99"),
                                         QStringLiteral("frame 99")};

@@ -3,7 +3,9 @@
 #include "core/link/aprs_is_login.h"
 #include "gui/app/main_window.h"
 #include "gui/app/own_position_beacon.h"
+#include "gui/app/station_session.h"
 #include "gui/app/station_setup_dialog.h"
+#include "gui/app/window_groups.h"
 #include "gui/link/aprs_is_link.h"
 #include "gui/link/engine_link.h"
 #include "gui/route/route_windows.h"
@@ -67,7 +69,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return engine.hasPendingConnections(); }));
         engineSide = engine.nextPendingConnection();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return window.link().linkStatus().state == LinkState::Connected; }));
+            [&] { return window.session().link().linkStatus().state == LinkState::Connected; }));
     }
 
     void checkAt(int secondsAfterLinkUp) {
@@ -76,10 +78,10 @@ protected:
         minute.second = 0;
         clock.time = addMinutes(minute, total / 60);
         clock.time.second = total % 60;
-        window.positionBeacon().check();
+        window.session().positionBeacon().check();
     }
 
-    void mark(const std::string& text) { ASSERT_TRUE(window.link().SendAGW(text)); }
+    void mark(const std::string& text) { ASSERT_TRUE(window.session().link().SendAGW(text)); }
 
     // The beacons and marks the engine got, in order, once `count` of them have come.
     std::vector<std::string> received(std::size_t count) {
@@ -122,10 +124,10 @@ TEST_F(PositionBeaconWindowTest, BeaconsThirtySecondsAfterLinkUpThenEveryInterva
 // A playing route holds the beacon; it goes 30 s after the playback stops.
 TEST_F(PositionBeaconWindowTest, APlayingRouteHoldsTheBeaconUntilThirtySecondsAfterItStops) {
     start("MY_LAT=49.5\r\nMY_LON=-72.75\r\n");
-    window.routeWindows().sendRouteToForm4(
+    window.groups().routeWindows().sendRouteToForm4(
         routeOf({waypoint(51.5, -0.125, 0, "Ash"), waypoint(51.6, -0.2, 5, "Bay")}),
         RouteWindows::Hide::saveButton);
-    Form4* route = window.routeWindows().routeWindow();
+    Form4* route = window.groups().routeWindows().routeWindow();
     ASSERT_NE(route, nullptr);
     route->play();
     checkAt(40);
@@ -188,7 +190,7 @@ TEST_F(PositionBeaconWindowTest, AVerifiedInternetLinkGetsTheBeaconToo) {
     };
     ASSERT_TRUE(saidLine("\r\n")); // the login
     server->write("# logresp AB1CD-9 verified, server T2TEST\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.internetLink().maySend(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().internetLink().maySend(); }));
     checkAt(0);
     checkAt(30);
     EXPECT_TRUE(saidLine(std::string("AB1CD-9>APZVLM,TCPIP*:") + kBeacon + "\r\n")) << said;
@@ -213,7 +215,7 @@ TEST_F(PositionBeaconWindowTest, BeaconNowWithoutAPositionSendsNothingAndSaysWhy
     mark("<mark>");
     EXPECT_THAT(received(2), ElementsAre("mark", "mark"));
     const QString line = window.statusBar()->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-    EXPECT_EQ(line.toStdString(), MDIForm1::kNoPositionNote);
+    EXPECT_EQ(line.toStdString(), StationSession::kNoPositionNote);
 }
 
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(StationSetupTest, OkWritesEveryFieldStartsAgainAndCloses) {
                                             "APRS_IS_FILTER=\r\n"
                                             "APRS_IS_SEND=ON\r\n"
                                             "MESSAGE_SOUND=ON\r\n");
-    const Settings& s = window.settings();
+    const Settings& s = window.session().settings();
     EXPECT_EQ(s.ownCallsign, "N0CALL-3");
     EXPECT_EQ(s.unprotoAddress, "APRAS,WIDE2-2");
     EXPECT_EQ(s.unprotoPort, 1);
@@ -317,16 +317,16 @@ TEST_F(StationSetupTest, StationsAndMessagesHeardSurviveOk) {
     const std::string header =
         " 1:Fm AB1CD-9 To APRS Via WIDE1-1 <UI pid=F0 Len=24 PF=0 >[20:51:59]\r";
     frame.data = header + "!5130.12N/00007.45W-Test\r" + std::string(1, '\0');
-    emit window.link().frameReceived(frame);
+    emit window.session().link().frameReceived(frame);
     frame.data = header + ":BLN1     :Club meeting\r" + std::string(1, '\0');
-    emit window.link().frameReceived(frame);
-    ASSERT_EQ(window.station().stations().getBeaconCount(), 1);
-    ASSERT_EQ(window.station().messages().messageCount(), 1);
+    emit window.session().link().frameReceived(frame);
+    ASSERT_EQ(window.session().station().stations().getBeaconCount(), 1);
+    ASSERT_EQ(window.session().station().messages().messageCount(), 1);
 
     open()->findChild<QPushButton*>("Command1")->click();
 
-    EXPECT_EQ(window.station().stations().getBeaconCount(), 1);
-    EXPECT_EQ(window.station().messages().messageCount(), 1);
+    EXPECT_EQ(window.session().station().stations().getBeaconCount(), 1);
+    EXPECT_EQ(window.session().station().messages().messageCount(), 1);
     EXPECT_THAT(endCodes, IsEmpty());
 }
 
@@ -342,7 +342,7 @@ TEST_F(StationSetupTest, OkClosesTheConnectionAndConnectsWithTheNewSettings) {
     window.MDIForm_Load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.hasPendingConnections(); }));
     QTcpSocket* engine = first.nextPendingConnection();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.link().isOpen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().link().isOpen(); }));
 
     Form6* form = open();
     box(form, "Text8")->setText(QString::number(second.serverPort()));
@@ -351,7 +351,7 @@ TEST_F(StationSetupTest, OkClosesTheConnectionAndConnectsWithTheNewSettings) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.hasPendingConnections(); }));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return engine->state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(window.settings().agwPort, std::to_string(second.serverPort()));
+    EXPECT_EQ(window.session().settings().agwPort, std::to_string(second.serverPort()));
     EXPECT_THAT(prompt.messages, IsEmpty()); // closing on purpose is not reported
 }
 
@@ -375,11 +375,11 @@ TEST_F(StationSetupTest, ChoosingKissRelabelsSavesAndConnectsAsKiss) {
     form->findChild<QPushButton*>("Command1")->click();
 
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("ENGINE_KIND=KISS\r\n"));
-    EXPECT_EQ(window.settings().engineKind, EngineKind::Kiss);
+    EXPECT_EQ(window.session().settings().engineKind, EngineKind::Kiss);
     ASSERT_TRUE(QTest::qWaitFor([&] { return kiss.hasPendingConnections(); }));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return window.link().linkStatus().state == LinkState::Connected; }));
-    EXPECT_EQ(window.link().indicatorText().toStdString(),
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.session().link().linkStatus().state == LinkState::Connected; }));
+    EXPECT_EQ(window.session().link().indicatorText().toStdString(),
               "KISS 127.0.0.1:" + std::to_string(kiss.serverPort()) + ": connected");
     EXPECT_EQ(open()->findChild<QComboBox*>("EngineKind")->currentText(), "KISS over TCP");
 }
@@ -488,7 +488,7 @@ TEST_F(StationSetupTest, InternetSectionIsCheckedSavedAndKeepsThePasscodeHidden)
     box(form, "AprsIsPasscode")->setText("18403");
     form->findChild<QCheckBox*>("AprsIsSend")->setChecked(false);
     form->findChild<QPushButton*>("Command1")->click();
-    const Settings& s = window.settings();
+    const Settings& s = window.session().settings();
     EXPECT_TRUE(s.aprsIsOn);
     EXPECT_EQ(s.aprsIsServer, "127.0.0.1:14580");
     EXPECT_EQ(s.aprsIsPasscode, "18403");
@@ -526,7 +526,7 @@ TEST_F(StationSetupTest, ANewlySetPositionTurnsABeaconThatIsOffOnEveryThirtyMinu
                                           "POSITION_BEACON_MINUTES=") +
                               c.saved + "\r\n"))
             << c.position << c.minutes;
-        EXPECT_EQ(window.settings().positionBeaconMinutes, std::stoi(c.saved));
+        EXPECT_EQ(window.session().settings().positionBeaconMinutes, std::stoi(c.saved));
     }
 }
 
@@ -550,7 +550,7 @@ TEST_F(StationSetupTest, ABeaconUnderTenMinutesIsSavedOnlyOnceConfirmed) {
     form->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(prompt.questions.size(), 2U);
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("POSITION_BEACON_MINUTES=5\r\n"));
-    EXPECT_EQ(window.settings().positionBeaconMinutes, 5);
+    EXPECT_EQ(window.session().settings().positionBeaconMinutes, 5);
     EXPECT_FALSE(form->isVisible());
     EXPECT_THAT(prompt.messages, IsEmpty());
 }

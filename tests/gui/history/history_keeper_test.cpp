@@ -42,8 +42,8 @@ protected:
         home.write("velmora.ini", config);
         auto window =
             std::make_unique<MDIForm1>(home.path(), "/usr/share/velmora/maps", prompt, clock);
-        window->setEndProgram([](int) {});
-        window->setStatusNoteMilliseconds(0);
+        window->session().setEndProgram([](int) {});
+        window->statusLine().setNoteMilliseconds(0);
         if (beforeStart) {
             beforeStart(*window);
         }
@@ -56,7 +56,7 @@ protected:
     }
 
     static void receive(MDIForm1& window, const std::string& tnc2) {
-        emit window.link().frameReceived(monitorFrameOfTnc2(tnc2));
+        emit window.session().link().frameReceived(monitorFrameOfTnc2(tnc2));
     }
 
     static void hearTraffic(MDIForm1& window) {
@@ -78,7 +78,7 @@ protected:
     }
 
     static std::vector<std::vector<TrackPoint>> tracks(MDIForm1& window) {
-        const StationTable& table = window.station().stations();
+        const StationTable& table = window.session().station().stations();
         std::vector<std::vector<TrackPoint>> all;
         for (std::uint16_t i = 0; i < table.stationCount(); ++i) {
             const auto track = table.track(i);
@@ -94,8 +94,8 @@ TEST_F(HistoryKeeperTest, AfterARestartTheListsTracksAndMessagesAreAsTheyWere) {
     {
         auto window = startProgram();
         hearTraffic(*window);
-        window->messageWindows().outbox().send("EF2GH", "Hello back");
-        window->messageWindows().outbox().send("GH3IJ", "See you");
+        window->groups().messageWindows().outbox().send("EF2GH", "Hello back");
+        window->groups().messageWindows().outbox().send("GH3IJ", "See you");
         stations = listLines(*window, "Form1", "menuStationList");
         messages = listLines(*window, "Form7", "menuMessagesReceived");
         before = tracks(*window);
@@ -105,11 +105,11 @@ TEST_F(HistoryKeeperTest, AfterARestartTheListsTracksAndMessagesAreAsTheyWere) {
     EXPECT_EQ(listLines(*window, "Form1", "menuStationList"), stations);
     EXPECT_EQ(listLines(*window, "Form7", "menuMessagesReceived"), messages);
     EXPECT_EQ(tracks(*window), before);
-    const MessageOutbox& outbox = window->messageWindows().outbox();
+    const MessageOutbox& outbox = window->groups().messageWindows().outbox();
     ASSERT_EQ(outbox.messages().size(), 2u);
     EXPECT_EQ(outbox.messages()[1].addressee, "GH3IJ");
     EXPECT_EQ(outbox.nextNumber(), 3);
-    EXPECT_EQ(window->history().restoredNextNumber(), 3);
+    EXPECT_EQ(window->session().history().restoredNextNumber(), 3);
     EXPECT_TRUE(prompt.messages.empty());
 }
 
@@ -133,10 +133,11 @@ TEST_F(HistoryKeeperTest, AfterARestartTheStationsWindowShowsTheSameRows) {
                 receive(*window, station.frame);
             }
         }
-        before = stationRows(window->station().stations(), std::nullopt);
+        before = stationRows(window->session().station().stations(), std::nullopt);
     }
     auto window = startProgram();
-    const std::vector<StationRow> after = stationRows(window->station().stations(), std::nullopt);
+    const std::vector<StationRow> after =
+        stationRows(window->session().station().stations(), std::nullopt);
     ASSERT_EQ(after.size(), std::size(heard));
     for (std::size_t i = 0; i < after.size(); ++i) {
         SCOPED_TRACE(heard[i].frame);
@@ -149,14 +150,16 @@ TEST_F(HistoryKeeperTest, AfterARestartTheStationsWindowShowsTheSameRows) {
 // A flood of oversized frames: the file stays within its cap as it is written.
 TEST_F(HistoryKeeperTest, AFloodOfLongFramesKeepsTheFileWithinItsCap) {
     constexpr long long kCap = 1024 * 1024;
-    auto window = startProgram(kConfig, [](MDIForm1& w) { w.history().setRetention({30, kCap}); });
+    auto window = startProgram(kConfig, [](MDIForm1& w) {
+        w.session().history().setRetention({30, kCap});
+    });
     const std::filesystem::path file = home.path() / kHistoryFileName;
     for (int second = 0; second < 30; ++second) {
         for (int i = 0; i < 200; ++i) {
             receive(*window, "AB1CD-9>APRS:>" + std::string(7600, static_cast<char>('a' + i % 26)));
         }
-        window->history().flush();
-        ASSERT_TRUE(window->history().isOn());
+        window->session().history().flush();
+        ASSERT_TRUE(window->session().history().isOn());
         ASSERT_LE(static_cast<long long>(std::filesystem::file_size(file)), kCap)
             << "after second " << second;
     }
@@ -167,7 +170,7 @@ TEST_F(HistoryKeeperTest, WritesAtMostOnceASecondWhileFramesComeIn) {
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
     std::vector<StoredStation> stored;
     const auto read = [&] {
-        window->history().withDatabase(
+        window->session().history().withDatabase(
             [&](HistoryDatabase& db) { ASSERT_TRUE(db.stations(stored).ok()); });
     };
     read();
@@ -188,40 +191,40 @@ TEST_F(HistoryKeeperTest, WithKeepHistoryOffNothingIsWrittenOrRestored) {
         hearTraffic(*window);
     }
     auto window = startProgram(std::string(kConfig) + "KEEP_HISTORY=OFF\r\n");
-    EXPECT_EQ(window->station().stations().stationCount(), 0);
-    EXPECT_FALSE(window->history().isOn());
+    EXPECT_EQ(window->session().station().stations().stationCount(), 0);
+    EXPECT_FALSE(window->session().history().isOn());
     receive(*window, "ZZ9ZZ>APRS:>Only in memory");
     window->findChild<QAction*>("menuExportStations")->trigger();
     EXPECT_THAT(prompt.messages, ElementsAre(HistoryKeeper::kHistoryOffNote));
     window.reset();
     auto again = startProgram();
-    EXPECT_EQ(again->station().stations().stationCount(), 3); // ZZ9ZZ was never written
+    EXPECT_EQ(again->session().station().stations().stationCount(), 3); // ZZ9ZZ was never written
 }
 
 TEST_F(HistoryKeeperTest, AHistoryThatCannotBeOpenedIsOneNoteAndTheProgramGoesOn) {
     std::filesystem::create_directory(home.path() / "velmora.db"); // not a file: cannot be opened
     auto window = startProgram();
-    EXPECT_FALSE(window->history().isOn());
+    EXPECT_FALSE(window->session().history().isOn());
     EXPECT_THAT(statusLabel(*window), HasSubstr("History off: "));
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
-    EXPECT_EQ(window->station().stations().stationCount(), 1);
+    EXPECT_EQ(window->session().station().stations().stationCount(), 1);
     window->findChild<QAction*>("menuExportStations")->trigger();
     EXPECT_THAT(prompt.messages, ElementsAre(HistoryKeeper::kHistoryOffNote));
 }
 
 // A full disk is simulated by SQLite's page limit on the file.
 TEST_F(HistoryKeeperTest, AFullDiskEndsTheHistoryWithOneNoteAndKeepsTheTables) {
-    auto window = startProgram(kConfig, [](MDIForm1& w) { w.history().setMaxPages(24); });
-    ASSERT_TRUE(window->history().isOn());
+    auto window = startProgram(kConfig, [](MDIForm1& w) { w.session().history().setMaxPages(24); });
+    ASSERT_TRUE(window->session().history().isOn());
     for (int i = 0; i < 300; ++i) {
         receive(*window, "AB" + std::to_string(i) + ">APRS:>" + std::string(200, 'x'));
     }
-    window->history().flush();
-    EXPECT_FALSE(window->history().isOn());
+    window->session().history().flush();
+    EXPECT_FALSE(window->session().history().isOn());
     EXPECT_EQ(statusLabel(*window),
               "History off: the disk is full; the tables are kept in memory only");
     receive(*window, "EF2GH>APRS:>Still heard");
-    EXPECT_EQ(window->station().stations().stationCount(), 301);
+    EXPECT_EQ(window->session().station().stations().stationCount(), 301);
     EXPECT_TRUE(prompt.messages.empty());
 }
 
@@ -229,13 +232,13 @@ TEST_F(HistoryKeeperTest, ACorruptFileIsSetAsideWithANoteAndANewHistoryStarts) {
     const std::string damaged(4096, '\x5A');
     home.write("velmora.db", damaged);
     auto window = startProgram();
-    EXPECT_TRUE(window->history().isOn());
+    EXPECT_TRUE(window->session().history().isOn());
     EXPECT_THAT(statusLabel(*window), HasSubstr("History: velmora.db was damaged; it was set "
                                                 "aside as velmora.db.corrupt-2026-12-12"));
     EXPECT_EQ(home.read("velmora.db.corrupt-2026-12-12"), damaged);
     receive(*window, "AB1CD-9>APRS:!5130.12N/00007.45W-Test");
     window.reset();
-    EXPECT_EQ(startProgram()->station().stations().stationCount(), 1);
+    EXPECT_EQ(startProgram()->session().station().stations().stationCount(), 1);
 }
 
 // A history without one of its tables no longer turns the history off: the stations and the
@@ -253,8 +256,8 @@ TEST_F(HistoryKeeperTest, AHistoryMissingATableRestoresWhatItHolds) {
         SQLITE_OK);
     sqlite3_close(raw);
     auto window = startProgram();
-    EXPECT_TRUE(window->history().isOn());
-    EXPECT_EQ(window->station().stations().stationCount(), 3);
+    EXPECT_TRUE(window->session().history().isOn());
+    EXPECT_EQ(window->session().station().stations().stationCount(), 3);
     EXPECT_EQ(tracks(*window)[0].size(), 2u);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -263,7 +266,7 @@ TEST_F(HistoryKeeperTest, AHistoryMissingATableRestoresWhatItHolds) {
         30000))
         << statusLabel(*window);
     std::vector<TrafficRecord> traffic;
-    window->history().withDatabase(
+    window->session().history().withDatabase(
         [&](HistoryDatabase& db) { ASSERT_TRUE(db.traffic(0, 1LL << 40, traffic).ok()); });
     EXPECT_EQ(traffic.size(), 5u);
 }
@@ -289,7 +292,7 @@ TEST_F(HistoryKeeperTest, DamageInsideTheTrafficIsFoundAtStartAndTheRestIsKept) 
         }
     }
     auto window = startProgram();
-    EXPECT_EQ(window->station().stations().stationCount(), 3);
+    EXPECT_EQ(window->session().station().stations().stationCount(), 3);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return statusLabel(*window).find("carried into the new history") != std::string::npos;
@@ -297,17 +300,17 @@ TEST_F(HistoryKeeperTest, DamageInsideTheTrafficIsFoundAtStartAndTheRestIsKept) 
         30000))
         << statusLabel(*window);
     EXPECT_TRUE(home.exists("velmora.db.corrupt-2026-12-12"));
-    EXPECT_TRUE(window->history().isOn());
+    EXPECT_TRUE(window->session().history().isOn());
     window.reset();
     auto again = startProgram();
-    EXPECT_EQ(again->station().stations().stationCount(), 3);
+    EXPECT_EQ(again->session().station().stations().stationCount(), 3);
     EXPECT_EQ(tracks(*again)[0].size(), 2u);
 }
 
 TEST_F(HistoryKeeperTest, TheFileMenuExportsStationsTrackAndTraffic) {
     auto window = startProgram();
     hearTraffic(*window);
-    HistoryKeeper& history = window->history();
+    HistoryKeeper& history = window->session().history();
     history.setFileChooser([this](const QString&, const std::filesystem::path& suggested,
                                   const QString&) { return home.path() / suggested.filename(); });
     prompt.textAnswers = {"AB1CD-9", "2000-01-01 00:00:00", "2099-12-31 23:59:59"};
@@ -329,13 +332,13 @@ TEST_F(HistoryKeeperTest, ExportTrackTakesTheChosenStationInAnyCase) {
     auto window = startProgram();
     hearTraffic(*window);
     std::vector<std::string> filesAsked;
-    window->history().setFileChooser(
+    window->session().history().setFileChooser(
         [&](const QString&, const std::filesystem::path& suggested, const QString&) {
             filesAsked.push_back(suggested.filename().string());
             return home.path() / suggested.filename();
         });
     window->findChild<QAction*>("menuStations")->trigger();
-    StationsWindow* stations = window->stationsWindows().window();
+    StationsWindow* stations = window->groups().stationsWindows().window();
     ASSERT_NE(stations, nullptr);
     stations->view()->sortByColumn(static_cast<int>(StationColumn::Callsign), Qt::AscendingOrder);
 
@@ -354,7 +357,7 @@ TEST_F(HistoryKeeperTest, ExportTrackTakesTheChosenStationInAnyCase) {
     for (const auto& c : cases) {
         const std::string chosen = c.chosen;
         if (chosen == "map") {
-            window->showMapStationDetails("AB1CD-9");
+            window->groups().showStationDetails("AB1CD-9");
             window->mdiArea()->setActiveSubWindow(nullptr);
         } else if (chosen == "list") {
             window->mdiArea()->setActiveSubWindow(

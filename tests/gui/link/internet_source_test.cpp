@@ -77,7 +77,7 @@ protected:
         return window.findChild<QLabel*>(QStringLiteral("internetIndicator"))->text();
     }
     std::string pathOf(const std::string& callsign) {
-        const StationTable& stations = window.station().stations();
+        const StationTable& stations = window.session().station().stations();
         const StationSlot slot = stations.findStation(callsign);
         return slot.found ? stations[slot.index].path : "(not heard)";
     }
@@ -91,7 +91,7 @@ TEST_F(InternetSourceTest, LogsInAndHearsStationsThroughTheInternet) {
     EXPECT_EQ(server.lines(1), "user NOCALL-9 pass 12960 vers Velmora " +
                                    programVersion().toStdString() + " filter t/m\r\n");
     server.send("# logresp NOCALL-9 verified, server T2TEST");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.internetLink().verified(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().internetLink().verified(); }));
     EXPECT_EQ(indicator(), QStringLiteral("APRS-IS 127.0.0.1:%1: connected, verified (server "
                                           "T2TEST)")
                                .arg(server.port()));
@@ -100,7 +100,7 @@ TEST_F(InternetSourceTest, LogsInAndHearsStationsThroughTheInternet) {
     ASSERT_TRUE(heard("AB1CD-9"));
     EXPECT_EQ(pathOf("AB1CD-9"), "TCPIP*");
     action("menuTraffic")->trigger();
-    QAbstractItemModel* traffic = window.trafficWindows().window()->view()->model();
+    QAbstractItemModel* traffic = window.groups().trafficWindows().window()->view()->model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return traffic->rowCount() == 1; }));
     EXPECT_THAT(traffic->index(0, 0).data().toString().toStdString(),
                 ::testing::HasSubstr(" IS AB1CD-9>APRS,WIDE1-1,qAR,IG1 position "));
@@ -121,10 +121,10 @@ TEST_F(InternetSourceTest, MessageIsAckedThroughTheInternetOnlyWhenVerified) {
         own.send("AB1CD-9>APRS,TCPIP*,qAC,T2TEST::NOCALL-9 :Hello{12");
         const std::string after = verified ? "after verified" : "after unverified";
         own.send("AB1CD-9>APRS,TCPIP*,qAC,T2TEST:>" + after);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window.station().stations()[0].status == after; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window.session().station().stations()[0].status == after; }));
         // What it wrote while handling them is there once its socket has nothing left to send.
-        const auto* program = window.internetLink().findChild<QTcpSocket*>();
+        const auto* program = window.session().internetLink().findChild<QTcpSocket*>();
         ASSERT_NE(program, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return program->bytesToWrite() == 0; }, 20000));
         const std::string sent = own.linesArrived();
@@ -161,26 +161,28 @@ TEST_F(InternetSourceTest, OnlyOurVerifiedLoginMaySendAndTheStatusLineSaysWhy) {
                     "APRS_IS_SERVER=127.0.0.1:" +
                     std::to_string(own.port()) + "\r\nAPRS_IS_PASSCODE=" + c.passcode + "\r\n");
         window.MDIForm_Load();
-        QSignalSpy notes(&window.internetLink(), &AprsIsLink::statusText);
+        QSignalSpy notes(&window.session().internetLink(), &AprsIsLink::statusText);
         ASSERT_TRUE(own.waitForClient());
         own.lines(1);
         own.send("# logresp " + c.answer + ", server T2TEST");
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return window.internetLink().linkStatus().state == LinkState::Connected;
+            return window.session().internetLink().linkStatus().state == LinkState::Connected;
         })) << c.answer;
-        EXPECT_EQ(window.internetLink().maySend(), c.maySend) << c.passcode << " " << c.answer;
+        EXPECT_EQ(window.session().internetLink().maySend(), c.maySend)
+            << c.passcode << " " << c.answer;
         ASSERT_EQ(notes.count(), 1) << c.answer;
         EXPECT_EQ(notes.at(0).at(0).toString().toStdString(), c.note) << c.answer;
     }
 }
 
 TEST_F(InternetSourceTest, ServerThatClosesIsReconnectedWithOneNotice) {
-    QSignalSpy notes(&window.internetLink(), &AprsIsLink::statusText);
+    QSignalSpy notes(&window.session().internetLink(), &AprsIsLink::statusText);
     start("");
     EXPECT_THAT(server.lines(1), ::testing::HasSubstr(" pass -1 "));
     server.send("# logresp NOCALL-9 unverified, server T2TEST");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.internetLink().linkStatus().state == LinkState::Connected; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window.session().internetLink().linkStatus().state == LinkState::Connected;
+    }));
     server.closeClient();
     ASSERT_TRUE(server.waitForClient()); // after the first pause, a second
     EXPECT_THAT(server.lines(1), ::testing::HasSubstr("user NOCALL-9 pass -1 "));

@@ -28,7 +28,7 @@ protected:
         writeConfig("CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\nBEACON_COMMENT=On the road\r\n");
         window.MDIForm_Load();
     }
-    void receive(const AgwFrame& frame) { emit window.link().frameReceived(frame); }
+    void receive(const AgwFrame& frame) { emit window.session().link().frameReceived(frame); }
 };
 
 TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
@@ -43,12 +43,12 @@ TEST_F(MainWindowListsTest, FramesFromTheLinkFillTheTablesAndTheStatusLine) {
         QString::fromLatin1(bulletin.data.data(), static_cast<qsizetype>(bulletin.data.size()));
     shown.replace(QLatin1Char('\r'), QChar(0x21B5)).replace(QChar(0), QLatin1Char(' '));
     EXPECT_EQ(statusLine(), shown);
-    ASSERT_EQ(window.station().stations().getBeaconCount(), 2);
+    ASSERT_EQ(window.session().station().stations().getBeaconCount(), 2);
     std::string lat, lon, call, status, path;
-    window.station().stations().getBeaconItem(lat, lon, call, status, path, 0);
+    window.session().station().stations().getBeaconItem(lat, lon, call, status, path, 0);
     EXPECT_EQ(call + lat + lon + path, "AB1CD-9 5130.12N00007.45WWIDE1-1*");
-    EXPECT_EQ(window.station().messages().messageCount(), 1);
-    EXPECT_EQ(window.settings().beaconComment, "On the road");
+    EXPECT_EQ(window.session().station().messages().messageCount(), 1);
+    EXPECT_EQ(window.session().settings().beaconComment, "On the road");
 }
 
 TEST_F(MainWindowListsTest, AnAckThatCannotBeSentIsRecordedInTheErrorLog) {
@@ -56,7 +56,7 @@ TEST_F(MainWindowListsTest, AnAckThatCannotBeSentIsRecordedInTheErrorLog) {
     receive(message); // the link is not open
 
     EXPECT_EQ(home.read("velmora.err"), "\"Ack not sent error:" + message.data + "\"\r\n");
-    EXPECT_EQ(window.station().messages().messageCount(), 1);
+    EXPECT_EQ(window.session().station().messages().messageCount(), 1);
 }
 
 TEST_F(MainWindowListsTest, ActionMenuOpensBothListWindowsWithCopiesOfTheTables) {

@@ -24,11 +24,11 @@ protected:
         writeConfig("CALLSIGN=NOCALL-9\r\nAGW_WINSOCK_PORT=1\r\n");
         window.MDIForm_Load();
         action("menuTraffic")->trigger();
-        traffic = window.trafficWindows().window();
+        traffic = window.groups().trafficWindows().window();
     }
     void hear(int count, const std::string& from = "AB1CD-9") {
         for (int i = 0; i < count; ++i) {
-            emit window.link().frameReceived(
+            emit window.session().link().frameReceived(
                 monitorFrame(from, "WIDE1-1", ">frame " + std::to_string(i)));
         }
     }

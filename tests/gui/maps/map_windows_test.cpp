@@ -48,7 +48,7 @@ protected:
                     "\r\nLAST_MONITOR1_MAP=" + rememberedMonitor1Map + "\r\n");
         window.MDIForm_Load();
     }
-    MapWindows& mapWindows() { return window.mapWindows(); }
+    MapWindows& mapWindows() { return window.groups().mapWindows(); }
     Form3* dialog() { return mapWindows().openMapDialogWindow(); }
     bool dialogShown() { return dialog() != nullptr && dialog()->isVisible(); }
     QListWidget* dialogList() { return dialog()->findChild<QListWidget*>("List1"); }
@@ -114,7 +114,8 @@ TEST_F(MapWindowsTest, ChoosingAMapLoadsItRemembersItAndClosesTheDialog) {
     EXPECT_EQ(wayPoint->windowTitle(), "WayPoint - London test");
     EXPECT_EQ(wayPoint->picture()->picture().size(), QSize(2000, 1000));
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("LAST_WAYPOINT_MAP=" + london + "\r\n"));
-    EXPECT_EQ(window.settings().lastWayPointMap, kNoMap) << "used from the next reading on";
+    EXPECT_EQ(window.session().settings().lastWayPointMap, kNoMap)
+        << "used from the next reading on";
     // Opened fitted: the whole picture in view, nothing to scroll.
     EXPECT_LT(wayPoint->zoom(), 1);
     EXPECT_EQ(scrollBar(wayPoint, "HScroll1")->maximum(), 0);
@@ -294,7 +295,7 @@ TEST_F(MapWindowsTest, TheReadoutsFitANarrowWindow) {
 TEST_F(MapWindowsTest, TheMonitorPlotsTheStationsTheEngineHears) {
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
-    emit window.link().frameReceived(
+    emit window.session().link().frameReceived(
         monitorFrame("G4ABC-9", "N0DIG-3*,WIDE2-1", "!5130.00N/00015.00W-Test"));
     auto* monitor = mapWindow(kMonitor1Window);
     ASSERT_NE(monitor, nullptr);
@@ -313,8 +314,10 @@ TEST_F(MapWindowsTest, FindStationCentresOnTheStationOrNamesTheMapsThatHoldIt) {
     action("menuMonitor1")->trigger();
     mapWindows().openMapDialog(kMonitor2Window);
     chooseInDialog("newyork.png");
-    emit window.link().frameReceived(monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
-    emit window.link().frameReceived(monitorFrame("K2XYZ", "WIDE2-1", "!4030.00N/07330.00W-"));
+    emit window.session().link().frameReceived(
+        monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
+    emit window.session().link().frameReceived(
+        monitorFrame("K2XYZ", "WIDE2-1", "!4030.00N/07330.00W-"));
     MapWindow* monitor = mapWindow(kMonitor1Window);
     window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(monitor->parentWidget()));
 
@@ -341,10 +344,12 @@ TEST_F(MapWindowsTest, StationsWindowShowsAStationOnTheMonitorThatHoldsIt) {
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
     MapWindow* monitor = mapWindow(kMonitor1Window);
-    emit window.link().frameReceived(monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
-    emit window.link().frameReceived(monitorFrame("K2XYZ", "WIDE2-1", "!4030.00N/07330.00W-"));
+    emit window.session().link().frameReceived(
+        monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
+    emit window.session().link().frameReceived(
+        monitorFrame("K2XYZ", "WIDE2-1", "!4030.00N/07330.00W-"));
     action("menuStations")->trigger();
-    StationsWindow* stations = window.stationsWindows().window();
+    StationsWindow* stations = window.groups().stationsWindows().window();
     ASSERT_NE(stations, nullptr);
     EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget(), stations);
     stations->view()->sortByColumn(static_cast<int>(StationColumn::Callsign), Qt::AscendingOrder);
@@ -366,11 +371,12 @@ TEST_F(MapWindowsTest, StationsWindowShowsAStationOnTheMonitorThatHoldsIt) {
 TEST_F(MapWindowsTest, AStationClickedShowsItsDetailsWithDistanceFromTheOwnPosition) {
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
-    emit window.link().frameReceived(monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
+    emit window.session().link().frameReceived(
+        monitorFrame("G4ABC-9", "WIDE2-1", "!5130.00N/00015.00W-"));
     MapWindow* monitor = mapWindow(kMonitor1Window);
     EXPECT_FALSE(monitor->picture()->ownStation().has_value());
 
-    window.setMyPosition(51.5, 0.0);
+    window.session().setMyPosition(51.5, 0.0);
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("MY_LAT=51.50000\r\n"));
     ASSERT_TRUE(monitor->picture()->ownStation().has_value());
     EXPECT_EQ(monitor->picture()->ownStation()->x, 22500); // 0.75 degrees from the left edge
@@ -384,7 +390,8 @@ TEST_F(MapWindowsTest, AStationClickedShowsItsDetailsWithDistanceFromTheOwnPosit
 
     // In the units chosen in the Stations window, which the configuration file keeps.
     action("menuStations")->trigger();
-    auto* units = window.stationsWindows().window()->findChild<QComboBox*>("DistanceUnits");
+    auto* units =
+        window.groups().stationsWindows().window()->findChild<QComboBox*>("DistanceUnits");
     units->setCurrentIndex(1);
     emit units->activated(1);
     EXPECT_THAT(home.read("velmora.ini"), HasSubstr("DISTANCE_UNITS=MI\r\n"));
@@ -401,7 +408,8 @@ TEST_F(MapWindowsTest, ANewMapTakesTheOldLabelsWithItAndPlotsTheStationsAnew) {
     writeTestMap(maps, "wide", &wide);
     start(kNoMap, london);
     action("menuMonitor1")->trigger();
-    emit window.link().frameReceived(monitorFrame("G4ABC-9", "", "!5130.00N/00015.00W-Test"));
+    emit window.session().link().frameReceived(
+        monitorFrame("G4ABC-9", "", "!5130.00N/00015.00W-Test"));
     auto* monitor = static_cast<MonitorWindow*>(mapWindow(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
     monitor->plotStations();
@@ -424,7 +432,7 @@ TEST_F(MapWindowsTest, ANewcomerInAFullTableReplacesOneLabelAndOneListLine) {
     auto* monitor = static_cast<MonitorWindow*>(mapWindow(kMonitor1Window));
     ASSERT_NE(monitor, nullptr);
     const auto hear = [this](const std::string& from) {
-        emit window.link().frameReceived(
+        emit window.session().link().frameReceived(
             monitorFrame(from, "N0DIG-3*", "!5130.00N/00015.00W-Test"));
     };
     for (std::size_t i = 0; i < kStationSlots; ++i) {

@@ -32,9 +32,9 @@ protected:
         conversations().setBeep([this] { ++beeps; });
         window.MDIForm_Load();
     }
-    ConversationWindows& conversations() { return window.conversationWindows(); }
+    ConversationWindows& conversations() { return window.groups().conversationWindows(); }
     void receive(const std::string& from, const std::string& info) {
-        emit window.link().frameReceived(monitorFrame(from, "WIDE1-1*", info));
+        emit window.session().link().frameReceived(monitorFrame(from, "WIDE1-1*", info));
     }
     MessagesWindow* openMessages() {
         action("menuMessages")->trigger();
@@ -114,7 +114,7 @@ TEST_F(MessagesWindowTest, AReplyFromTheThreadIsSentNumberedOnAndCanBeCancelled)
     EXPECT_EQ(messages->replyEdit()->text(), QStringLiteral("Yes please"));
     QTest::keyClick(messages->replyEdit(), Qt::Key_Return);
 
-    const auto& sent = window.messageWindows().outbox().messages();
+    const auto& sent = window.groups().messageWindows().outbox().messages();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].addressee, "AB1CD-9");
     EXPECT_EQ(sent[0].number, 41); // on from the number the file kept
@@ -135,9 +135,10 @@ TEST_F(MessagesWindowTest, AReplyFromTheThreadIsSentNumberedOnAndCanBeCancelled)
     conversations().saveMessageNumber();
     EXPECT_THAT(home.read("velmora.ini"), ::testing::HasSubstr("NEXT_MESSAGE_NUMBER=42\r\n"));
     // Station Setup's restart reads the file again, but numbering goes on.
-    window.messageWindows().model().send(QStringLiteral("AB1CD-9"), QStringLiteral("Again"));
+    window.groups().messageWindows().model().send(QStringLiteral("AB1CD-9"),
+                                                  QStringLiteral("Again"));
     window.MDIForm_Load();
-    EXPECT_EQ(window.messageWindows().outbox().nextNumber(), 43);
+    EXPECT_EQ(window.groups().messageWindows().outbox().nextNumber(), 43);
 }
 
 TEST_F(MessagesWindowTest, AConversationShownInTheActiveWindowIsRead) {

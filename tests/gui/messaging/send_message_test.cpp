@@ -89,7 +89,8 @@ protected:
         window.MDIForm_Load();
     }
     QString cell(int row, int column) {
-        return window.messageWindows()
+        return window.groups()
+            .messageWindows()
             .window()
             ->view()
             ->model()
@@ -101,14 +102,14 @@ protected:
 
 TEST_F(SendMessageTest, SendingFromTheDialogPutsARowInMessagesSent) {
     action("menuSendMessage")->trigger();
-    SendMessageDialog* dialog = window.messageWindows().dialog();
+    SendMessageDialog* dialog = window.groups().messageWindows().dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isModal());
     QTest::keyClicks(dialog->addresseeEdit(), QStringLiteral("ab1cd-9"));
     QTest::keyClicks(dialog->textEdit(), QStringLiteral("Meet at the bridge"));
     QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
 
-    MessagesSentWindow* sent = window.messageWindows().window();
+    MessagesSentWindow* sent = window.groups().messageWindows().window();
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->windowTitle(), QStringLiteral("Messages Sent [1]"));
     EXPECT_EQ(cell(0, SentMessagesModel::Addressee), QStringLiteral("AB1CD-9"));
@@ -121,14 +122,14 @@ TEST_F(SendMessageTest, SendingFromTheDialogPutsARowInMessagesSent) {
 
     // The menu brings the same window forward rather than a second one.
     action("menuMessagesSent")->trigger();
-    EXPECT_EQ(window.messageWindows().window(), sent);
+    EXPECT_EQ(window.groups().messageWindows().window(), sent);
 }
 
 TEST_F(SendMessageTest, EveryControlHasANameAndEveryWindowACaption) {
     action("menuSendMessage")->trigger();
     action("menuMessagesSent")->trigger();
-    SendMessageDialog* dialog = window.messageWindows().dialog();
-    MessagesSentWindow* sent = window.messageWindows().window();
+    SendMessageDialog* dialog = window.groups().messageWindows().dialog();
+    MessagesSentWindow* sent = window.groups().messageWindows().window();
     for (QWidget* top : {static_cast<QWidget*>(dialog), static_cast<QWidget*>(sent)}) {
         EXPECT_FALSE(top->windowTitle().isEmpty()) << top->objectName().toStdString();
         for (QWidget* child : top->findChildren<QWidget*>()) {

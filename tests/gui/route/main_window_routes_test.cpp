@@ -29,8 +29,8 @@ protected:
         window.MDIForm_Load();
     }
 
-    Form2* wayPoint() { return window.mapWindows().wayPointWindow(); }
-    RouteWindows& routes() { return window.routeWindows(); }
+    Form2* wayPoint() { return window.groups().mapWindows().wayPointWindow(); }
+    RouteWindows& routes() { return window.groups().routeWindows(); }
 
     void click(Qt::MouseButton button, QPoint at) {
         QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -51,12 +51,12 @@ TEST_F(MainWindowRoutes, WayPointWindowBuildsRoutesIntoTheRouteWindow) {
     ASSERT_NE(form4, nullptr);
     EXPECT_EQ(form4->parentWidget()->parentWidget()->parentWidget(), window.mdiArea());
     EXPECT_EQ(form4->windowTitle(), "Destination Information - Ash to Bay");
-    EXPECT_TRUE(window.station().reception().playRemote());
+    EXPECT_TRUE(window.session().station().reception().playRemote());
     EXPECT_EQ(wayPoint()->picture()->lines().size(), 1u);
 }
 
 TEST_F(MainWindowRoutes, OpenAWayPointsFileButtonOpensTheDialogOnTheRouteDirectory) {
-    std::ofstream(std::filesystem::path(window.station().wayPointDir()) / "trip.WAY")
+    std::ofstream(std::filesystem::path(window.session().station().wayPointDir()) / "trip.WAY")
         << " 51.5 -.1  0 Home\r\n";
     wayPoint()->findChild<QToolButton*>("Command2")->click();
     Form5* form5 = routes().openWayPointsDialog();
@@ -69,14 +69,14 @@ TEST_F(MainWindowRoutes, ClosingTheMainWindowClosesTheDialogAndTheRouteWindow) {
     wayPoint()->findChild<QToolButton*>("Command2")->click();
     QPointer<Form5> form5 = routes().openWayPointsDialog();
     routes().showRouteWindow().play();
-    ASSERT_TRUE(window.station().reception().playRemote());
+    ASSERT_TRUE(window.session().station().reception().playRemote());
     QCloseEvent close;
     QApplication::sendEvent(&window, &close);
     EXPECT_TRUE(close.isAccepted());
     deleteClosedWindows();
     EXPECT_TRUE(form5.isNull());
     EXPECT_EQ(routes().routeWindow(), nullptr);
-    EXPECT_FALSE(window.station().reception().playRemote());
+    EXPECT_FALSE(window.session().station().reception().playRemote());
 }
 
 } // namespace
