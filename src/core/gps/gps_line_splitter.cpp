@@ -3,7 +3,10 @@
 namespace velmora {
 
 void GpsLineSplitter::append(std::string_view bytes) {
-    if (start_ > 0 && start_ >= buffer_.size() / 2) {
+    if (start_ == buffer_.size()) {
+        buffer_.clear();
+        start_ = 0;
+    } else if (start_ >= buffer_.size() / 2) {
         buffer_.erase(0, start_);
         start_ = 0;
     }
