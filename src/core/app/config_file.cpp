@@ -4,6 +4,7 @@
 #include "core/app/aprs_is_settings.h"
 #include "core/app/ascii_text.h"
 #include "core/app/file_names.h"
+#include "core/app/hardware_settings.h"
 #include "core/app/setup_fields.h"
 
 #include <algorithm>
@@ -243,6 +244,7 @@ void applyLine(std::string line, Settings& settings) {
             applyValue(key.key, line.substr(key.text.size()), settings);
         }
     }
+    applyHardwareLine(line, settings);
 }
 
 std::string describeErrno(const std::string& what, const std::filesystem::path& path) {
@@ -380,6 +382,7 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.stationsView.clear();
     settings.keepHistory = true;
     settings.historyDays = kDefaultHistoryDays;
+    resetHardwareSettings(settings);
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }
