@@ -30,4 +30,8 @@ std::string gpsdUnreachableText(int retrySeconds) {
     return "GPS: gpsd not reachable, retrying in " + std::to_string(retrySeconds) + " s";
 }
 
+std::string gpsDeviceUnreachableText(const std::string& device, int retrySeconds) {
+    return "GPS: " + device + " not readable, retrying in " + std::to_string(retrySeconds) + " s";
+}
+
 } // namespace velmora

@@ -12,6 +12,8 @@
 
 namespace velmora {
 
+// Direwolf, given values it refuses, falls back to exactly these ("Using default 60 MPH", "180
+// seconds", "5 MPH", "1800 seconds", "15 seconds", "30 degrees", "255 deg*mph").
 struct SmartBeaconingParameters {
     double fastSpeedMph = 60.0;
     std::chrono::seconds fastRate{180};
