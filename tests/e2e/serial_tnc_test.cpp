@@ -40,7 +40,9 @@ struct SerialTncStation : StationUnderTest {
 };
 
 TEST(SerialTncWithDirewolf, HearsAPacketAndSendsAnAckThroughThePseudoTerminal) {
-    e2e::DirewolfEngine engine(e2e::EngineOptions{.kissPseudoTerminal = true});
+    e2e::EngineOptions options;
+    options.kissPseudoTerminal = true;
+    e2e::DirewolfEngine engine(options);
     const std::string device = pseudoTerminalOf(engine);
     ASSERT_FALSE(device.empty()) << engine.log();
     SerialTncStation station(device);
