@@ -31,7 +31,8 @@ std::string gpsdUnreachableText(int retrySeconds) {
 }
 
 std::string gpsDeviceUnreachableText(const std::string& device, int retrySeconds) {
-    return "GPS: " + device + " not readable, retrying in " + std::to_string(retrySeconds) + " s";
+    const std::string what = device.empty() ? "no serial device set" : device + " not readable";
+    return "GPS: " + what + ", retrying in " + std::to_string(retrySeconds) + " s";
 }
 
 } // namespace velmora

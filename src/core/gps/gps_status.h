@@ -23,7 +23,8 @@ private:
 
 // "GPS: gpsd not reachable, retrying in 8 s".
 [[nodiscard]] std::string gpsdUnreachableText(int retrySeconds);
-// "GPS: /dev/ttyACM0 not readable, retrying in 8 s": a receiver not plugged in, or gone.
+// "GPS: /dev/ttyACM0 not readable, retrying in 8 s": a receiver not plugged in, or gone ("GPS:
+// no serial device set, ..." without a device).
 [[nodiscard]] std::string gpsDeviceUnreachableText(const std::string& device, int retrySeconds);
 
 } // namespace velmora

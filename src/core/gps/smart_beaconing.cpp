@@ -6,6 +6,13 @@
 
 namespace velmora {
 
+SmartBeaconingParameters smartBeaconingParameters(const SmartBeaconingNumbers& n) {
+    return {static_cast<double>(n.fastSpeedMph),     std::chrono::seconds(n.fastRateSeconds),
+            static_cast<double>(n.slowSpeedMph),     std::chrono::seconds(n.slowRateSeconds),
+            std::chrono::seconds(n.turnTimeSeconds), static_cast<double>(n.turnAngleDegrees),
+            static_cast<double>(n.turnSlope)};
+}
+
 std::chrono::milliseconds smartBeaconInterval(const SmartBeaconingParameters& p, double speedMph) {
     using std::chrono::milliseconds;
     const milliseconds slow = p.slowRate;

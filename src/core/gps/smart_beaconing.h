@@ -5,6 +5,7 @@
 // rate. The parameters and defaults are those of Direwolf's SMARTBEACONING line.
 #pragma once
 
+#include "core/app/settings.h"
 #include "core/gps/gps_report.h"
 
 #include <chrono>
@@ -24,6 +25,9 @@ struct SmartBeaconingParameters {
     double turnSlope = 255.0; // degrees times mph
     bool operator==(const SmartBeaconingParameters&) const = default;
 };
+
+// The schedule the settings' seven numbers make.
+[[nodiscard]] SmartBeaconingParameters smartBeaconingParameters(const SmartBeaconingNumbers& n);
 
 inline constexpr double kMphPerMetrePerSecond = 3600.0 / 1609.344;
 

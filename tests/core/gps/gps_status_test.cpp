@@ -66,5 +66,11 @@ TEST(GpsdUnreachable, SaysWhenItRetries) {
     EXPECT_EQ(gpsdUnreachableText(8), "GPS: gpsd not reachable, retrying in 8 s");
 }
 
+TEST(GpsDeviceUnreachable, NamesTheDeviceOrSaysThereIsNone) {
+    EXPECT_EQ(gpsDeviceUnreachableText("/dev/ttyACM0", 4),
+              "GPS: /dev/ttyACM0 not readable, retrying in 4 s");
+    EXPECT_EQ(gpsDeviceUnreachableText("", 1), "GPS: no serial device set, retrying in 1 s");
+}
+
 } // namespace
 } // namespace velmora

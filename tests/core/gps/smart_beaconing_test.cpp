@@ -106,6 +106,12 @@ TEST(SmartBeaconingInterval, DefaultsAreDirewolfs) {
     EXPECT_EQ(defaults, (SmartBeaconingParameters{60.0, 180s, 5.0, 1800s, 15s, 30.0, 255.0}));
 }
 
+TEST(SmartBeaconingInterval, TheSettingsNumbersMakeTheSchedule) {
+    EXPECT_EQ(smartBeaconingParameters(SmartBeaconingNumbers{}), SmartBeaconingParameters{});
+    EXPECT_EQ(smartBeaconingParameters(SmartBeaconingNumbers{70, 90, 4, 900, 20, 35, 240}),
+              (SmartBeaconingParameters{70.0, 90s, 4.0, 900s, 20s, 35.0, 240.0}));
+}
+
 TEST(HeadingChange, IsTheSmallerAngleEitherWay) {
     const std::vector<std::tuple<double, double, double>> table = {
         {350, 10, 20}, {10, 350, 20}, {0, 180, 180}, {90, 90, 0}, {0, 360, 0}, {270, 0, 90},
