@@ -1,6 +1,7 @@
 // Any bytes as a configuration file: the reader survives them and the one-key writer keeps every
 // other line, replaces every line holding the key and reads back what it wrote.
 #include "core/app/config_file.h"
+#include "core/app/hardware_settings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::Settings settings;
     velmora::readConfigText(bytes, settings);
     require(settings.unprotoPort <= 255);
+    // What the hardware keys read is always usable: a speed a port takes, a schedule that is one.
+    require(settings.gpsBaud >= velmora::kLowestBaud && settings.gpsBaud <= velmora::kHighestBaud);
+    require(settings.kissBaud >= velmora::kLowestBaud &&
+            settings.kissBaud <= velmora::kHighestBaud);
+    const velmora::SmartBeaconingNumbers& beacon = settings.smartBeaconingNumbers;
+    require(beacon.fastSpeedMph > beacon.slowSpeedMph && beacon.fastRateSeconds >= 1 &&
+            beacon.fastRateSeconds <= beacon.slowRateSeconds && beacon.turnAngleDegrees <= 180);
     if (size < 2) {
         return 0;
     }

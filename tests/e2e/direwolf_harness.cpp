@@ -268,6 +268,10 @@ void DirewolfEngine::State::launch(const fs::path& direwolf) {
         ::dup2(logFd, STDOUT_FILENO);
         ::dup2(logFd, STDERR_FILENO);
         if (::chdir(workDir.c_str()) == 0 && ::setenv("HOME", workDir.c_str(), 1) == 0) {
+            if (options.kissPseudoTerminal) {
+                ::execl(direwolf.c_str(), "direwolf", "-t", "0", "-p", "-c", "direwolf.conf", "-",
+                        static_cast<char*>(nullptr));
+            }
             ::execl(direwolf.c_str(), "direwolf", "-t", "0", "-c", "direwolf.conf", "-",
                     static_cast<char*>(nullptr));
         }

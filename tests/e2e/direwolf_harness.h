@@ -31,6 +31,9 @@ struct EngineOptions {
     std::string myCall = "N0CALL";
     int startSeconds = 10;                // how long the engine may take until its AGW port accepts
     std::vector<std::string> extraConfig; // further lines of its configuration (an iGate's)
+    // A KISS TNC on a pseudo-terminal too ("direwolf -p"), as a serial TNC would be: its device
+    // is named in the log ("Virtual KISS TNC is available on /dev/pts/3").
+    bool kissPseudoTerminal = false;
 };
 
 class DirewolfEngine {

@@ -4,6 +4,7 @@
 #include "core/app/aprs_is_settings.h"
 #include "core/app/ascii_text.h"
 #include "core/app/file_names.h"
+#include "core/app/hardware_settings.h"
 #include "core/app/setup_fields.h"
 
 #include <algorithm>
@@ -263,6 +264,7 @@ void applyLine(std::string line, Settings& settings) {
             applyValue(key.key, line.substr(key.text.size()), settings);
         }
     }
+    applyHardwareLine(line, settings);
 }
 
 std::string describeErrno(const std::string& what, const std::filesystem::path& path) {
@@ -408,6 +410,7 @@ void readConfigText(std::string_view text, Settings& settings) {
     settings.tileServer = kDefaultTileServer;
     settings.tileAttribution = kDefaultTileAttribution;
     settings.tileCacheMb = kDefaultTileCacheMb;
+    resetHardwareSettings(settings);
     for (std::string_view line : splitConfigLines(text)) {
         applyLine(std::string(line), settings);
     }

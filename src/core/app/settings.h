@@ -25,8 +25,30 @@ inline constexpr unsigned kDefaultTileCacheMb = 500;
 // is the one for a station that is not itself a digipeater.
 inline constexpr const char* kDefaultUnprotoAddress = "APZVLM,WIDE1-1,WIDE2-1";
 
-// How the engine at agwWinsockIP:agwPort speaks: the AGW interface, or KISS frames over TCP.
-enum class EngineKind { Agw, Kiss };
+// How the engine speaks: the AGW interface or KISS frames over TCP at agwWinsockIP:agwPort, or
+// KISS frames on the serial port kissDevice (a hardware TNC).
+enum class EngineKind { Agw, Kiss, KissSerial };
+
+// Where the own station's position comes from: the settings alone, gpsd, or a receiver writing
+// NMEA on a serial port.
+enum class GpsSourceKind { Off, Gpsd, Serial };
+
+// SmartBeaconing's seven numbers, in the order and with the defaults of Direwolf's SMARTBEACONING
+// line (Direwolf itself falls back to these for invalid values).
+struct SmartBeaconingNumbers {
+    unsigned fastSpeedMph = 60;
+    unsigned fastRateSeconds = 180;
+    unsigned slowSpeedMph = 5;
+    unsigned slowRateSeconds = 1800;
+    unsigned turnTimeSeconds = 15;
+    unsigned turnAngleDegrees = 30;
+    unsigned turnSlope = 255; // degrees times mph
+    bool operator==(const SmartBeaconingNumbers&) const = default;
+};
+
+inline constexpr const char* kDefaultGpsdServer = "127.0.0.1:2947";
+inline constexpr unsigned kDefaultGpsBaud = 4800;
+inline constexpr unsigned kDefaultKissBaud = 9600;
 
 // How distances and speeds are shown: kilometres (km/h) or statute miles (mph).
 enum class DistanceUnits { Kilometres, Miles };
@@ -81,6 +103,16 @@ struct Settings {
     std::string tileServer = kDefaultTileServer;
     std::string tileAttribution = kDefaultTileAttribution;
     unsigned tileCacheMb = kDefaultTileCacheMb;
+    // The GPS (hardware_settings.h): its source, gpsd's host:port, a serial receiver's device and
+    // speed; SmartBeaconing; a serial KISS TNC's device and speed (ENGINE_KIND=KISS_SERIAL).
+    GpsSourceKind gps = GpsSourceKind::Off;
+    std::string gpsdServer = kDefaultGpsdServer;
+    std::string gpsDevice{};
+    unsigned gpsBaud = kDefaultGpsBaud;
+    bool smartBeaconing = false;
+    SmartBeaconingNumbers smartBeaconingNumbers{};
+    std::string kissDevice{};
+    unsigned kissBaud = kDefaultKissBaud;
 };
 
 } // namespace velmora

@@ -33,13 +33,23 @@ bool holdsNothing(std::string_view typed) {
 } // namespace
 
 const char* engineKindText(EngineKind kind) {
-    return kind == EngineKind::Kiss ? kKissEngineText : kAgwEngineText;
+    switch (kind) {
+    case EngineKind::Kiss:
+        return kKissEngineText;
+    case EngineKind::KissSerial:
+        return kKissSerialEngineText;
+    case EngineKind::Agw:
+        break;
+    }
+    return kAgwEngineText;
 }
 
 EngineKind parseEngineKind(std::string_view value) {
     const std::string_view text = trimBlanks(value);
-    return text.size() == 4 && startsWithNoCase(text, kKissEngineText) ? EngineKind::Kiss
-                                                                       : EngineKind::Agw;
+    if (equalsNoCase(text, kKissEngineText)) {
+        return EngineKind::Kiss;
+    }
+    return equalsNoCase(text, kKissSerialEngineText) ? EngineKind::KissSerial : EngineKind::Agw;
 }
 
 std::string portForEngineKind(EngineKind kind, std::string_view typedPort) {
@@ -52,7 +62,8 @@ std::string portForEngineKind(EngineKind kind, std::string_view typedPort) {
 
 bool engineConnectionChanged(const Settings& before, const Settings& after) {
     return before.engineKind != after.engineKind || before.agwWinsockIP != after.agwWinsockIP ||
-           before.agwPort != after.agwPort;
+           before.agwPort != after.agwPort || before.kissDevice != after.kissDevice ||
+           before.kissBaud != after.kissBaud;
 }
 
 bool aprsIsLoginChanged(const Settings& before, const Settings& after) {

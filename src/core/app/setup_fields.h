@@ -57,6 +57,7 @@ inline constexpr std::array<SetupKey, 14> kSetupKeys{{
 inline constexpr const char* kEngineKindKey = "ENGINE_KIND=";
 inline constexpr const char* kAgwEngineText = "AGW";
 inline constexpr const char* kKissEngineText = "KISS";
+inline constexpr const char* kKissSerialEngineText = "KISS_SERIAL";
 // The port each kind of engine listens on unless told otherwise (Direwolf's defaults).
 inline constexpr const char* kAgwDefaultPort = "8000";
 inline constexpr const char* kKissDefaultPort = "8001";
@@ -66,7 +67,8 @@ inline constexpr const char* kKissDefaultPort = "8001";
 [[nodiscard]] std::string portForEngineKind(EngineKind kind, std::string_view typedPort);
 
 // The value ENGINE_KIND= stores, and the kind a value gives: "KISS" in any case and between any
-// blanks is the KISS engine, anything else the AGW engine.
+// blanks is the KISS engine over TCP, "KISS_SERIAL" a KISS TNC on a serial port, anything else
+// the AGW engine.
 const char* engineKindText(EngineKind kind);
 [[nodiscard]] EngineKind parseEngineKind(std::string_view value);
 
@@ -142,8 +144,8 @@ inline constexpr std::size_t kMaxPositionCommentLength = 43;
 // than kFixedStationBeaconMinutes; nullopt when there is nothing to ask.
 [[nodiscard]] std::optional<std::string> ownPositionWarning(const OwnPositionTexts& typed);
 
-// Whether saved settings ask for a new connection to the engine: its kind, address or port
-// changed. Anything else the link reads as it sends.
+// Whether saved settings ask for a new connection to the engine: its kind, address, port, serial
+// device or speed changed. Anything else the link reads as it sends.
 [[nodiscard]] bool engineConnectionChanged(const Settings& before, const Settings& after);
 
 // Whether saved settings ask for a new login to APRS-IS: turned on or off, another server,

@@ -1,9 +1,11 @@
-// The connection to the engine on QTcpSocket: connect, the requests, frames in, unproto frames
-// out; the supervisor's socket and timer, and its notices of a lost or failed connection.
+// The connection to the engine on QTcpSocket or QSerialPort: connect, the requests, frames in,
+// unproto frames out; the supervisor's socket and timer, and its notices of a lost or failed
+// connection.
 #include "gui/link/engine_link.h"
 
 #include "core/app/setup_fields.h"
 #include "core/link/agw_requests.h"
+#include "gui/link/serial_ports.h"
 
 #include <QElapsedTimer>
 
@@ -19,12 +21,20 @@ constexpr qint64 kAgwReadChunk = qint64{64} * 1024;
 EngineLink::EngineLink(const Settings& settings, const Clock& clock, Prompt& prompt,
                        QObject* parent)
     : QObject(parent), settings_(settings), clock_(clock), prompt_(prompt),
-      Winsock1(new QTcpSocket(this)), timer_(new QTimer(this)), kissReader_(clock),
+      Winsock1(new QTcpSocket(this)), serial_(new QSerialPort(this)),
+      serialOpened_(new QTimer(this)), timer_(new QTimer(this)), kissReader_(clock),
       supervisor_(*this, {[this](const LinkStatus& status) { onStatusChanged(status); },
                           [this](LinkNotice notice) { onNotice(notice); }}),
       nextSlice_(new QTimer(this)) {
     Winsock1->setObjectName("Winsock1");
     Winsock1->setReadBufferSize(kAgwReadBufferLimit);
+    serial_->setObjectName("serialTnc");
+    serial_->setReadBufferSize(kAgwReadBufferLimit);
+    serialOpened_->setSingleShot(true);
+    serialOpened_->setInterval(0);
+    connect(serialOpened_, &QTimer::timeout, this, &EngineLink::onConnected);
+    connect(serial_, &QSerialPort::readyRead, this, &EngineLink::onReadyRead);
+    connect(serial_, &QSerialPort::errorOccurred, this, &EngineLink::onSerialError);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { supervisor_.timerFired(); });
     nextSlice_->setSingleShot(true);
@@ -51,9 +61,9 @@ void EngineLink::closeLink() {
 void EngineLink::finish(std::chrono::milliseconds wait) {
     QElapsedTimer waited;
     waited.start();
-    while (isOpen() && Winsock1->bytesToWrite() > 0) {
+    while (isOpen() && device()->bytesToWrite() > 0) {
         const qint64 left = wait.count() - waited.elapsed();
-        if (left <= 0 || !Winsock1->waitForBytesWritten(static_cast<int>(left))) {
+        if (left <= 0 || !device()->waitForBytesWritten(static_cast<int>(left))) {
             break;
         }
     }
@@ -63,12 +73,41 @@ void EngineLink::finish(std::chrono::milliseconds wait) {
 bool EngineLink::openConnection() {
     closeSilently();
     kind_ = settings_.engineKind;
+    if (kind_ == EngineKind::KissSerial) {
+        return openSerial();
+    }
     const auto port = agwTcpPort(settings_.agwPort);
     if (!port) {
         return false;
     }
     Winsock1->connectToHost(QString::fromStdString(settings_.agwWinsockIP), *port);
     return true;
+}
+
+// The port opens at once or not at all; the supervisor hears of it as of a socket's connection,
+// once it has the attempt under way.
+bool EngineLink::openSerial() {
+    closingOnPurpose_ = true; // a refused opening is this attempt's failure, not a loss
+    const bool opened = openSerialPort(*serial_, settings_.kissDevice, settings_.kissBaud);
+    closingOnPurpose_ = false;
+    if (opened) {
+        serialOpened_->start();
+    }
+    return opened;
+}
+
+// An unplugged device fails its reads (a resource error); what it sent before is delivered
+// first, as for an engine that closed its connection.
+void EngineLink::onSerialError(QSerialPort::SerialPortError error) {
+    if (closingOnPurpose_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError) {
+        return;
+    }
+    onDisconnected();
+}
+
+QIODevice* EngineLink::device() const {
+    return kind_ == EngineKind::KissSerial ? static_cast<QIODevice*>(serial_)
+                                           : static_cast<QIODevice*>(Winsock1);
 }
 
 void EngineLink::closeConnection() {
@@ -89,11 +128,14 @@ std::chrono::milliseconds EngineLink::steadyNow() const {
 }
 
 std::string EngineLink::address() const {
+    if (kind_ == EngineKind::KissSerial) {
+        return settings_.kissDevice;
+    }
     return settings_.agwWinsockIP + ":" + settings_.agwPort;
 }
 
 std::string EngineLink::engineName() const {
-    return kind_ == EngineKind::Kiss ? "KISS TNC" : "AGW System";
+    return speaksKiss() ? "KISS TNC" : "AGW System";
 }
 
 QString EngineLink::indicatorText() const {
@@ -114,7 +156,7 @@ void EngineLink::onStatusChanged(const LinkStatus& status) {
 }
 
 void EngineLink::onNotice(LinkNotice notice) {
-    if (kind_ == EngineKind::Kiss) {
+    if (speaksKiss()) {
         prompt_.showNotice(notice == LinkNotice::Lost ? kKissLostText : kKissFailedText);
     } else {
         prompt_.showNotice(notice == LinkNotice::Lost ? kAgwLostText : kAgwFailedText);
@@ -122,6 +164,9 @@ void EngineLink::onNotice(LinkNotice notice) {
 }
 
 bool EngineLink::isOpen() const {
+    if (kind_ == EngineKind::KissSerial) {
+        return serial_->isOpen();
+    }
     return Winsock1->state() == QAbstractSocket::ConnectedState;
 }
 
@@ -130,7 +175,7 @@ bool EngineLink::SendAGW(const std::string& strData) {
         reportNotSent(engineName() + " not connected", strData);
         return false;
     }
-    if (kind_ == EngineKind::Kiss) {
+    if (speaksKiss()) {
         return sendKiss(strData);
     }
     const auto frame = unprotoFrame(settings_, strData);
@@ -173,7 +218,7 @@ bool EngineLink::sendKiss(const std::string& strData) {
 }
 
 qint64 EngineLink::bytesWaiting() const {
-    return Winsock1->bytesToWrite();
+    return device()->bytesToWrite();
 }
 
 void EngineLink::onConnected() {
@@ -183,7 +228,7 @@ void EngineLink::onConnected() {
 }
 
 bool EngineLink::sendConnectRequests() {
-    if (kind_ == EngineKind::Kiss) {
+    if (speaksKiss()) {
         return false; // a KISS engine has no requests: it sends what it hears
     }
     const auto requests = connectRequests(settings_.unprotoPort);
@@ -256,13 +301,13 @@ void EngineLink::deliverSlice() {
             dropOutOfStep(result.dataLength);
             break;
         }
-        const QByteArray bytes = Winsock1->read(kAgwReadChunk);
+        const QByteArray bytes = device()->read(kAgwReadChunk);
         if (bytes.isEmpty()) {
             drained = true;
             break;
         }
         const std::string_view read(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (kind_ == EngineKind::Kiss) {
+        if (speaksKiss()) {
             kissReader_.append(read);
         } else {
             reader_.append(read);
@@ -304,6 +349,9 @@ void EngineLink::dropOutOfStep(std::uint32_t announced) {
 void EngineLink::closeSilently() {
     closingOnPurpose_ = true;
     Winsock1->abort();
+    serialOpened_->stop();
+    serial_->close();
+    serial_->clearError();
     closingOnPurpose_ = false;
     nextSlice_->stop();
     reader_.clear();
@@ -314,7 +362,7 @@ void EngineLink::closeSilently() {
 
 bool EngineLink::sendAgwFrame(const std::string& frame) {
     const auto size = static_cast<qint64>(frame.size());
-    return Winsock1->write(frame.data(), size) == size;
+    return device()->write(frame.data(), size) == size;
 }
 
 void EngineLink::reportNotSent(const std::string& reason, const std::string& strData) {

@@ -1,4 +1,5 @@
-// Winsock1: the TCP connection to the engine (AGW or KISS), its events, and SendAGW.
+// Winsock1: the TCP connection to the engine (AGW or KISS), or the serial port of a KISS TNC;
+// their events, and SendAGW.
 #pragma once
 
 #include "core/app/agw_sender.h"
@@ -10,6 +11,7 @@
 #include "core/link/link_supervisor.h"
 
 #include <QObject>
+#include <QSerialPort>
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
@@ -41,15 +43,18 @@ inline constexpr int kAgwSliceMilliseconds = 5;
 // attempt, and the texts above come as one notice per outage that does not wait for a click (at
 // most one in LinkSupervisor::kNoticePause; the indicator counts the reconnections).
 // A KISS engine's frames come out as the AGW engine's would (KissEngineReader), so the rest of
-// the program does not know which kind it speaks to.
+// the program does not know which kind it speaks to. A KISS TNC on a serial port is the same
+// KISS engine on another device: a port that cannot be opened is a failed attempt, one that
+// fails while open (unplugged) a lost connection, tried again until it is back.
 class EngineLink : public QObject, public AgwSender, private LinkDriver {
     Q_OBJECT
 public:
     EngineLink(const Settings& settings, const Clock& clock, Prompt& prompt,
                QObject* parent = nullptr);
     ~EngineLink() override;
-    // Connects to settings.agwWinsockIP and settings.agwPort, speaking settings.engineKind (read
-    // at each attempt), and keeps connecting until closeLink().
+    // Connects to settings.agwWinsockIP and settings.agwPort, or opens settings.kissDevice at
+    // settings.kissBaud, as settings.engineKind says (read at each attempt), and keeps
+    // connecting until closeLink().
     void connectAgw();
     void closeLink(); // closes silently and stops trying (start-up step 1, Setup)
     // The program's end: what waits to be sent goes to the engine first, for at most `wait`,
@@ -77,6 +82,10 @@ private:
     std::chrono::milliseconds steadyNow() const override;
     std::string address() const;
     std::string engineName() const; // "AGW System", "KISS TNC"
+    bool speaksKiss() const { return kind_ != EngineKind::Agw; }
+    QIODevice* device() const; // the socket or the serial port, as kind_ says
+    bool openSerial();
+    void onSerialError(QSerialPort::SerialPortError error);
     AgwParseResult nextFrame();
     bool sendKiss(const std::string& strData);
     void onStatusChanged(const LinkStatus& status);
@@ -96,6 +105,8 @@ private:
     const Clock& clock_;
     Prompt& prompt_;
     QTcpSocket* Winsock1;
+    QSerialPort* serial_;
+    QTimer* serialOpened_; // tells the supervisor of an opened port once the opening returned
     QTimer* timer_;
     EngineKind kind_ = EngineKind::Agw; // of the current connection
     AgwStreamReader reader_;
