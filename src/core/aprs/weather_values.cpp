@@ -87,7 +87,11 @@ void readFields(std::string_view text, bool windLetters, WeatherValues& values) 
             values.windDirectionDegrees = value && *value <= 360 ? value : std::nullopt;
             break;
         case 's':
-            (windSpeedRead ? values.snowInches : values.windSpeedMph) = value;
+            if (windSpeedRead) {
+                values.snowInches = value;
+            } else if (value) {
+                values.windSpeedMph = *value;
+            }
             windSpeedRead = true;
             break;
         case 'g':
@@ -133,7 +137,9 @@ WeatherValues readAfterSymbol(std::string_view rest) {
     if (rest.size() >= 7 && rest[3] == '/' && readThreeDigits(rest.substr(0, 3), direction) &&
         readThreeDigits(rest.substr(4, 3), speed)) {
         values.windDirectionDegrees = direction && *direction <= 360 ? direction : std::nullopt;
-        values.windSpeedMph = speed;
+        if (speed) {
+            values.windSpeedMph = *speed;
+        }
         readFields(rest.substr(7), false, values);
     } else {
         readFields(rest, true, values);
@@ -149,7 +155,7 @@ WeatherValues readAfterCompressed(std::string_view position) {
     if (c != ' ' && c != '{' && isBase91(c) && isBase91(s)) {
         values.windDirectionDegrees = (c - '!') * 4;
         const double knots = std::pow(1.08, s - '!') - 1.0;
-        values.windSpeedMph = static_cast<int>(std::lround(knots * kMphPerKnot));
+        values.windSpeedMph = std::round(knots * kMphPerKnot * 10.0) / 10.0;
     }
     readFields(position.substr(kCompressedLength), false, values);
     return values;

@@ -10,7 +10,7 @@ namespace velmora {
 
 struct WeatherValues {
     std::optional<int> windDirectionDegrees{}; // where the wind blows from, 0 to 360
-    std::optional<int> windSpeedMph{};         // sustained
+    std::optional<double> windSpeedMph{};      // sustained; a compressed position gives tenths
     std::optional<int> windGustMph{};          // peak of the last minutes
     std::optional<int> temperatureFahrenheit{};
     std::optional<int> rainLastHourHundredthsInch{};

@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-WeatherValues wind(std::optional<int> direction, std::optional<int> speed,
+WeatherValues wind(std::optional<int> direction, std::optional<double> speed,
                    std::optional<int> gust) {
     WeatherValues values;
     values.windDirectionDegrees = direction;
@@ -30,7 +30,7 @@ TEST(WeatherValues, ReadsEveryFieldOfEachForm) {
     WeatherValues snowy = wind(90, 10, std::nullopt);
     snowy.temperatureFahrenheit = -7;
     snowy.snowInches = 3;
-    WeatherValues fromCompressed = wind(88, 42, std::nullopt); // 36.2 kn
+    WeatherValues fromCompressed = wind(88, 41.7, std::nullopt); // 36.2 kn
     fromCompressed.temperatureFahrenheit = 43;
 
     const struct {
