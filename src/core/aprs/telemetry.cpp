@@ -94,19 +94,16 @@ std::optional<TelemetryReport> readTelemetryReport(std::string_view info) {
             return std::nullopt;
         }
     }
+    // A value that is not a number is left out rather than taken as zero.
     bool anyValue = false;
     for (std::size_t i = 0; i < kTelemetryChannels && !rest.empty(); ++i) {
-        const std::string_view field = nextField(rest);
-        report.channels[i] = readDecimal(field);
-        if (!report.channels[i] && field.find_first_not_of(' ') != std::string_view::npos) {
-            return std::nullopt;
-        }
+        report.channels[i] = readDecimal(nextField(rest));
         anyValue = anyValue || report.channels[i].has_value();
     }
-    if (!anyValue) {
+    report.bits = readBitDigits(rest);
+    if (!anyValue && !report.bits) {
         return std::nullopt;
     }
-    report.bits = readBitDigits(rest);
     return report;
 }
 
