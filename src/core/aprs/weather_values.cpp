@@ -22,9 +22,14 @@ bool isBase91(char c) {
     return c >= '!' && c <= '{';
 }
 
+bool isOneOf(char c, std::string_view letters) {
+    return letters.find(c) != std::string_view::npos;
+}
+
+// The hemispheres in either case, as the position decoder takes them.
 bool isUncompressedPosition(std::string_view text) {
     return text.size() >= kUncompressedLength && isDecimalDigit(text[0]) &&
-           (text[7] == 'N' || text[7] == 'S') && (text[17] == 'E' || text[17] == 'W');
+           isOneOf(text[7], "NSns") && isOneOf(text[17], "EWew");
 }
 
 bool isCompressedPosition(std::string_view text) {
@@ -175,19 +180,16 @@ WeatherValues readPositionless(std::string_view info) {
 } // namespace
 
 std::optional<WeatherValues> readWeatherValues(std::string_view info) {
-    if (info.starts_with('_')) {
-        return readPositionless(info);
-    }
+    std::optional<WeatherValues> values;
     const std::string_view position = positionOf(info);
-    if (isUncompressedPosition(position)) {
-        return position[18] == '_'
-                   ? std::optional(readAfterSymbol(position.substr(kUncompressedLength)))
-                   : std::nullopt;
+    if (info.starts_with('_')) {
+        values = readPositionless(info);
+    } else if (isUncompressedPosition(position) && position[18] == '_') {
+        values = readAfterSymbol(position.substr(kUncompressedLength));
+    } else if (isCompressedPosition(position) && position[9] == '_') {
+        values = readAfterCompressed(position);
     }
-    if (isCompressedPosition(position)) {
-        return position[9] == '_' ? std::optional(readAfterCompressed(position)) : std::nullopt;
-    }
-    return std::nullopt;
+    return values == WeatherValues{} ? std::nullopt : values;
 }
 
 } // namespace velmora

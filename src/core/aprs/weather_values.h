@@ -25,8 +25,8 @@ struct WeatherValues {
 
 // `info` is the information field from its data type character on. Nothing when it is neither
 // a positionless weather report nor a position (report, object or item) with the weather
-// symbol. The free text after the readings is not read. Peet Bros "#W1" and "$ULTW" raw data
-// are not weather reports here. Any bytes are accepted.
+// symbol, or when it carries no reading. The free text after the readings is not read. Peet Bros
+// "#W1" and "$ULTW" raw data are not weather reports here. Any bytes are accepted.
 [[nodiscard]] std::optional<WeatherValues> readWeatherValues(std::string_view info);
 
 } // namespace velmora

@@ -70,16 +70,14 @@ TEST(WeatherValues, LeavesMissingValuesAbsent) {
         const char* info;
         WeatherValues expected;
     } cases[] = {
-        {"_10090556c...s...g...t...r...p...P...h..b.....", {}},
         {"_10090556c   s   g   t   h00", humid},
         {"!4903.50N/07201.75W_.../...g...t-12", cold},
         {"!4903.50N/07201.75W_   /   g   t003", noWind},
+        {"@241715z5256.12n/00126.19w_.../...t003", noWind}, // hemispheres in lower case
         {"!4903.50N/07201.75W_180/...b10132", someWind},
         // The comment after the readings is not read, even where it looks like a field.
         {"!4903.50N/07201.75W_.../...t-12 Home t099 h50", cold},
         {"_10090556t-12xh50", cold},
-        {"!4903.50N/07201.75W_", {}},
-        {"_", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.info);
