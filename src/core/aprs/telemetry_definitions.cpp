@@ -8,14 +8,15 @@ using namespace telemetry_fields;
 
 namespace {
 
-// The thirteen names (or units) of PARM. and UNIT.: five channels, then eight bits.
+// The thirteen names (or units) of PARM. and UNIT.: five channels, then eight bits, each without
+// the blanks around it.
 void readLabels(std::string_view text, std::array<std::string, kTelemetryChannels>& channels,
                 std::array<std::string, kTelemetryBits>& bits) {
     for (auto& channel : channels) {
-        channel = nextField(text);
+        channel = trimmed(nextField(text));
     }
     for (auto& bit : bits) {
-        bit = nextField(text);
+        bit = trimmed(nextField(text));
     }
 }
 
@@ -26,7 +27,7 @@ bool readEquations(std::string_view text, std::array<TelemetryEquation, kTelemet
     for (auto& equation : equations) {
         for (double* coefficient : {&equation.a, &equation.b, &equation.c}) {
             const std::string_view field = nextField(text);
-            if (field.find_first_not_of(' ') == std::string_view::npos) {
+            if (trimmed(field).empty()) {
                 continue;
             }
             const auto value = readDecimal(field);

@@ -15,14 +15,22 @@ inline std::string_view nextField(std::string_view& text) {
     return field;
 }
 
+// `text` without the blanks around it.
+inline std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 // `text`, without the blanks around it, as a decimal number ("-32", ".53", "4.39"); nothing
 // for anything else.
 inline std::optional<double> readDecimal(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
+    text = trimmed(text);
+    if (text.empty()) {
         return std::nullopt;
     }
-    text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) {

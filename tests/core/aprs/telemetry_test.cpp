@@ -77,12 +77,12 @@ TEST(TelemetryReports, ReadsTheBase91FormInAComment) {
 
 TEST(TelemetryDefinitions, ReadsNamesAndUnitsWithBlanks) {
     TelemetryDefinitions definitions;
-    ASSERT_TRUE(readTelemetryDefinition("PARM.Battery,,Air Temp,Pres,Alt,Camra,Chute,,10m,ATV",
+    ASSERT_TRUE(readTelemetryDefinition("PARM.Battery,,Air Temp,Pres , ,Camra,Chute,,10m,ATV ",
                                         definitions));
     ASSERT_TRUE(readTelemetryDefinition("UNIT.v/100,deg.F,,Mbar,Kft,Click,OPEN", definitions));
     using Names5 = std::array<std::string, kTelemetryChannels>;
     using Names8 = std::array<std::string, kTelemetryBits>;
-    EXPECT_EQ(definitions.channelNames, (Names5{"Battery", "", "Air Temp", "Pres", "Alt"}));
+    EXPECT_EQ(definitions.channelNames, (Names5{"Battery", "", "Air Temp", "Pres", ""}));
     EXPECT_EQ(definitions.bitNames, (Names8{"Camra", "Chute", "", "10m", "ATV"}));
     EXPECT_EQ(definitions.channelUnits, (Names5{"v/100", "deg.F", "", "Mbar", "Kft"}));
     EXPECT_EQ(definitions.bitLabels, (Names8{"Click", "OPEN"}));
