@@ -1,6 +1,7 @@
 // Weather readings: the lettered fields of an APRS weather report and the Peet Bros Ultimeter's
 // hex fields.
 #include "core/aprs/report_details_fields.h"
+#include "core/aprs/weather_fields.h"
 
 #include <array>
 #include <cmath>
@@ -8,34 +9,6 @@
 namespace velmora::report_fields {
 
 namespace {
-
-struct WeatherField {
-    char letter;
-    std::size_t width;
-};
-
-constexpr std::array kWeatherFields{
-    WeatherField{'c', 3}, WeatherField{'s', 3}, WeatherField{'g', 3}, WeatherField{'t', 3},
-    WeatherField{'r', 3}, WeatherField{'p', 3}, WeatherField{'P', 3}, WeatherField{'h', 2},
-    WeatherField{'b', 5}, WeatherField{'L', 3}, WeatherField{'l', 3}, WeatherField{'#', 3}};
-
-std::optional<std::size_t> weatherFieldWidth(char letter) {
-    for (const auto& field : kWeatherFields) {
-        if (field.letter == letter) {
-            return field.width;
-        }
-    }
-    return std::nullopt;
-}
-
-bool isLeftOut(std::string_view value) {
-    for (const char c : value) {
-        if (c != '.' && c != ' ') {
-            return false;
-        }
-    }
-    return true;
-}
 
 void storeWeatherValue(char letter, int value, WeatherReadings& weather, bool& windSpeedRead,
                        bool windLetters) {
@@ -78,32 +51,17 @@ void storeWeatherValue(char letter, int value, WeatherReadings& weather, bool& w
     }
 }
 
-// Rain and pressure are never negative; only the temperature has a sign.
-bool isValidWeatherValue(char letter, int value) {
-    return value >= 0 || letter == 't';
-}
-
 } // namespace
 
 std::string_view readWeatherFields(std::string_view text, WeatherReadings& weather,
                                    bool windLetters) {
     bool windSpeedRead = !windLetters;
-    while (!text.empty()) {
-        const auto width = weatherFieldWidth(text[0]);
-        if (!width || text.size() < 1 + *width) {
-            break;
-        }
-        const char letter = text[0];
-        const std::string_view value = text.substr(1, *width);
-        if (isLeftOut(value)) {
-            windSpeedRead = windSpeedRead || letter == 's';
-        } else if (const auto number = readWholeNumber(value);
-                   number && isValidWeatherValue(letter, *number)) {
-            storeWeatherValue(letter, *number, weather, windSpeedRead, windLetters);
+    while (const auto field = nextWeatherField(text)) {
+        if (field->value) {
+            storeWeatherValue(field->letter, *field->value, weather, windSpeedRead, windLetters);
         } else {
-            break;
+            windSpeedRead = windSpeedRead || field->letter == 's';
         }
-        text.remove_prefix(1 + *width);
     }
     return text;
 }
