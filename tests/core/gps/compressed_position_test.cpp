@@ -53,11 +53,11 @@ TEST_P(CompressedRoundTrip, DecodesToWhatWasSent) {
     EXPECT_NEAR(degreesOf(report.Lat), c.latitude, 1.0 / 6000 + 1e-5) << report.Lat;
     EXPECT_NEAR(degreesOf(report.Lon), c.longitude, 1.0 / 6000 + 1e-5) << report.Lon;
     EXPECT_EQ(report.other, "Mobile");
-    EXPECT_EQ(report.courseDegrees, c.course);
-    ASSERT_EQ(report.speedKnots.has_value(), c.knots.has_value());
+    EXPECT_EQ(report.facts.motion.courseDegrees, c.course);
+    ASSERT_EQ(report.facts.motion.speedKnots.has_value(), c.knots.has_value());
     if (c.knots) {
         // Speed goes in steps of 8 %: within half a step of knots + 1.
-        EXPECT_NEAR(*report.speedKnots + 1.0, *c.knots + 1.0, (*c.knots + 1.0) * 0.04);
+        EXPECT_NEAR(*report.facts.motion.speedKnots + 1.0, *c.knots + 1.0, (*c.knots + 1.0) * 0.04);
     }
 }
 
