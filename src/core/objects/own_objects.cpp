@@ -10,6 +10,14 @@ ObjectAnswer refused(std::string why) {
     return {Result::failure(std::move(why)), {}};
 }
 
+// The listed entry of that name in `entries`, const or not.
+template <typename Entries> auto* listedEntry(Entries& entries, std::string_view name) {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+        return !e.deleted && e.report.name == name;
+    });
+    return found == entries.end() ? nullptr : &*found;
+}
+
 std::string unknown(std::string_view name) {
     return "there is no own object named \"" + std::string(name) + "\"";
 }
@@ -24,14 +32,11 @@ long long OwnObjects::nowSeconds() const {
 }
 
 OwnObjects::Entry* OwnObjects::find(std::string_view name) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.deleted && e.report.name == name;
-    });
-    return found == entries_.end() ? nullptr : &*found;
+    return listedEntry(entries_, name);
 }
 
 const OwnObjects::Entry* OwnObjects::find(std::string_view name) const {
-    return const_cast<OwnObjects*>(this)->find(name);
+    return listedEntry(entries_, name);
 }
 
 std::string OwnObjects::sendNow(Entry& entry) {
