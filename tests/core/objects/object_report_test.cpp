@@ -86,9 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{moving(object("BALLOON", 0.0, 0.0, "/O"), 90, 36, "up"),
                      ";BALLOON  *140905z0000.00N/00000.00EO090/036up", "BALLOON", "0000.00N",
                      "00000.00E", "/O"},
+        // a name may hold blanks and the live mark inside
+        EncodingCase{object("CP*3 X", 10.0, 20.0), ";CP*3 X   *140905z1000.00N/02000.00E$",
+                     "CP*3 X", "1000.00N", "02000.00E", "/$"},
         // items: 3 to 9 characters, no padding and no stamp
         EncodingCase{item("AID", -12.75, -77.5, "/+"), ")AID!1245.00S/07730.00W+", "AID",
                      "1245.00S", "07730.00W", "/+"},
+        EncodingCase{item("AID 2", 10.0, 20.0, "/+"), ")AID 2!1000.00N/02000.00E+", "AID 2",
+                     "1000.00N", "02000.00E", "/+"},
         EncodingCase{killed(item("WATER-ST9", 45.999999, 7.0, "/w")),
                      ")WATER-ST9_4600.00N/00700.00Ew", "WATER-ST9", "4600.00N", "00700.00E", "/w"},
         EncodingCase{withFrequency(item("RPT", 35.0, 139.0, "D#"), 439500, ""),
