@@ -10,7 +10,7 @@ namespace velmora {
 // The first repeat. A digipeater drops a copy of a frame it heard within the last 30 seconds,
 // so a sooner repeat would not be carried.
 inline constexpr long long kObjectFirstRepeatSeconds = 30;
-inline constexpr long long kObjectRegularSecondsDefault = 10 * 60;
+inline constexpr long long kObjectRegularSecondsDefault = 10LL * 60;
 // The sendings of a kill report after its first.
 inline constexpr int kKilledObjectRepeats = 3;
 
