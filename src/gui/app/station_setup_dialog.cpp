@@ -204,6 +204,9 @@ void Form6::addEngineKind(int row, int column) {
     engineKind_ = new QComboBox(this);
     engineKind_->addItem(QStringLiteral("AGW"), static_cast<int>(EngineKind::Agw));
     engineKind_->addItem(QStringLiteral("KISS over TCP"), static_cast<int>(EngineKind::Kiss));
+    // Its device and speed are KISS_DEVICE= and KISS_BAUD= in the configuration file.
+    engineKind_->addItem(QStringLiteral("KISS serial TNC"),
+                         static_cast<int>(EngineKind::KissSerial));
     engineKind_->setAccessibleName(QStringLiteral("Engine"));
     addLabelled(QStringLiteral("&Engine"), QStringLiteral("EngineKind"), engineKind_, row, column);
     connect(engineKind_, &QComboBox::currentIndexChanged, this, &Form6::engineKindChanged);

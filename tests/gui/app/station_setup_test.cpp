@@ -384,6 +384,19 @@ TEST_F(StationSetupTest, ChoosingKissRelabelsSavesAndConnectsAsKiss) {
     EXPECT_EQ(open()->findChild<QComboBox*>("EngineKind")->currentText(), "KISS over TCP");
 }
 
+// A serial TNC (its device in the configuration file) is kept by Setup, not turned into AGW.
+TEST_F(StationSetupTest, ASerialTncIsOfferedSavedAndShownAgain) {
+    Form6* form = open();
+    auto* kind = form->findChild<QComboBox*>("EngineKind");
+    ASSERT_NE(kind, nullptr);
+    kind->setCurrentIndex(kind->findText("KISS serial TNC"));
+    form->findChild<QPushButton*>("Command1")->click();
+
+    EXPECT_THAT(home.read("velmora.ini"), HasSubstr("ENGINE_KIND=KISS_SERIAL\r\n"));
+    EXPECT_EQ(window.session().settings().engineKind, EngineKind::KissSerial);
+    EXPECT_EQ(open()->findChild<QComboBox*>("EngineKind")->currentText(), "KISS serial TNC");
+}
+
 TEST_F(StationSetupTest, CancelWritesNothing) {
     Form6* form = open();
     box(form, "Text1")->setText("CHANGED");
