@@ -14,33 +14,11 @@ using namespace report_fields;
 namespace {
 
 constexpr std::size_t kUncompressedLength = 19; // "DDMM.mmN/DDDMM.mmW>"
-constexpr std::size_t kCompressedLength = 13;   // "/YYYYXXXXScsT"
 constexpr double kMphPerKnot = 1.150779;
 
 bool isUncompressedPosition(std::string_view text) {
     return text.size() >= kUncompressedLength && isDecimalDigit(text[0]) &&
            (text[7] == 'N' || text[7] == 'S') && (text[17] == 'E' || text[17] == 'W');
-}
-
-bool isBase91(char c) {
-    return c >= '!' && c <= '{';
-}
-
-bool isCompressedPosition(std::string_view text) {
-    if (text.size() < kCompressedLength) {
-        return false;
-    }
-    const char table = text[0];
-    if (table != '/' && table != '\\' && !(table >= 'A' && table <= 'Z') &&
-        !(table >= 'a' && table <= 'j')) {
-        return false;
-    }
-    for (std::size_t i = 1; i <= 8; ++i) {
-        if (!isBase91(text[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // "/_", "\_" or an overlay on the latter.
@@ -180,7 +158,7 @@ void readPosition(std::string_view text, ReportDetails& details) {
                                          : readDataExtension(rest, details);
     } else if (isCompressedPosition(text)) {
         readCompressedExtension(text[10], text[11], text[12], details);
-        rest = text.substr(kCompressedLength);
+        rest = text.substr(kCompressedPositionLength);
         if (isWeatherSymbol(text[9])) {
             details.weather.windDirectionDegrees = details.courseDegrees;
             if (details.speedKnots) {
@@ -286,5 +264,26 @@ void readReportDetails(std::string_view info, std::string_view destination,
         }
     }
 }
+
+namespace report_fields {
+
+bool isCompressedPosition(std::string_view text) {
+    if (text.size() < kCompressedPositionLength) {
+        return false;
+    }
+    const char table = text[0];
+    if (table != '/' && table != '\\' && !(table >= 'A' && table <= 'Z') &&
+        !(table >= 'a' && table <= 'j')) {
+        return false;
+    }
+    for (std::size_t i = 1; i <= 8; ++i) {
+        if (!isBase91(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace report_fields
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 
 #include "core/aprs/report_details.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,15 @@ namespace velmora::report_fields {
 inline bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+inline bool isBase91(char c) {
+    return c >= '!' && c <= '{';
+}
+
+inline constexpr std::size_t kCompressedPositionLength = 13; // "/YYYYXXXXScsT"
+
+// A compressed position at the start of `text`: a symbol table and eight base-91 digits.
+[[nodiscard]] bool isCompressedPosition(std::string_view text);
 
 // The number in `text`, all decimal digits after an optional "-"; nothing for anything else.
 [[nodiscard]] std::optional<int> readWholeNumber(std::string_view text);

@@ -14,13 +14,8 @@ using namespace report_fields;
 namespace {
 
 constexpr std::size_t kUncompressedLength = 19; // "DDMM.mmN/DDDMM.mmW_"
-constexpr std::size_t kCompressedLength = 13;   // "/YYYYXXXX_csT"
 constexpr std::size_t kTimeLength = 7;          // "DDHHMMz"
 constexpr double kMphPerKnot = 1.150779;
-
-bool isBase91(char c) {
-    return c >= '!' && c <= '{';
-}
 
 bool isOneOf(char c, std::string_view letters) {
     return letters.find(c) != std::string_view::npos;
@@ -30,23 +25,6 @@ bool isOneOf(char c, std::string_view letters) {
 bool isUncompressedPosition(std::string_view text) {
     return text.size() >= kUncompressedLength && isDecimalDigit(text[0]) &&
            isOneOf(text[7], "NSns") && isOneOf(text[17], "EWew");
-}
-
-bool isCompressedPosition(std::string_view text) {
-    if (text.size() < kCompressedLength) {
-        return false;
-    }
-    const char table = text[0];
-    if (table != '/' && table != '\\' && !(table >= 'A' && table <= 'Z') &&
-        !(table >= 'a' && table <= 'j')) {
-        return false;
-    }
-    for (std::size_t i = 1; i <= 8; ++i) {
-        if (!isBase91(text[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The position of a report, object or item: from its latitude on. Empty for other reports.
@@ -162,7 +140,7 @@ WeatherValues readAfterCompressed(std::string_view position) {
         const double knots = std::pow(1.08, s - '!') - 1.0;
         values.windSpeedMph = std::round(knots * kMphPerKnot * 10.0) / 10.0;
     }
-    readFields(position.substr(kCompressedLength), false, values);
+    readFields(position.substr(kCompressedPositionLength), false, values);
     return values;
 }
 
