@@ -22,12 +22,17 @@ QTimer* startedTimer(QObject* owner, const char* name, int milliseconds) {
     return timer;
 }
 
+const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
 } // namespace
 
 MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
                              const BeaconSource& stations, QWidget* parent)
     : MapWindow(*mapWindowKind(windowId), scale, parent), stations_(stations),
-      stationCopy_(kStationCopySlots) {
+      stationCopy_(kStationCopySlots), clock_(&systemClock()) {
     Timer1_ = startedTimer(this, "Timer1", 5000);
     Timer2_ = startedTimer(this, "Timer2", 60000);
     connect(Timer1_, &QTimer::timeout, this, &MonitorWindow::plotStations);
@@ -39,7 +44,7 @@ MonitorWindow::MonitorWindow(std::string_view windowId, MapScale& scale,
         station.callsign = label.callsign;
         station.facts.commentText =
             commentInUnits(station.facts.commentText, units_ ? units_() : DistanceUnits::Miles);
-        return latin1(stationSummary(station, secondsSinceEpoch(SystemClock().now()),
+        return latin1(stationSummary(station, secondsSinceEpoch(clock_->now()),
                                      symbolName(station.facts.symbol)));
     });
 }
@@ -62,7 +67,7 @@ void MonitorWindow::plotAll() {
 }
 
 long long MonitorWindow::oldestTrackPlace() const {
-    const long long now = secondsSinceEpoch(SystemClock().now());
+    const long long now = secondsSinceEpoch(clock_->now());
     return trackAgeSeconds_ > 0 ? now - trackAgeSeconds_ : now + 1;
 }
 

@@ -2,6 +2,7 @@
 // stations on their maps every 5 seconds and clear them every eleventh minute.
 #pragma once
 
+#include "core/app/clock.h"
 #include "core/app/settings.h"
 #include "core/geo/station_plotting.h"
 #include "gui/maps/map_window.h"
@@ -31,6 +32,9 @@ public:
     const std::vector<StationCopyEntry>& stationCopy() const { return stationCopy_; }
     // How far back tracks go, in seconds; 0 draws none.
     void setTrackAge(long long seconds);
+    // The clock that tracks age by and the hover summary counts "heard ago" from; the system's
+    // unless set. It must outlive the window.
+    void setClock(const Clock& clock) { clock_ = &clock; }
     // Where the hover summary reads the units its weather words follow; miles when not set.
     void setUnits(std::function<DistanceUnits()> units) { units_ = std::move(units); }
     // The station of that callsign as the last pass copied it, or null.
@@ -52,6 +56,7 @@ private:
     PlottedRevision plotted_;
     int minuteCount_ = 0;
     long long trackAgeSeconds_ = kDefaultTrackAgeSeconds;
+    const Clock* clock_;
     std::function<DistanceUnits()> units_;
     QTimer* Timer1_;
     QTimer* Timer2_;

@@ -5,6 +5,7 @@
 #include "gui/maps/monitor_window.h"
 #include "gui/maps/symbol_icons.h"
 #include "map_test_support.h"
+#include "support/fakes.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -48,9 +49,11 @@ protected:
     MapScale scale;
     std::string london = writeTestMap(dir, "london", &kLondonInfo, {400, 200});
     Form8 window{scale, heard};
-    long long now = secondsSinceEpoch(SystemClock().now());
+    FakeClock clock; // the tracks' age counts from it, however slow the machine
+    long long now = secondsSinceEpoch(clock.now());
 
     void SetUp() override {
+        window.setClock(clock);
         heard.stations = {{"MOBILE", "5130.00N", "00015.00W", "", "Heard Direct"},
                           {"FIXED", "5125.00N", "00030.00W", "", "Heard Direct"}};
         // Three places of the mobile along 51.5N, minutes apart; the fixed station never moved.
