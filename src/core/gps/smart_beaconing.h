@@ -15,14 +15,16 @@ namespace velmora {
 
 // Direwolf, given values it refuses, falls back to exactly these ("Using default 60 MPH", "180
 // seconds", "5 MPH", "1800 seconds", "15 seconds", "30 degrees", "255 deg*mph").
+inline constexpr SmartBeaconingNumbers kSmartBeaconingDefaults{};
+
 struct SmartBeaconingParameters {
-    double fastSpeedMph = 60.0;
-    std::chrono::seconds fastRate{180};
-    double slowSpeedMph = 5.0;
-    std::chrono::seconds slowRate{1800};
-    std::chrono::seconds turnTime{15};
-    double turnAngleDegrees = 30.0;
-    double turnSlope = 255.0; // degrees times mph
+    double fastSpeedMph = kSmartBeaconingDefaults.fastSpeedMph;
+    std::chrono::seconds fastRate{kSmartBeaconingDefaults.fastRateSeconds};
+    double slowSpeedMph = kSmartBeaconingDefaults.slowSpeedMph;
+    std::chrono::seconds slowRate{kSmartBeaconingDefaults.slowRateSeconds};
+    std::chrono::seconds turnTime{kSmartBeaconingDefaults.turnTimeSeconds};
+    double turnAngleDegrees = kSmartBeaconingDefaults.turnAngleDegrees;
+    double turnSlope = kSmartBeaconingDefaults.turnSlope; // degrees times mph
     bool operator==(const SmartBeaconingParameters&) const = default;
 };
 
